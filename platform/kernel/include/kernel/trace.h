@@ -1,0 +1,32 @@
+// Diagnostic trace: when OMBRELO_TRACE names a file, each event is appended to
+// it as one JSON object a line and flushed at once. Every object carries "ev"
+// and "t" (milliseconds since the process started). Safe to call from any
+// thread; lines never interleave.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::kernel {
+
+class TraceEvent {
+public:
+    explicit TraceEvent(std::string_view name);
+    TraceEvent& str(std::string_view key, std::string_view value);
+    TraceEvent& num(std::string_view key, std::int64_t value);
+    TraceEvent& list(std::string_view key, const std::vector<std::int64_t>& values);
+    // A JSON object of string values, for control texts keyed by identifier.
+    TraceEvent& object(std::string_view key, const std::vector<std::pair<std::string, std::string>>& members);
+    // Writes the event when tracing is on; does nothing otherwise.
+    void emit();
+
+private:
+    std::string m_json;
+};
+
+bool traceEnabled();
+std::string jsonQuote(std::string_view text);
+
+} // namespace platform::kernel
