@@ -17,9 +17,20 @@ function(ombrelo_add_test name)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home}/config/ombrelo ${home}/data ${home}/run)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(environment
+    HOME=${home}
+    XDG_CONFIG_HOME=${home}/config
+    XDG_DATA_HOME=${home}/data
+    XDG_RUNTIME_DIR=${home}/run
+    OMBRELO_PLATFORM_INI=${home}/config/ombrelo/platform.ini
+    QT_QPA_PLATFORM=offscreen
+    OMBRELO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+    OMBRELO_DISK_DIR=${OMBRELO_DISK_DIR})
+  # Test discovery passes properties on as a flat list, which would split a
+  # list-valued ENVIRONMENT; running each test (and the discovery itself)
+  # through env keeps every variable.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${environment}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${home}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/run;OMBRELO_PLATFORM_INI=${home}/config/ombrelo/platform.ini;QT_QPA_PLATFORM=offscreen;OMBRELO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};OMBRELO_DISK_DIR=${OMBRELO_DISK_DIR}")
+    DISCOVERY_TIMEOUT 60)
 endfunction()

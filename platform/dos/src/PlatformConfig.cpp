@@ -1,0 +1,86 @@
+#include "dos/PlatformConfig.h"
+
+#include "dos/IniFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace platform::dos {
+namespace {
+
+struct Config {
+    std::mutex mutex;
+    std::optional<IniFile> file;  // guarded by mutex
+
+    const IniFile& get()
+    {
+        if (!file)
+            file = readFile(platformIniPath());
+        return *file;
+    }
+
+    static IniFile readFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return IniFile {};
+        std::ostringstream text;
+        text << in.rdbuf();
+        return IniFile::parse(text.str());
+    }
+};
+
+Config& config()
+{
+    static Config instance;
+    return instance;
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+} // namespace
+
+std::string platformIniPath()
+{
+    if (auto path = environment("OMBRELO_PLATFORM_INI"); !path.empty())
+        return path;
+    auto configHome = environment("XDG_CONFIG_HOME");
+    if (configHome.empty())
+        configHome = environment("HOME") + "/.config";
+    return configHome + "/ombrelo/platform.ini";
+}
+
+std::optional<std::string> platformSetting(std::string_view section, std::string_view key)
+{
+    auto& c = config();
+    std::lock_guard lock(c.mutex);
+    return c.get().value(section, key);
+}
+
+std::string platformSetting(std::string_view section, std::string_view key, std::string_view fallback)
+{
+    auto value = platformSetting(section, key);
+    return value ? *value : std::string(fallback);
+}
+
+std::vector<std::pair<std::string, std::string>> platformSection(std::string_view section)
+{
+    auto& c = config();
+    std::lock_guard lock(c.mutex);
+    return c.get().entries(section);
+}
+
+void reloadPlatformConfig()
+{
+    auto& c = config();
+    std::lock_guard lock(c.mutex);
+    c.file.reset();
+}
+
+} // namespace platform::dos

@@ -1,0 +1,74 @@
+#include "dos/PlatformConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::dos;
+
+namespace {
+
+class PlatformConfigTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = std::getenv("OMBRELO_PLATFORM_INI") ? std::getenv("OMBRELO_PLATFORM_INI") : "";
+        m_path = std::filesystem::current_path() / "platform-config-test.ini";
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(m_path);
+        setenv("OMBRELO_PLATFORM_INI", m_saved.c_str(), 1);
+        reloadPlatformConfig();
+    }
+    void write(const char* text)
+    {
+        std::ofstream(m_path, std::ios::binary) << text;
+        setenv("OMBRELO_PLATFORM_INI", m_path.c_str(), 1);
+        reloadPlatformConfig();
+    }
+
+    std::string m_saved;
+    std::filesystem::path m_path;
+};
+
+TEST_F(PlatformConfigTest, ReadsSettingsAndSections)
+{
+    write("[Sound]\r\noutput=file:/x/out.wav\r\nSoundFont = /sf/gm.sf2\r\n"
+          "[mci extensions]\r\nwav=waveaudio\r\nmid=sequencer\r\nrmi=sequencer\r\n");
+    EXPECT_EQ(platformIniPath(), m_path.string());
+    EXPECT_EQ(platformSetting("sound", "OUTPUT"), "file:/x/out.wav");
+    EXPECT_EQ(platformSetting("Sound", "soundfont", "none"), "/sf/gm.sf2");
+    EXPECT_EQ(platformSetting("Sound", "volume", "100"), "100");
+    const auto extensions = platformSection("MCI Extensions");
+    ASSERT_EQ(extensions.size(), 3u);
+    EXPECT_EQ(extensions[1], (std::pair<std::string, std::string> { "mid", "sequencer" }));
+}
+
+TEST_F(PlatformConfigTest, MissingFileMeansDefaults)
+{
+    setenv("OMBRELO_PLATFORM_INI", (m_path.string() + ".absent").c_str(), 1);
+    reloadPlatformConfig();
+    EXPECT_FALSE(platformSetting("Sound", "output").has_value());
+    EXPECT_TRUE(platformSection("Drives").empty());
+}
+
+TEST_F(PlatformConfigTest, ReloadSeesTheNewFile)
+{
+    write("[Sound]\noutput=null\n");
+    EXPECT_EQ(platformSetting("Sound", "output"), "null");
+    write("[Sound]\noutput=device\n");
+    EXPECT_EQ(platformSetting("Sound", "output"), "device");
+}
+
+TEST_F(PlatformConfigTest, PathFallsBackToTheConfigHome)
+{
+    unsetenv("OMBRELO_PLATFORM_INI");
+    const std::string configHome = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    ASSERT_FALSE(configHome.empty());
+    EXPECT_EQ(platformIniPath(), configHome + "/ombrelo/platform.ini");
+}
+
+} // namespace
