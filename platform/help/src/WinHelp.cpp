@@ -1,0 +1,66 @@
+#include "help/winhelp.h"
+
+#include "HelpViewers.h"
+#include "help/HelpTesting.h"
+
+#include <QUrl>
+
+namespace platform::help {
+
+BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data)
+{
+    if (command == HELP_QUIT) {
+        HelpViewers::instance().closeAll();
+        return TRUE;
+    }
+    if (command != HELP_CONTEXT && command != HELP_INDEX && command != HELP_HELPONHELP)
+        return FALSE;
+
+    HelpViewer& viewer = HelpViewers::instance().open(file, fileName);
+    if (command == HELP_HELPONHELP) {
+        // Needs no help file of its own.
+        viewer.showHelpOnHelp();
+        return TRUE;
+    }
+    if (!viewer.hasFile())
+        return FALSE;
+    if (command == HELP_CONTEXT)
+        viewer.showContext(data);
+    else
+        viewer.showContents();
+    return TRUE;
+}
+
+std::vector<HelpViewerState> helpViewerStates()
+{
+    std::vector<HelpViewerState> states;
+    for (const auto& [key, viewer] : HelpViewers::instance().viewers()) {
+        HelpViewerState state;
+        state.fileName = viewer->fileName();
+        state.visible = viewer->isVisible();
+        state.context = viewer->currentContext();
+        state.topicTitle = viewer->currentTitle();
+        state.notice = viewer->notice();
+        state.text = viewer->text();
+        state.caption = viewer->windowTitle().toStdString();
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
+bool clickHelpLink(const std::string& fileName, const std::string& href)
+{
+    HelpViewer* viewer = HelpViewers::instance().find(fileName);
+    if (viewer == nullptr)
+        return false;
+    viewer->followLink(QUrl(QString::fromStdString(href)));
+    return true;
+}
+
+bool pressHelpBack(const std::string& fileName)
+{
+    HelpViewer* viewer = HelpViewers::instance().find(fileName);
+    return viewer != nullptr && viewer->back();
+}
+
+} // namespace platform::help

@@ -1,0 +1,144 @@
+#include "HelpViewers.h"
+#include "help/HelpTesting.h"
+#include "help/winhelp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::help;
+
+namespace {
+
+class HelpViewerTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        runHelpCommand({}, {}, HELP_QUIT, 0);
+        EXPECT_TRUE(helpViewerStates().empty());
+    }
+
+    static HelpViewerState only()
+    {
+        const std::vector<HelpViewerState> states = helpViewerStates();
+        EXPECT_EQ(states.size(), 1u);
+        return states.empty() ? HelpViewerState {} : states.front();
+    }
+
+    const std::string m_name = "C:\\OMBRELO\\SAMPLE.HLP";
+};
+
+} // namespace
+
+TEST_F(HelpViewerTest, ContextOpensThatTopic)
+{
+    EXPECT_TRUE(runHelpCommand(SAMPLE_HELP_FILE, m_name, HELP_CONTEXT, 0x2000D));
+    const HelpViewerState state = only();
+    EXPECT_TRUE(state.visible);
+    EXPECT_EQ(state.fileName, m_name);
+    EXPECT_EQ(state.context, 0x2000Du);
+    EXPECT_EQ(state.topicTitle, "Searching for files");
+    EXPECT_NE(state.text.find("Choose a directory"), std::string::npos);
+    EXPECT_EQ(state.caption, "Sample Help");
+    EXPECT_TRUE(state.notice.empty());
+}
+
+TEST_F(HelpViewerTest, IndexAndUnknownContextShowTheContents)
+{
+    EXPECT_TRUE(runHelpCommand(SAMPLE_HELP_FILE, m_name, HELP_INDEX, 0));
+    EXPECT_EQ(only().context, 0x10000u);
+    EXPECT_TRUE(only().notice.empty());
+
+    EXPECT_TRUE(runHelpCommand(SAMPLE_HELP_FILE, m_name, HELP_CONTEXT, 0x10068));
+    EXPECT_EQ(only().context, 0x10000u);
+    EXPECT_NE(only().notice.find("65640"), std::string::npos) << only().notice;
+}
+
+TEST_F(HelpViewerTest, HelpOnHelpNeedsNoFile)
+{
+    EXPECT_TRUE(runHelpCommand("no-such-dir/none.hlp", m_name, HELP_HELPONHELP, 0));
+    const HelpViewerState state = only();
+    EXPECT_TRUE(state.visible);
+    EXPECT_FALSE(state.context.has_value());
+    EXPECT_EQ(state.topicTitle, "How to Use Help");
+    EXPECT_NE(state.text.find("Back"), std::string::npos);
+}
+
+TEST_F(HelpViewerTest, LinksMoveInsideTheFileAndBackReturns)
+{
+    ASSERT_TRUE(runHelpCommand(SAMPLE_HELP_FILE, m_name, HELP_INDEX, 0));
+    EXPECT_TRUE(clickHelpLink(m_name, "topic:131085"));
+    EXPECT_EQ(only().context, 131085u);
+    EXPECT_TRUE(clickHelpLink(m_name, "http://example.invalid/"));
+    EXPECT_EQ(only().context, 131085u);
+    EXPECT_TRUE(pressHelpBack(m_name));
+    EXPECT_EQ(only().context, 0x10000u);
+    EXPECT_FALSE(pressHelpBack(m_name));
+    EXPECT_FALSE(clickHelpLink("C:\\OTHER.HLP", "topic:1"));
+}
+
+TEST_F(HelpViewerTest, OneViewerPerFileAndQuitClosesThemAll)
+{
+    const std::filesystem::path copy = std::filesystem::current_path() / "copy.hlp";
+    std::filesystem::copy_file(SAMPLE_HELP_FILE, copy, std::filesystem::copy_options::overwrite_existing);
+
+    EXPECT_TRUE(runHelpCommand(SAMPLE_HELP_FILE, m_name, HELP_INDEX, 0));
+    EXPECT_TRUE(runHelpCommand(SAMPLE_HELP_FILE, m_name, HELP_CONTEXT, 131085));
+    EXPECT_EQ(helpViewerStates().size(), 1u);
+    EXPECT_TRUE(runHelpCommand(copy, "C:\\COPY.HLP", HELP_INDEX, 0));
+    EXPECT_EQ(helpViewerStates().size(), 2u);
+
+    EXPECT_TRUE(runHelpCommand({}, {}, HELP_QUIT, 0));
+    EXPECT_TRUE(helpViewerStates().empty());
+}
+
+TEST_F(HelpViewerTest, UnreadableFileFailsAndSaysWhy)
+{
+    const std::filesystem::path bad = std::filesystem::current_path() / "bad.hlp";
+    {
+        std::ofstream out(bad, std::ios::trunc);
+        out << "not a help file\n";
+    }
+    struct Case {
+        std::filesystem::path file;
+        UINT command;
+    };
+    const Case cases[] = {
+        { "no-such-dir/none.hlp", HELP_CONTEXT },
+        { bad, HELP_INDEX },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(runHelpCommand(c.file, m_name, c.command, 1)) << c.file;
+        const HelpViewerState state = only();
+        EXPECT_TRUE(state.visible);
+        EXPECT_FALSE(state.context.has_value());
+        EXPECT_NE(state.text.find(m_name), std::string::npos) << state.text;
+        runHelpCommand({}, {}, HELP_QUIT, 0);
+    }
+}
+
+TEST_F(HelpViewerTest, UnknownCommandFails)
+{
+    EXPECT_FALSE(runHelpCommand(SAMPLE_HELP_FILE, m_name, 0x0105, 0));
+    EXPECT_TRUE(helpViewerStates().empty());
+}
+
+TEST_F(HelpViewerTest, ChangedFileIsReadAgain)
+{
+    const std::filesystem::path file = std::filesystem::current_path() / "changing.hlp";
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << "OMBRELO-HELP 1\n[topic 1 Old]\n";
+    }
+    ASSERT_TRUE(runHelpCommand(file, m_name, HELP_CONTEXT, 1));
+    EXPECT_EQ(only().topicTitle, "Old");
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << "OMBRELO-HELP 1\n[topic 2 New]\n";
+    }
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    ASSERT_TRUE(runHelpCommand(file, m_name, HELP_CONTEXT, 2));
+    EXPECT_EQ(only().topicTitle, "New");
+    EXPECT_FALSE(pressHelpBack(m_name)); // topic 1 is gone with the old file
+}
