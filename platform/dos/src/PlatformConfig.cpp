@@ -1,5 +1,6 @@
 #include "dos/PlatformConfig.h"
 
+#include "DosState.h"
 #include "dos/IniFile.h"
 
 #include <cstdlib>
@@ -78,9 +79,12 @@ std::vector<std::pair<std::string, std::string>> platformSection(std::string_vie
 
 void reloadPlatformConfig()
 {
-    auto& c = config();
-    std::lock_guard lock(c.mutex);
-    c.file.reset();
+    {
+        auto& c = config();
+        std::lock_guard lock(c.mutex);
+        c.file.reset();
+    }
+    DosState::get().reset();
 }
 
 } // namespace platform::dos

@@ -21,8 +21,10 @@ std::string platformSetting(std::string_view section, std::string_view key, std:
 // Every key and value of a section, in file order.
 std::vector<std::pair<std::string, std::string>> platformSection(std::string_view section);
 
-// Reads the file again, from the path the environment names now. For
-// tests, which point OMBRELO_PLATFORM_INI at a file of their own.
+// Reads the file again, from the path the environment names now, and
+// builds the drive table, current drive and current directories afresh
+// from it and the working directory. For tests, which point
+// OMBRELO_PLATFORM_INI at a file with a [Drives] section of their own.
 void reloadPlatformConfig();
 
 } // namespace platform::dos

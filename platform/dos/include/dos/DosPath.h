@@ -1,0 +1,34 @@
+// The mapping between DOS paths and Linux paths, for the modules that open
+// files by DOS path. A DOS path is resolved name by name against the drive
+// table and the current directories; a name whose exact case does not
+// exist is found without regard to case.
+#pragma once
+
+#include "dos/Result.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+struct DosLocation {
+    int drive = 0;                   // 1 is A
+    std::vector<std::string> names;  // from the drive's root; as found on disk
+    std::size_t existing = 0;        // how many of names exist
+    std::string linuxPath;
+
+    bool exists() const { return existing == names.size(); }
+    // "C:\" at the root, "C:\DIR\FILE.TXT" below it.
+    std::string dosPath() const;
+};
+
+// Fails for an unmapped drive (ENODEV), a name not valid UTF-8 (EINVAL),
+// ".." above the root (ENOENT) or a missing directory in the middle of the
+// path (ENOENT). A missing last name is not a failure: see exists().
+Result<DosLocation> resolveDosPath(std::string_view dosPath);
+// The DOS path of an absolute Linux path, on the drive with the longest
+// root that holds it; ENOENT when no drive does.
+Result<std::string> linuxToDosPath(std::string_view linuxPath);
+
+} // namespace platform::dos

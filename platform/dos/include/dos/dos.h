@@ -1,0 +1,78 @@
+// The run time's DOS services for drives and directories, on a table of
+// drives that map letters to Linux directories (platform.ini [Drives];
+// by default C: is the home directory and Z: is /). The current drive and
+// the current directory of each drive are the process's own state: the
+// Linux working directory is only read at start-up, never changed.
+//
+// Functions that return int give 0 (or a count) on success and -1 with
+// errno on failure; those that return char* give NULL with errno. A result
+// longer than the caller's buffer is a failure (ERANGE), never cut. A drive
+// letter that is not mapped fails with ENODEV, a name that is not valid
+// UTF-8 with EINVAL.
+#pragma once
+
+#include <cstddef>
+
+// Attribute bits of find_t::attrib and the search masks.
+constexpr unsigned _A_NORMAL = 0x00;
+constexpr unsigned _A_RDONLY = 0x01;
+constexpr unsigned _A_HIDDEN = 0x02;
+constexpr unsigned _A_SYSTEM = 0x04;
+constexpr unsigned _A_VOLID = 0x08;
+constexpr unsigned _A_SUBDIR = 0x10;
+constexpr unsigned _A_ARCH = 0x20;
+
+// Modes of _access.
+constexpr int _ACCESS_EXISTS = 0;
+constexpr int _ACCESS_WRITE = 2;
+constexpr int _ACCESS_READ = 4;
+
+// The DOS error codes that the find services return.
+constexpr unsigned _DOS_FILE_NOT_FOUND = 2;
+constexpr unsigned _DOS_PATH_NOT_FOUND = 3;
+constexpr unsigned _DOS_NO_MORE_FILES = 18;
+
+// One directory-search record. The platform keeps the state of the search
+// on the side, keyed by the record's address: a search ends when find-next
+// reports no more entries, when _dos_findclose is called, or when the same
+// record starts a new search.
+struct find_t {
+    char attrib;
+    unsigned short wr_time;  // hours << 11 | minutes << 5 | seconds / 2
+    unsigned short wr_date;  // (year - 1980) << 9 | month << 5 | day
+    unsigned long size;
+    char name[256];          // long names are allowed
+};
+
+// Entries whose hidden, system and directory bits are all in the mask are
+// found (read-only and archive bits of the mask do not matter), in the
+// order the file system lists them. Returns 0, or a DOS error code.
+unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info);
+unsigned _dos_findnext(find_t* info);
+void _dos_findclose(find_t* info);
+
+// Drive numbers: 1 is A.
+void _dos_getdrive(unsigned* drive);
+// Makes drive current when it is mapped; *drives gets the number of drive
+// letters (26).
+void _dos_setdrive(unsigned drive, unsigned* drives);
+int _getdrive();
+int _chdrive(int drive);
+
+// The full path of the current directory, such as "C:\" or "C:\DIR". A
+// NULL buffer gives a malloc'ed one of at least maxLength bytes.
+char* _getcwd(char* buffer, int maxLength);
+// The same for drive (0 = the current drive).
+char* _getdcwd(int drive, char* buffer, int maxLength);
+// Changes the current directory of the drive the path names (or of the
+// current drive); the current drive stays.
+int _chdir(const char* path);
+// The absolute path, by the names alone: nothing needs to exist.
+char* _fullpath(char* buffer, const char* path, std::size_t maxLength);
+int _mkdir(const char* path);
+int _rmdir(const char* path);
+int _access(const char* path, int mode);
+// Deletes a file. (The C library's remove keeps its meaning on Linux paths.)
+int _unlink(const char* path);
+// Renames a file or directory; an existing target is refused (EACCES).
+int _rename(const char* oldPath, const char* newPath);

@@ -1,0 +1,230 @@
+#include "DirectoryListing.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "dos/dos.h"
+
+namespace platform::dos {
+namespace {
+
+std::shared_ptr<DirectoryListing>& lastListing()
+{
+    static std::shared_ptr<DirectoryListing> listing;
+    return listing;
+}
+
+bool earlier(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+void toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date)
+{
+    tm local {};
+    const time_t seconds = when.tv_sec;
+    if (::localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) {
+        time = 0;
+        date = (1 << 5) | 1;  // 1 January 1980, the first day DOS can name
+        return;
+    }
+    const int year = std::min(local.tm_year - 80, 127);
+    time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    date = static_cast<std::uint16_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+}
+
+} // namespace
+
+Credentials Credentials::ofProcess()
+{
+    Credentials who { ::geteuid(), ::getegid(), {} };
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+        who.groups.resize(static_cast<std::size_t>(count));
+        const int read = ::getgroups(count, who.groups.data());
+        who.groups.resize(static_cast<std::size_t>(std::max(read, 0)));
+    }
+    return who;
+}
+
+bool readOnlyFor(const struct stat& info, const Credentials& who)
+{
+    if (who.user == 0)
+        return false;
+    if (info.st_uid == who.user)
+        return (info.st_mode & S_IWUSR) == 0;
+    if (info.st_gid == who.group || std::find(who.groups.begin(), who.groups.end(), info.st_gid) != who.groups.end())
+        return (info.st_mode & S_IWGRP) == 0;
+    return (info.st_mode & S_IWOTH) == 0;
+}
+
+bool DirectoryListing::Stamp::operator==(const Stamp& other) const
+{
+    return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec
+        && modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
+DirectoryListing::Stamp DirectoryListing::stampOf(const struct stat& info)
+{
+    return Stamp { info.st_dev, info.st_ino, info.st_mtim, info.st_ctim };
+}
+
+DirectoryListing::~DirectoryListing()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std::string& linuxPath, std::vector<std::string> ancestors)
+{
+    auto& last = lastListing();
+    if (last && last->m_reusable && last->m_path == linuxPath && last->m_ancestors == ancestors) {
+        struct stat info;
+        if (::stat(linuxPath.c_str(), &info) == 0 && stampOf(info) == last->m_stamp)
+            return last;
+    }
+    std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
+    listing->m_ancestors = std::move(ancestors);
+    auto done = listing->read(linuxPath);
+    if (!done)
+        return Error { done.error() };
+    last = listing;
+    return listing;
+}
+
+Result<bool> DirectoryListing::read(const std::string& linuxPath)
+{
+    // A change made after this moment gets a time stamp no earlier than it;
+    // only a directory whose stamp is older than this can be known unchanged
+    // by its stamp later (file system clocks are coarse).
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+
+    m_path = linuxPath;
+    m_fd = ::open(linuxPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return Error { errno };
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0)
+        return Error { errno };
+    m_stamp = stampOf(info);
+    m_reusable = earlier(info.st_mtim, now) && earlier(info.st_ctim, now);
+
+    // Listed through a second descriptor: closedir closes the one it owns.
+    const int listFd = ::dup(m_fd);
+    if (listFd < 0)
+        return Error { errno };
+    DIR* dir = ::fdopendir(listFd);
+    if (dir == nullptr) {
+        const int error = errno;
+        ::close(listFd);
+        return Error { error };
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::size_t length = std::char_traits<char>::length(entry->d_name);
+        Entry item;
+        item.nameOffset = static_cast<std::uint32_t>(m_names.size());
+        item.nameLength = static_cast<std::uint16_t>(length);
+        item.type = entry->d_type;
+        m_entries.push_back(item);
+        m_names.append(entry->d_name, length + 1);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        return Error { error };
+    return true;
+}
+
+std::string_view DirectoryListing::name(std::size_t index) const
+{
+    const Entry& entry = m_entries[index];
+    return std::string_view(m_names.data() + entry.nameOffset, entry.nameLength);
+}
+
+bool DirectoryListing::kind(std::size_t index, unsigned char& attributes)
+{
+    Entry& entry = m_entries[index];
+    if (!entry.kindKnown) {
+        const std::string_view entryName = name(index);
+        const bool dots = entryName == "." || entryName == "..";
+        entry.kindBits = (entryName.front() == '.' && !dots) ? _A_HIDDEN : 0;
+        switch (entry.type) {
+        case DT_DIR:
+            entry.kindBits |= _A_SUBDIR;
+            break;
+        case DT_REG:
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            statEntry(entry);
+            entry.kindBits |= entry.details.attributes & (_A_SUBDIR | _A_SYSTEM);
+            break;
+        default:
+            entry.kindBits |= _A_SYSTEM;
+        }
+        entry.kindKnown = true;
+    }
+    attributes = entry.kindBits;
+    return !entry.excluded;
+}
+
+const DirectoryListing::Details& DirectoryListing::details(std::size_t index)
+{
+    Entry& entry = m_entries[index];
+    if (!entry.detailsKnown)
+        statEntry(entry);
+    return entry.details;
+}
+
+void DirectoryListing::statEntry(Entry& entry)
+{
+    entry.detailsKnown = true;
+    const char* entryName = m_names.data() + entry.nameOffset;
+    const std::string_view view(entryName, entry.nameLength);
+    unsigned char bits = (view.front() == '.' && view != "." && view != "..") ? _A_HIDDEN : 0;
+    struct stat info;
+    if (::fstatat(m_fd, entryName, &info, 0) != 0) {
+        // A dangling link, or gone since the listing: neither file nor directory.
+        if (::fstatat(m_fd, entryName, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            entry.details.attributes = bits | _A_SYSTEM;
+            return;
+        }
+    }
+    if (S_ISDIR(info.st_mode)) {
+        bits |= _A_SUBDIR;
+        if (entry.type == DT_LNK && leadsOntoPath(info))
+            entry.excluded = true;
+    } else if (!S_ISREG(info.st_mode)) {
+        bits |= _A_SYSTEM;
+    }
+    if (!m_credentials)
+        m_credentials = Credentials::ofProcess();
+    if (readOnlyFor(info, *m_credentials))
+        bits |= _A_RDONLY;
+    entry.details.attributes = bits;
+    entry.details.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    toDosTime(info.st_mtim, entry.details.time, entry.details.date);
+}
+
+bool DirectoryListing::leadsOntoPath(const struct stat& info)
+{
+    if (!m_ancestorIdsRead) {
+        m_ancestorIdsRead = true;
+        std::vector<std::string> paths = m_ancestors;
+        paths.push_back(m_path);
+        for (const auto& path : paths) {
+            struct stat ancestor;
+            if (::stat(path.c_str(), &ancestor) == 0)
+                m_ancestorIds.emplace_back(ancestor.st_dev, ancestor.st_ino);
+        }
+    }
+    return std::find(m_ancestorIds.begin(), m_ancestorIds.end(), std::make_pair(info.st_dev, info.st_ino)) != m_ancestorIds.end();
+}
+
+} // namespace platform::dos

@@ -1,0 +1,95 @@
+// One directory as the file system lists it, in its order. The details of
+// an entry (type through links, size, time, read-only) are read only when a
+// search needs them, and kept. The last listing made is kept too, so that a
+// second search of the same directory (the file pass and then the directory
+// pass of a walk) lists it once: it is reused while the directory's change
+// stamp is the same. Not thread-safe; the find services serialise it.
+#pragma once
+
+#include "dos/Result.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform::dos {
+
+// Who the process is, for the read-only attribute.
+struct Credentials {
+    uid_t user = 0;
+    gid_t group = 0;
+    std::vector<gid_t> groups;
+
+    static Credentials ofProcess();
+};
+
+// Read-only means this user may not write it (permission bits; root may
+// write anything).
+bool readOnlyFor(const struct stat& info, const Credentials& who);
+
+class DirectoryListing {
+public:
+    struct Details {
+        unsigned char attributes = 0;
+        std::uint16_t time = 0;
+        std::uint16_t date = 0;
+        std::uint64_t size = 0;
+    };
+
+    // ancestors: the Linux directories from the drive's root down to this
+    // one's parent, so that a link back onto the walk's own path is never
+    // found as a directory.
+    static Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::vector<std::string> ancestors);
+    ~DirectoryListing();
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+    std::size_t size() const { return m_entries.size(); }
+    std::string_view name(std::size_t index) const;
+    // The hidden, system and directory bits; false when the entry is not to
+    // be found at all (a link onto the walk's path).
+    bool kind(std::size_t index, unsigned char& attributes);
+    const Details& details(std::size_t index);
+
+private:
+    struct Entry {
+        std::uint32_t nameOffset;
+        std::uint16_t nameLength;
+        unsigned char type;  // d_type
+        bool kindKnown = false;
+        bool detailsKnown = false;
+        bool excluded = false;
+        unsigned char kindBits = 0;
+        Details details;
+    };
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modified {};
+        timespec changed {};
+        bool operator==(const Stamp& other) const;
+    };
+
+    DirectoryListing() = default;
+    static Stamp stampOf(const struct stat& info);
+    Result<bool> read(const std::string& linuxPath);
+    void statEntry(Entry& entry);
+    bool leadsOntoPath(const struct stat& info);
+
+    int m_fd = -1;
+    std::string m_path;
+    std::vector<std::string> m_ancestors;
+    std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need
+    bool m_ancestorIdsRead = false;
+    std::optional<Credentials> m_credentials;  // read on first need
+    Stamp m_stamp;
+    bool m_reusable = false;
+    std::string m_names;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace platform::dos

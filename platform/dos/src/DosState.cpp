@@ -1,0 +1,352 @@
+#include "DosState.h"
+
+#include "dos/PlatformConfig.h"
+#include "dos/ascii.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::dos {
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// An absolute directory with symbolic links resolved where it exists.
+std::optional<std::string> normaliseRoot(const std::string& path)
+{
+    if (path.empty() || path.front() != '/')
+        return std::nullopt;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    std::string root = real ? std::string(real.get()) : path;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    return root;
+}
+
+int driveFromKey(std::string_view key)
+{
+    if (key.size() == 2 && key[1] == ':')
+        key.remove_suffix(1);
+    if (key.size() != 1)
+        return 0;
+    const char letter = asciiUpper(key[0]);
+    return (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 1 : 0;
+}
+
+// The name in directory that equals name without regard to case: the exact
+// one when it exists, else the first the directory lists.
+Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name)
+{
+    struct stat info;
+    const std::string exact = joinLinux(directory, name);
+    if (::lstat(exact.c_str(), &info) == 0)
+        return std::optional<std::string>(std::string(name));
+    if (errno != ENOENT)
+        return Error { errno };
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr)
+        return Error { errno };
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (equalsNoCase(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
+std::string joinLinux(const std::string& directory, std::string_view name)
+{
+    std::string path = directory;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+// A name is valid when it is well-formed UTF-8 and holds no NUL.
+bool validName(std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        std::size_t length;
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xC2 && lead < 0xE0)
+            length = 2;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            length = 3;
+        else if (lead >= 0xF0 && lead < 0xF5)
+            length = 4;
+        else
+            return false;
+        if (i + length > name.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return name.find('\0') == std::string_view::npos;
+}
+
+std::string DosLocation::dosPath() const
+{
+    std::string path;
+    path += static_cast<char>('A' + drive - 1);
+    path += ":\\";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            path += '\\';
+        path += names[i];
+    }
+    return path;
+}
+
+DosState& DosState::get()
+{
+    static DosState state;
+    return state;
+}
+
+void DosState::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_loaded = false;
+}
+
+void DosState::ensureLoadedLocked()
+{
+    if (!m_loaded)
+        loadLocked();
+}
+
+void DosState::loadLocked()
+{
+    m_loaded = true;
+    m_drives = {};
+    std::array<std::string, DriveCount + 1> roots;
+    if (const char* home = std::getenv("HOME"); home != nullptr)
+        roots[3] = home;
+    roots[26] = "/";
+    for (const auto& [key, value] : platformSection("Drives")) {
+        if (const int drive = driveFromKey(key); drive != 0)
+            roots[static_cast<std::size_t>(drive)] = value;  // an empty value unmaps the drive
+    }
+    for (int drive = 1; drive <= DriveCount; ++drive) {
+        if (auto root = normaliseRoot(roots[static_cast<std::size_t>(drive)])) {
+            DosLocation top;
+            top.drive = drive;
+            top.linuxPath = *root;
+            m_drives[static_cast<std::size_t>(drive)] = Drive { *root, top };
+        }
+    }
+
+    // Start on the drive and in the directory that hold the working directory.
+    m_currentDrive = 3;
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) {
+        if (auto start = toLocationLocked(cwd)) {
+            m_currentDrive = start->drive;
+            m_drives[static_cast<std::size_t>(start->drive)]->current = start.value();
+            return;
+        }
+    }
+    if (!m_drives[3]) {
+        for (int drive = 1; drive <= DriveCount; ++drive) {
+            if (m_drives[static_cast<std::size_t>(drive)]) {
+                m_currentDrive = drive;
+                break;
+            }
+        }
+    }
+}
+
+int DosState::currentDrive()
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    return m_currentDrive;
+}
+
+bool DosState::setCurrentDrive(int drive)
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    if (drive < 1 || drive > DriveCount || !m_drives[static_cast<std::size_t>(drive)])
+        return false;
+    m_currentDrive = drive;
+    return true;
+}
+
+bool DosState::isMapped(int drive)
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    return drive >= 1 && drive <= DriveCount && m_drives[static_cast<std::size_t>(drive)].has_value();
+}
+
+std::vector<int> DosState::mappedDrives()
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    std::vector<int> drives;
+    for (int drive = 1; drive <= DriveCount; ++drive) {
+        if (m_drives[static_cast<std::size_t>(drive)])
+            drives.push_back(drive);
+    }
+    return drives;
+}
+
+Result<DosLocation> DosState::resolve(std::string_view dosPath)
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    int drive = m_currentDrive;
+    if (dosPath.size() >= 2 && dosPath[1] == ':') {
+        const char letter = asciiUpper(dosPath[0]);
+        if (letter < 'A' || letter > 'Z')
+            return Error { EINVAL };
+        drive = letter - 'A' + 1;
+        dosPath.remove_prefix(2);
+    }
+    if (!m_drives[static_cast<std::size_t>(drive)])
+        return Error { ENODEV };
+    const Drive& table = *m_drives[static_cast<std::size_t>(drive)];
+
+    DosLocation location;
+    if (!dosPath.empty() && isSeparator(dosPath.front())) {
+        location.drive = drive;
+        location.linuxPath = table.root;
+    } else {
+        location = table.current;
+    }
+
+    std::size_t start = 0;
+    while (start <= dosPath.size()) {
+        std::size_t end = start;
+        while (end < dosPath.size() && !isSeparator(dosPath[end]))
+            ++end;
+        const std::string_view name = dosPath.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == ".")
+            continue;
+        if (!location.exists())
+            return Error { ENOENT };  // a name below one that does not exist
+        if (name == "..") {
+            if (location.names.empty())
+                return Error { ENOENT };
+            location.names.pop_back();
+            location.existing = location.names.size();
+            location.linuxPath = location.linuxPath.substr(0, location.linuxPath.rfind('/'));
+            if (location.linuxPath.empty())
+                location.linuxPath = "/";
+            continue;
+        }
+        if (!validName(name))
+            return Error { EINVAL };
+        auto found = findName(location.linuxPath, name);
+        if (!found)
+            return Error { found.error() };
+        const std::string actual = found.value() ? *found.value() : std::string(name);
+        location.names.push_back(actual);
+        if (found.value())
+            location.existing = location.names.size();
+        location.linuxPath = joinLinux(location.linuxPath, actual);
+    }
+    return location;
+}
+
+Result<DosLocation> DosState::currentDirectory(int drive)
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    if (drive == 0)
+        drive = m_currentDrive;
+    if (drive < 1 || drive > DriveCount || !m_drives[static_cast<std::size_t>(drive)])
+        return Error { ENODEV };
+    return m_drives[static_cast<std::size_t>(drive)]->current;
+}
+
+void DosState::setCurrentDirectory(const DosLocation& location)
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    if (auto& drive = m_drives[static_cast<std::size_t>(location.drive)])
+        drive->current = location;
+}
+
+Result<std::string> DosState::toDosPath(std::string_view linuxPath)
+{
+    std::lock_guard lock(m_mutex);
+    ensureLoadedLocked();
+    auto location = toLocationLocked(linuxPath);
+    if (!location)
+        return Error { location.error() };
+    return location->dosPath();
+}
+
+Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
+{
+    if (linuxPath.empty() || linuxPath.front() != '/')
+        return Error { EINVAL };
+    int best = 0;
+    std::size_t bestLength = 0;
+    for (int drive = 1; drive <= DriveCount; ++drive) {
+        const auto& entry = m_drives[static_cast<std::size_t>(drive)];
+        if (!entry)
+            continue;
+        const std::string& root = entry->root;
+        const bool holds = root == "/" || linuxPath == root
+            || (linuxPath.size() > root.size() && linuxPath.substr(0, root.size()) == root && linuxPath[root.size()] == '/');
+        if (holds && (best == 0 || root.size() > bestLength)) {
+            best = drive;
+            bestLength = root.size();
+        }
+    }
+    if (best == 0)
+        return Error { ENOENT };
+    DosLocation location;
+    location.drive = best;
+    location.linuxPath = m_drives[static_cast<std::size_t>(best)]->root;
+    std::string_view rest = linuxPath.substr(bestLength == 1 ? 0 : bestLength);
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = rest.find('/', start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        const std::string_view name = rest.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == ".")
+            continue;
+        // A backslash cannot be named in a DOS path.
+        if (name == ".." || !validName(name) || name.find('\\') != std::string_view::npos)
+            return Error { EINVAL };
+        location.names.emplace_back(name);
+        location.linuxPath = joinLinux(location.linuxPath, name);
+    }
+    location.existing = location.names.size();
+    return location;
+}
+
+Result<DosLocation> resolveDosPath(std::string_view dosPath)
+{
+    return DosState::get().resolve(dosPath);
+}
+
+Result<std::string> linuxToDosPath(std::string_view linuxPath)
+{
+    return DosState::get().toDosPath(linuxPath);
+}
+
+} // namespace platform::dos

@@ -1,0 +1,55 @@
+// The process's drive table, current drive and per-drive current
+// directories. Built from platform.ini and the working directory on first
+// use; reset when the configuration is read again. Guarded by a mutex.
+#pragma once
+
+#include "dos/DosPath.h"
+
+#include <array>
+#include <mutex>
+#include <optional>
+
+namespace platform::dos {
+
+class DosState {
+public:
+    static constexpr int DriveCount = 26;
+
+    static DosState& get();
+
+    void reset();
+
+    int currentDrive();
+    bool setCurrentDrive(int drive);
+    bool isMapped(int drive);
+    std::vector<int> mappedDrives();
+
+    Result<DosLocation> resolve(std::string_view dosPath);
+    // drive 0 is the current drive.
+    Result<DosLocation> currentDirectory(int drive);
+    // The location must be an existing directory on a mapped drive.
+    void setCurrentDirectory(const DosLocation& location);
+    Result<std::string> toDosPath(std::string_view linuxPath);
+
+private:
+    struct Drive {
+        std::string root;  // absolute Linux directory, no trailing slash but "/"
+        DosLocation current;
+    };
+
+    DosState() = default;
+    void ensureLoadedLocked();
+    void loadLocked();
+    Result<DosLocation> toLocationLocked(std::string_view linuxPath);
+
+    std::mutex m_mutex;
+    bool m_loaded = false;
+    std::array<std::optional<Drive>, DriveCount + 1> m_drives;  // index 1 is A
+    int m_currentDrive = 3;
+};
+
+// Joins a Linux directory and a name.
+std::string joinLinux(const std::string& directory, std::string_view name);
+bool validName(std::string_view name);
+
+} // namespace platform::dos

@@ -1,0 +1,356 @@
+#include "dos/dos.h"
+
+#include "DirectoryListing.h"
+#include "DosState.h"
+#include "dos/Wildcard.h"
+#include "dos/ascii.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::dos::DirectoryListing;
+using platform::dos::DosLocation;
+using platform::dos::DosState;
+using platform::dos::Result;
+
+namespace {
+
+// ---- find first / next ------------------------------------------------------
+
+struct Search {
+    std::shared_ptr<DirectoryListing> listing;
+    std::size_t next = 0;
+    unsigned mask = 0;
+    std::string pattern;
+    bool atRoot = false;  // a drive's root lists no "." and ".."
+};
+
+// Searches by the address of their record; guarded by the mutex, which also
+// serialises the listings.
+struct SearchTable {
+    std::mutex mutex;
+    std::map<const find_t*, Search> searches;
+};
+
+SearchTable& searchTable()
+{
+    static SearchTable table;
+    return table;
+}
+
+void fill(find_t* info, std::string_view name, const DirectoryListing::Details& details)
+{
+    info->attrib = static_cast<char>(details.attributes);
+    info->wr_time = details.time;
+    info->wr_date = details.date;
+    info->size = static_cast<unsigned long>(details.size);
+    const std::size_t length = std::min(name.size(), sizeof info->name - 1);
+    std::memcpy(info->name, name.data(), length);
+    info->name[length] = '\0';
+}
+
+// Moves the search to its next entry; false when there is none.
+bool advance(Search& search, find_t* info)
+{
+    DirectoryListing& listing = *search.listing;
+    const unsigned excluded = ~search.mask & (_A_HIDDEN | _A_SYSTEM | _A_SUBDIR);
+    while (search.next < listing.size()) {
+        const std::size_t index = search.next++;
+        const std::string_view name = listing.name(index);
+        if (search.atRoot && (name == "." || name == ".."))
+            continue;
+        if (!platform::dos::matchesWildcard(search.pattern, name))
+            continue;
+        unsigned char kind = 0;
+        if (!listing.kind(index, kind) || (kind & excluded) != 0)
+            continue;
+        fill(info, name, listing.details(index));
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> ancestorsOf(const DosLocation& location)
+{
+    std::vector<std::string> ancestors;
+    std::string path = location.linuxPath;
+    for (std::size_t i = 0; i < location.names.size(); ++i) {
+        path = path.substr(0, path.rfind('/'));
+        ancestors.push_back(path.empty() ? "/" : path);
+    }
+    return ancestors;
+}
+
+// ---- helpers ------------------------------------------------------------------
+
+int fail(int error)
+{
+    errno = error;
+    return -1;
+}
+
+// Copies text into buffer (or a new one when buffer is NULL); NULL with
+// ERANGE when it does not fit.
+char* copyOut(const std::string& text, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr) {
+        buffer = static_cast<char*>(std::malloc(std::max(size, text.size() + 1)));
+        if (buffer == nullptr) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+    } else if (text.size() + 1 > size) {
+        errno = ERANGE;
+        return nullptr;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return buffer;
+}
+
+// An existing path, or the errno of why not.
+Result<DosLocation> existing(const char* path)
+{
+    if (path == nullptr)
+        return platform::dos::Error { EINVAL };
+    if (*path == '\0')
+        return platform::dos::Error { ENOENT };
+    auto location = DosState::get().resolve(path);
+    if (location && !location->exists())
+        return platform::dos::Error { ENOENT };
+    return location;
+}
+
+int onLinux(int result)
+{
+    return result == 0 ? 0 : -1;
+}
+
+} // namespace
+
+unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
+{
+    if (path == nullptr || info == nullptr) {
+        errno = EINVAL;
+        return _DOS_FILE_NOT_FOUND;
+    }
+    const std::string_view full(path);
+    const std::size_t cut = full.find_last_of("\\/:");
+    const std::string directory(cut == std::string_view::npos ? "" : full.substr(0, cut + 1));
+    const std::string pattern(cut == std::string_view::npos ? full : full.substr(cut + 1));
+
+    auto& table = searchTable();
+    std::lock_guard lock(table.mutex);
+    table.searches.erase(info);
+    auto location = DosState::get().resolve(directory.empty() ? "." : directory);
+    if (!location || !location->exists() || !platform::dos::validName(pattern)) {
+        errno = ENOENT;
+        return _DOS_PATH_NOT_FOUND;
+    }
+    auto listing = DirectoryListing::open(location->linuxPath, ancestorsOf(location.value()));
+    if (!listing) {
+        errno = listing.error();
+        return _DOS_PATH_NOT_FOUND;
+    }
+    Search search { listing.value(), 0, attributes, pattern, location->names.empty() };
+    if (!advance(search, info)) {
+        errno = ENOENT;
+        return _DOS_FILE_NOT_FOUND;
+    }
+    table.searches.emplace(info, std::move(search));
+    return 0;
+}
+
+unsigned _dos_findnext(find_t* info)
+{
+    auto& table = searchTable();
+    std::lock_guard lock(table.mutex);
+    auto found = table.searches.find(info);
+    if (found == table.searches.end() || !advance(found->second, info)) {
+        if (found != table.searches.end())
+            table.searches.erase(found);
+        errno = ENOENT;
+        return _DOS_NO_MORE_FILES;
+    }
+    return 0;
+}
+
+void _dos_findclose(find_t* info)
+{
+    auto& table = searchTable();
+    std::lock_guard lock(table.mutex);
+    table.searches.erase(info);
+}
+
+void _dos_getdrive(unsigned* drive)
+{
+    if (drive != nullptr)
+        *drive = static_cast<unsigned>(DosState::get().currentDrive());
+}
+
+void _dos_setdrive(unsigned drive, unsigned* drives)
+{
+    DosState::get().setCurrentDrive(static_cast<int>(drive));
+    if (drives != nullptr)
+        *drives = DosState::DriveCount;
+}
+
+int _getdrive()
+{
+    return DosState::get().currentDrive();
+}
+
+int _chdrive(int drive)
+{
+    return DosState::get().setCurrentDrive(drive) ? 0 : fail(ENODEV);
+}
+
+char* _getcwd(char* buffer, int maxLength)
+{
+    return _getdcwd(0, buffer, maxLength);
+}
+
+char* _getdcwd(int drive, char* buffer, int maxLength)
+{
+    if (buffer != nullptr && maxLength <= 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    auto current = DosState::get().currentDirectory(drive);
+    if (!current) {
+        errno = current.error();
+        return nullptr;
+    }
+    return copyOut(current->dosPath(), buffer, maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0);
+}
+
+int _chdir(const char* path)
+{
+    auto location = existing(path);
+    if (!location)
+        return fail(location.error());
+    struct stat info;
+    if (::stat(location->linuxPath.c_str(), &info) != 0)
+        return fail(errno);
+    if (!S_ISDIR(info.st_mode))
+        return fail(ENOTDIR);
+    if (::access(location->linuxPath.c_str(), X_OK) != 0)
+        return fail(errno);
+    DosState::get().setCurrentDirectory(location.value());
+    return 0;
+}
+
+char* _fullpath(char* buffer, const char* path, std::size_t maxLength)
+{
+    if (path == nullptr || *path == '\0')
+        return _getcwd(buffer, static_cast<int>(maxLength));
+    // By the names alone: the current directory, then the path's own names.
+    std::string_view rest(path);
+    int drive = DosState::get().currentDrive();
+    if (rest.size() >= 2 && rest[1] == ':') {
+        const char letter = platform::dos::asciiUpper(rest[0]);
+        if (letter < 'A' || letter > 'Z') {
+            errno = EINVAL;
+            return nullptr;
+        }
+        drive = letter - 'A' + 1;
+        rest.remove_prefix(2);
+    }
+    std::vector<std::string> names;
+    if (rest.empty() || (rest.front() != '\\' && rest.front() != '/')) {
+        auto current = DosState::get().currentDirectory(drive);
+        if (!current) {
+            errno = current.error();
+            return nullptr;
+        }
+        names = current->names;
+    }
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        const std::string_view name = rest.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            if (names.empty()) {
+                errno = ENOENT;
+                return nullptr;
+            }
+            names.pop_back();
+        } else if (!platform::dos::validName(name)) {
+            errno = EINVAL;
+            return nullptr;
+        } else {
+            names.emplace_back(name);
+        }
+    }
+    DosLocation location;
+    location.drive = drive;
+    location.names = std::move(names);
+    return copyOut(location.dosPath(), buffer, maxLength);
+}
+
+int _mkdir(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return fail(path == nullptr ? EINVAL : ENOENT);
+    auto location = DosState::get().resolve(path);
+    if (!location)
+        return fail(location.error());
+    if (location->exists())
+        return fail(EEXIST);
+    return onLinux(::mkdir(location->linuxPath.c_str(), 0777));
+}
+
+int _rmdir(const char* path)
+{
+    auto location = existing(path);
+    if (!location)
+        return fail(location.error());
+    if (location->names.empty())
+        return fail(EBUSY);  // a drive's root
+    return onLinux(::rmdir(location->linuxPath.c_str()));
+}
+
+int _access(const char* path, int mode)
+{
+    auto location = existing(path);
+    if (!location)
+        return fail(location.error());
+    int linuxMode = F_OK;
+    if (mode & _ACCESS_WRITE)
+        linuxMode |= W_OK;
+    if (mode & _ACCESS_READ)
+        linuxMode |= R_OK;
+    return onLinux(::access(location->linuxPath.c_str(), linuxMode));
+}
+
+int _unlink(const char* path)
+{
+    auto location = existing(path);
+    if (!location)
+        return fail(location.error());
+    return onLinux(::unlink(location->linuxPath.c_str()));
+}
+
+int _rename(const char* oldPath, const char* newPath)
+{
+    auto from = existing(oldPath);
+    if (!from)
+        return fail(from.error());
+    if (newPath == nullptr)
+        return fail(EINVAL);
+    auto to = DosState::get().resolve(newPath);
+    if (!to)
+        return fail(to.error());
+    if (to->exists() && to->linuxPath != from->linuxPath)
+        return fail(EACCES);
+    return onLinux(::rename(from->linuxPath.c_str(), to->linuxPath.c_str()));
+}

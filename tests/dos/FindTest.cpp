@@ -1,0 +1,255 @@
+#include "DirectoryListing.h"
+#include "dos/TempDrives.h"
+#include "dos/Wildcard.h"
+#include "dos/dos.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform::dos;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every name the search finds, in order, with its attribute byte.
+std::vector<std::pair<std::string, int>> findAll(const char* path, unsigned mask)
+{
+    std::vector<std::pair<std::string, int>> found;
+    find_t info;
+    for (unsigned result = _dos_findfirst(path, mask, &info); result == 0; result = _dos_findnext(&info))
+        found.emplace_back(info.name, static_cast<unsigned char>(info.attrib));
+    return found;
+}
+
+std::vector<std::string> namesOf(const std::vector<std::pair<std::string, int>>& found)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : found)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void touch(const std::string& path, const char* content = "")
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+TEST(Wildcard, MatchesAsDos)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        { "*.wav", "DING.WAV", true },
+        { "*.wav", "ding.Wav", true },
+        { "*.wav", "a.long.name.wav", true },
+        { "*.wav", "x.wav.bak", false },
+        { "*.wav", "wav", false },
+        { "*.wav", ".wav", true },
+        { "*.*", "README", true },
+        { "*.*", "a.b", true },
+        { "*", "a.b", true },
+        { "FOO.*", "foo", true },
+        { "FOO.*", "foobar", false },
+        { "*.", "README", true },
+        { "*.", "a.b", false },
+        { "?.mid", "a.mid", true },
+        { "?.mid", "ab.mid", false },
+        { "?.mid", "\xC3\xA9.mid", true },  // '?' takes a whole character
+        { "a*b*c", "aXbYbZc", true },
+        { "a*b*c", "aXbYbZ", false },
+        { "TAKE5.WAV", "take5.wav", true },
+        { "", "", true },
+        { "", "a", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matchesWildcard(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+    EXPECT_TRUE(hasWildcards("*.wav"));
+    EXPECT_FALSE(hasWildcards("C:\\A.WAV"));
+}
+
+class FindTest : public testing::Test {
+protected:
+    FindTest()
+        : m_drives("C")
+    {
+        fs::create_directories(path("DIR/SUB"));
+        fs::create_directories(path("DIR/X.WAV"));  // a directory named like a file
+        fs::create_directories(path("DIR/.hiddendir"));
+        touch(path("DIR/A.WAV"), "12345");
+        touch(path("DIR/b.wav"));
+        touch(path("DIR/c.mid"));
+        touch(path("DIR/.h.wav"));
+        touch(path("DIR/SUB/C.WAV"));
+        ::mkfifo(path("DIR/fifo.wav").c_str(), 0600);  // a system entry
+        fs::create_directory_symlink(path("DIR"), path("DIR/SUB/loop"));
+    }
+    std::string path(const char* relative) { return m_drives.linuxPath('C', relative); }
+
+    TempDrives m_drives;
+};
+
+TEST_F(FindTest, AttributeMasksSelectEntries)
+{
+    using Names = std::vector<std::string>;
+    struct Case {
+        unsigned mask;
+        Names names;
+    };
+    const Case cases[] = {
+        { _A_NORMAL, { "A.WAV", "b.wav" } },
+        { _A_RDONLY, { "A.WAV", "b.wav" } },           // read-only does not widen
+        { _A_ARCH, { "A.WAV", "b.wav" } },
+        { _A_HIDDEN, { ".h.wav", "A.WAV", "b.wav" } },
+        { _A_SYSTEM, { "A.WAV", "b.wav", "fifo.wav" } },
+        { _A_SUBDIR, { "A.WAV", "X.WAV", "b.wav" } },
+        { _A_SUBDIR | _A_HIDDEN | _A_SYSTEM, { ".h.wav", "A.WAV", "X.WAV", "b.wav", "fifo.wav" } },
+        { _A_VOLID, { "A.WAV", "b.wav" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.wav", c.mask)), c.names) << c.mask;
+}
+
+TEST_F(FindTest, DirectoryPassListsDotsBelowTheRootOnly)
+{
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.*", _A_SUBDIR)),
+        (std::vector<std::string> { ".", "..", "A.WAV", "SUB", "X.WAV", "b.wav", "c.mid" }));
+    EXPECT_EQ(namesOf(findAll("C:\\*.*", _A_SUBDIR)), (std::vector<std::string> { "DIR" }));
+}
+
+TEST_F(FindTest, RecordCarriesAttributesSizeAndDate)
+{
+    for (const auto& [name, attrib] : findAll("C:\\DIR\\*.*", _A_SUBDIR | _A_HIDDEN | _A_SYSTEM)) {
+        const bool directory = name == "SUB" || name == "X.WAV" || name == "." || name == ".." || name == ".hiddendir";
+        EXPECT_EQ((attrib & _A_SUBDIR) != 0, directory) << name;
+        EXPECT_EQ((attrib & _A_HIDDEN) != 0, name == ".h.wav" || name == ".hiddendir") << name;
+        EXPECT_EQ((attrib & _A_SYSTEM) != 0, name == "fifo.wav") << name;
+    }
+    find_t info;
+    ASSERT_EQ(_dos_findfirst("c:\\dir\\a.wav", _A_NORMAL, &info), 0u);
+    EXPECT_STREQ(info.name, "A.WAV");
+    EXPECT_EQ(info.size, 5u);
+    EXPECT_EQ(info.attrib, 0);
+    // Written just now: a year from 2020 on, a valid month and day.
+    EXPECT_GE(info.wr_date >> 9, 40);
+    EXPECT_GE((info.wr_date >> 5) & 15, 1);
+    EXPECT_LE((info.wr_date >> 5) & 15, 12);
+    EXPECT_GE(info.wr_date & 31, 1);
+    EXPECT_LE(info.wr_time >> 11, 23);
+    EXPECT_EQ(_dos_findnext(&info), _DOS_NO_MORE_FILES);
+}
+
+TEST_F(FindTest, OrderIsTheFileSystemsOrder)
+{
+    std::vector<std::string> listed;
+    DIR* dir = ::opendir(path("DIR").c_str());
+    ASSERT_NE(dir, nullptr);
+    while (const dirent* entry = ::readdir(dir))
+        listed.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::vector<std::string> found;
+    for (const auto& entry : findAll("C:\\DIR\\*", _A_SUBDIR | _A_HIDDEN | _A_SYSTEM))
+        found.push_back(entry.first);
+    EXPECT_EQ(found, listed);
+}
+
+TEST_F(FindTest, RelativeToTheCurrentDirectoryAndErrors)
+{
+    ASSERT_EQ(_chdir("C:\\DIR\\SUB"), 0);
+    EXPECT_EQ(namesOf(findAll("*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+    EXPECT_EQ(namesOf(findAll("..\\*.mid", _A_RDONLY)), (std::vector<std::string> { "c.mid" }));
+    EXPECT_EQ(namesOf(findAll("C:*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+
+    find_t info;
+    EXPECT_EQ(_dos_findfirst("*.xyz", _A_RDONLY, &info), _DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(_dos_findfirst("C:\\NOWHERE\\*.*", _A_SUBDIR, &info), _DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(_dos_findfirst("Q:\\*.*", _A_SUBDIR, &info), _DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(_dos_findfirst("C:\\DIR\\A.WAV\\*.*", _A_SUBDIR, &info), _DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(_dos_findnext(&info), _DOS_NO_MORE_FILES);  // no search on this record
+}
+
+TEST_F(FindTest, LinkOntoTheWalksOwnPathIsNotADirectory)
+{
+    // SUB/loop leads back to DIR, which holds SUB: entering it would loop.
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.*", _A_SUBDIR)), (std::vector<std::string> { ".", "..", "C.WAV" }));
+    // A link to somewhere else is followed.
+    fs::create_directory_symlink(path("DIR/SUB"), path("elsewhere"));
+    EXPECT_EQ(findAll("C:\\elsewhere", _A_SUBDIR), (std::vector<std::pair<std::string, int>> { { "elsewhere", _A_SUBDIR } }));
+}
+
+TEST_F(FindTest, SecondSearchSeesChangesMadeAfterTheFirst)
+{
+    // Both searches come within the file system clock's resolution.
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.mid", _A_SUBDIR)), (std::vector<std::string> { "c.mid" }));
+    touch(path("DIR/new.mid"));
+    fs::create_directory(path("DIR/newdir.mid"));
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.mid", _A_SUBDIR)), (std::vector<std::string> { "c.mid", "new.mid", "newdir.mid" }));
+    fs::remove(path("DIR/new.mid"));
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.mid", _A_SUBDIR)), (std::vector<std::string> { "c.mid", "newdir.mid" }));
+}
+
+TEST_F(FindTest, RecordsSearchIndependentlyAndCanBeReused)
+{
+    find_t files, dirs;
+    ASSERT_EQ(_dos_findfirst("C:\\DIR\\*.wav", _A_RDONLY, &files), 0u);
+    ASSERT_EQ(_dos_findfirst("C:\\DIR\\*.*", _A_SUBDIR, &dirs), 0u);
+    std::vector<std::string> fileNames { files.name };
+    while (_dos_findnext(&files) == 0)
+        fileNames.push_back(files.name);
+    std::sort(fileNames.begin(), fileNames.end());
+    EXPECT_EQ(fileNames, (std::vector<std::string> { "A.WAV", "b.wav" }));
+    EXPECT_EQ(_dos_findnext(&dirs), 0u);
+
+    // The same record starts over, and a closed one finds no more.
+    ASSERT_EQ(_dos_findfirst("C:\\DIR\\SUB\\*.wav", _A_RDONLY, &dirs), 0u);
+    EXPECT_STREQ(dirs.name, "C.WAV");
+    ASSERT_EQ(_dos_findfirst("C:\\DIR\\*.wav", _A_RDONLY, &files), 0u);
+    _dos_findclose(&files);
+    EXPECT_EQ(_dos_findnext(&files), _DOS_NO_MORE_FILES);
+}
+
+TEST_F(FindTest, LongNamesAreFoundWhole)
+{
+    const std::string name = std::string(200, 'n') + ".wav";
+    touch(path(("DIR/SUB/" + name).c_str()));
+    const auto found = namesOf(findAll("C:\\DIR\\SUB\\*.WAV", _A_RDONLY));
+    EXPECT_EQ(found, (std::vector<std::string> { "C.WAV", name }));
+}
+
+TEST(ReadOnly, NotWritableByThisUser)
+{
+    struct Case {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        Credentials who;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        { 1000, 100, 0644, { 1000, 100, {} }, false },
+        { 1000, 100, 0444, { 1000, 100, {} }, true },
+        { 1000, 100, 0464, { 1000, 100, {} }, true },   // the owner's bits count, not the group's
+        { 1000, 100, 0464, { 1001, 100, {} }, false },
+        { 1000, 200, 0464, { 1001, 100, { 300, 200 } }, false },
+        { 1000, 200, 0646, { 1001, 100, { 300 } }, false },
+        { 1000, 200, 0644, { 1001, 100, { 300 } }, true },
+        { 1000, 100, 0444, { 0, 0, {} }, false },        // root writes anything
+    };
+    for (const auto& c : cases) {
+        struct stat info {};
+        info.st_uid = c.owner;
+        info.st_gid = c.group;
+        info.st_mode = S_IFREG | c.mode;
+        EXPECT_EQ(readOnlyFor(info, c.who), c.readOnly) << std::oct << c.mode << " for " << std::dec << c.who.user;
+    }
+}
+
+} // namespace
