@@ -1,3 +1,4 @@
+#include "dos/TempDrives.h"
 #include "version/VersionBlockBuilder.h"
 #include "version/VersionBlockReader.h"
 #include "version/ver.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -254,4 +256,70 @@ TEST(VersionBlock, EmbeddedBlockSurvivesLinking)
     EXPECT_EQ(info.dwFileVersionLS, 0x00040005u);
     EXPECT_EQ(info.dwProductVersionMS, 0x00020003u);
     EXPECT_EQ(info.dwFileType, VFT_DLL);
+}
+
+namespace {
+
+// The test program copied onto drive C:, with a file that has no block.
+class VersionApiTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_drives.linuxPath('C', "PROG"));
+        std::filesystem::copy_file("/proc/self/exe", m_drives.linuxPath('C', "PROG/VerTest.exe"));
+        std::ofstream(m_drives.linuxPath('C', "PROG/plain.txt")) << "no version block here";
+    }
+
+    platform::dos::TempDrives m_drives { "C" };
+};
+
+std::string queryString(const std::vector<BYTE>& data, const char* path)
+{
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValue(data.data(), path, &value, &length))
+        return "<none>";
+    return std::string(static_cast<const char*>(value), length > 0 ? length - 1 : 0);
+}
+
+} // namespace
+
+TEST_F(VersionApiTest, ReadsTheBlockOfAFileByItsDosPath)
+{
+    DWORD handle = 99;
+    const DWORD size = GetFileVersionInfoSize("C:\\prog\\vertest.exe", &handle);
+    EXPECT_EQ(handle, 0u);
+    ASSERT_GT(size, sizeof(VS_FIXEDFILEINFO));
+    std::vector<BYTE> data(size);
+    ASSERT_TRUE(GetFileVersionInfo("C:\\prog\\vertest.exe", handle, size, data.data()));
+
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValue(data.data(), "\\", &value, &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    EXPECT_EQ(fixed->dwSignature, VS_FFI_SIGNATURE);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00020003u);
+    EXPECT_EQ(queryString(data, "\\StringFileInfo\\040904E4\\InternalName"), "VERTEST");
+    EXPECT_EQ(queryString(data, "\\StringFileInfo\\040904E4\\Nothing"), "<none>");
+}
+
+TEST_F(VersionApiTest, FilesWithoutABlockAndShortBuffersFail)
+{
+    struct Case {
+        const char* file;
+    };
+    const Case cases[] = { { "C:\\PROG\\PLAIN.TXT" }, { "C:\\PROG\\MISSING.EXE" }, { "C:\\NODIR\\X.EXE" }, { "Q:\\X.EXE" } };
+    for (const Case& c : cases) {
+        DWORD handle = 0;
+        EXPECT_EQ(GetFileVersionInfoSize(c.file, &handle), 0u) << c.file;
+        std::vector<BYTE> data(4096);
+        EXPECT_FALSE(GetFileVersionInfo(c.file, 0, static_cast<DWORD>(data.size()), data.data())) << c.file;
+    }
+
+    const DWORD size = GetFileVersionInfoSize("C:\\PROG\\VERTEST.EXE", nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> data(size, 0xAA);
+    EXPECT_FALSE(GetFileVersionInfo("C:\\PROG\\VERTEST.EXE", 0, size - 1, data.data()));
+    EXPECT_EQ(data[0], 0xAA);
 }
