@@ -1,5 +1,6 @@
 #include "HelpViewers.h"
 #include "help/HelpTesting.h"
+#include "dos/TempDrives.h"
 #include "help/winhelp.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +142,20 @@ TEST_F(HelpViewerTest, ChangedFileIsReadAgain)
     ASSERT_TRUE(runHelpCommand(file, m_name, HELP_CONTEXT, 2));
     EXPECT_EQ(only().topicTitle, "New");
     EXPECT_FALSE(pressHelpBack(m_name)); // topic 1 is gone with the old file
+}
+
+// The program names its help file by a DOS path, in whatever case.
+TEST_F(HelpViewerTest, WinHelpFindsTheFileByItsDosPath)
+{
+    platform::dos::TempDrives drives("C");
+    std::filesystem::create_directories(drives.linuxPath('C', "ombrelo"));
+    std::filesystem::copy_file(SAMPLE_HELP_FILE, drives.linuxPath('C', "ombrelo/ombrelo.hlp"));
+
+    EXPECT_TRUE(WinHelp(1, "C:\\OMBRELO\\OMBRELO.HLP", HELP_CONTEXT, 0x2000D));
+    EXPECT_EQ(only().context, 0x2000Du);
+    EXPECT_EQ(only().fileName, "C:\\OMBRELO\\OMBRELO.HLP");
+    EXPECT_FALSE(WinHelp(1, "C:\\OMBRELO\\MISSING.HLP", HELP_INDEX, 0));
+    EXPECT_EQ(helpViewerStates().size(), 2u);
+    EXPECT_TRUE(WinHelp(1, nullptr, HELP_QUIT, 0));
+    EXPECT_TRUE(helpViewerStates().empty());
 }

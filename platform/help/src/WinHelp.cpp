@@ -1,6 +1,7 @@
 #include "help/winhelp.h"
 
 #include "HelpViewers.h"
+#include "dos/DosPath.h"
 #include "help/HelpTesting.h"
 
 #include <QUrl>
@@ -64,3 +65,11 @@ bool pressHelpBack(const std::string& fileName)
 }
 
 } // namespace platform::help
+
+BOOL WinHelp(HWND, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData)
+{
+    const std::string fileName = lpszHelpFile != nullptr ? lpszHelpFile : "";
+    const auto location = platform::dos::resolveDosPath(fileName);
+    const std::filesystem::path file = location ? std::filesystem::path(location->linuxPath) : std::filesystem::path();
+    return platform::help::runHelpCommand(file, fileName, fuCommand, dwData);
+}
