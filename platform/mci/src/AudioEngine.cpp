@@ -1,0 +1,314 @@
+#include "AudioEngine.h"
+
+#include "FileOutput.h"
+#include "NullOutput.h"
+#include "Notifier.h"
+#include "SdlOutput.h"
+#include "SoundSettings.h"
+#include "kernel/trace.h"
+#include "mci/mmsystem.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform::mci {
+namespace {
+
+constexpr std::size_t kPeriodFrames = 512;
+
+const auto processStart = std::chrono::steady_clock::now();
+
+std::int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart).count();
+}
+
+void traceSound(const std::string& output, const std::string& reason)
+{
+    kernel::TraceEvent("sound").str("output", output).str("reason", reason).emit();
+}
+
+std::unique_ptr<AudioOutput> openConfiguredOutput()
+{
+    const OutputSetting setting = outputSetting();
+    switch (setting.kind) {
+    case OutputKind::Null:
+        return std::make_unique<NullOutput>();
+    case OutputKind::File:
+        return FileOutput::create(setting.path);
+    case OutputKind::Device:
+        break;
+    }
+    if (auto device = SdlOutput::create())
+        return device;
+    traceSound("null", "no sound device could be opened");
+    return std::make_unique<NullOutput>();
+}
+
+} // namespace
+
+AudioEngine& AudioEngine::instance()
+{
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::~AudioEngine()
+{
+    stopThread();
+}
+
+bool AudioEngine::start()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_thread.joinable())
+        return true;
+    if (!m_output) {
+        m_output = openConfiguredOutput();
+        if (!m_output)
+            return false;
+    }
+    m_quit = false;
+    m_written = 0;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+int AudioEngine::rate()
+{
+    std::lock_guard lock(m_mutex);
+    return m_output ? m_output->rate() : 44100;
+}
+
+Synth* AudioEngine::synth()
+{
+    const int rate = m_output ? m_output->rate() : 44100;
+    if (m_synth && m_synth->rate() == rate)
+        return m_synth.get();
+    auto synth = std::make_unique<Synth>();
+    const std::string font = soundFontSetting();
+    if (font.empty() || !synth->load(font, rate))
+        return nullptr;
+    m_synth = std::move(synth);
+    return m_synth.get();
+}
+
+void AudioEngine::play(PlayRequest request)
+{
+    std::lock_guard lock(m_mutex);
+    for (std::size_t i = 0; i < m_playbacks.size(); ++i) {
+        if (m_playbacks[i].request.device == request.device) {
+            finish(i, request.notify ? MCI_NOTIFY_SUPERSEDED : MCI_NOTIFY_ABORTED);
+            break;
+        }
+    }
+    m_lastFrames[request.device] = 0;
+    m_playbacks.push_back(Playback { std::move(request) });
+    m_output->setBusy(true);
+    m_work.notify_all();
+}
+
+bool AudioEngine::stop(UINT device)
+{
+    std::lock_guard lock(m_mutex);
+    for (std::size_t i = 0; i < m_playbacks.size(); ++i) {
+        if (m_playbacks[i].request.device == device) {
+            finish(i, MCI_NOTIFY_ABORTED);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AudioEngine::supersede(UINT device)
+{
+    std::lock_guard lock(m_mutex);
+    for (Playback& playback : m_playbacks) {
+        if (playback.request.device == device && playback.request.notify) {
+            postNotify(playback.request.window, MCI_NOTIFY_SUPERSEDED, device);
+            playback.request.notify = false;
+        }
+    }
+}
+
+bool AudioEngine::playing(UINT device)
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.request.device == device; });
+}
+
+bool AudioEngine::synthBusy(UINT exceptDevice)
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_playbacks.begin(), m_playbacks.end(),
+        [&](const Playback& p) { return p.request.usesSynth && p.request.device != exceptDevice; });
+}
+
+std::uint64_t AudioEngine::framesPlayed(UINT device)
+{
+    std::lock_guard lock(m_mutex);
+    for (const Playback& playback : m_playbacks)
+        if (playback.request.device == device)
+            return playback.framesDone;
+    auto it = m_lastFrames.find(device);
+    return it == m_lastFrames.end() ? 0 : it->second;
+}
+
+void AudioEngine::forget(UINT device)
+{
+    std::lock_guard lock(m_mutex);
+    m_lastFrames.erase(device);
+}
+
+void AudioEngine::waitUntilDone(UINT device)
+{
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [&] {
+        return std::none_of(m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.request.device == device; });
+    });
+}
+
+void AudioEngine::replaceOutput(std::unique_ptr<AudioOutput> output)
+{
+    stopThread();
+    std::lock_guard lock(m_mutex);
+    while (!m_playbacks.empty())
+        finish(0, MCI_NOTIFY_ABORTED);
+    m_output = std::move(output);
+    m_outputGiven = m_output != nullptr;
+}
+
+void AudioEngine::stopThread()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            return;
+        m_quit = true;
+        m_output->interrupt();
+        m_work.notify_all();
+    }
+    m_thread.join();
+    std::lock_guard lock(m_mutex);
+    if (!m_outputGiven)
+        m_output.reset();  // the configured output is opened again at the next start
+}
+
+void AudioEngine::finish(std::size_t index, WPARAM code)
+{
+    Playback playback = std::move(m_playbacks[index]);
+    m_playbacks.erase(m_playbacks.begin() + static_cast<std::ptrdiff_t>(index));
+    const PlayRequest& request = playback.request;
+    m_lastFrames[request.device] = playback.framesDone;
+    if (playback.firstFrameAtMs >= 0)
+        kernel::TraceEvent("play").str("file", request.file).num("first_frame_at_ms", playback.firstFrameAtMs)
+            .num("frames", static_cast<std::int64_t>(playback.framesDone)).emit();
+    if (request.notify)
+        postNotify(request.window, code, request.device);
+    m_done.notify_all();
+}
+
+// Mixes the next `frames` of every play that still has frames. Assumes m_mutex.
+void AudioEngine::mixPeriod(std::vector<float>& mix, std::size_t frames)
+{
+    std::fill(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(2 * frames), 0.0f);
+    for (std::size_t i = 0; i < m_playbacks.size();) {
+        Playback& playback = m_playbacks[i];
+        if (playback.mixed) {
+            ++i;
+            continue;
+        }
+        if (playback.firstFrameAtMs < 0) {
+            playback.firstFrameAtMs = nowMs() + m_output->latencyMs();
+            kernel::TraceEvent("play").str("file", playback.request.file).num("first_frame_at_ms", playback.firstFrameAtMs).num("frames", 0).emit();
+        }
+        if (!playback.request.source->mixInto(mix.data(), frames)) {
+            finish(i, MCI_NOTIFY_FAILURE);
+            continue;
+        }
+        playback.framesDone += frames;
+        if (playback.request.source->remainingFrames() == 0) {
+            playback.mixed = true;
+            playback.endFrame = m_written + frames;
+        }
+        ++i;
+    }
+    for (std::size_t i = 0; i < 2 * frames; ++i)
+        mix[i] = std::clamp(mix[i], -1.0f, 1.0f);
+}
+
+// Notifies the plays whose last frame has been heard. Assumes m_mutex.
+void AudioEngine::completePlayedOut(std::uint64_t played)
+{
+    for (std::size_t i = 0; i < m_playbacks.size();) {
+        if (m_playbacks[i].mixed && m_playbacks[i].endFrame <= played)
+            finish(i, MCI_NOTIFY_SUCCESSFUL);
+        else
+            ++i;
+    }
+}
+
+// The output has failed: every play fails, and the sound goes on to the
+// null output. Assumes m_mutex.
+void AudioEngine::failEverything()
+{
+    while (!m_playbacks.empty())
+        finish(0, MCI_NOTIFY_FAILURE);
+    traceSound("null", "the " + m_output->name() + " output failed");
+    const int rate = m_output->rate();
+    m_output = std::make_unique<NullOutput>(rate);
+    m_outputGiven = false;
+    m_written = 0;
+}
+
+void AudioEngine::run()
+{
+    std::vector<float> mix(2 * kPeriodFrames);
+    std::unique_lock lock(m_mutex);
+    while (!m_quit) {
+        const bool anyToMix = std::any_of(m_playbacks.begin(), m_playbacks.end(), [](const Playback& p) { return !p.mixed; });
+        if (!anyToMix) {
+            if (!m_playbacks.empty()) {
+                // Only the sound still queued in the output is left to hear.
+                AudioOutput* output = m_output.get();
+                const std::uint64_t target = m_written;
+                lock.unlock();
+                output->waitPlayed(target);
+                lock.lock();
+                completePlayedOut(m_output->playedFrames());
+                continue;
+            }
+            m_output->setBusy(false);
+            m_work.wait(lock, [&] { return m_quit || !m_playbacks.empty(); });
+            continue;
+        }
+        AudioOutput* output = m_output.get();
+        lock.unlock();
+        const std::size_t writable = output->waitWritable(kPeriodFrames);
+        lock.lock();
+        if (m_quit)
+            break;
+        if (writable == 0 || std::all_of(m_playbacks.begin(), m_playbacks.end(), [](const Playback& p) { return p.mixed; }))
+            continue;  // the plays changed while the output waited
+        // A period ends where a play ends, so its notification is exact.
+        std::uint64_t frames = writable;
+        for (const Playback& playback : m_playbacks)
+            if (!playback.mixed)
+                frames = std::min(frames, playback.request.source->remainingFrames());
+        mixPeriod(mix, static_cast<std::size_t>(frames));
+
+        lock.unlock();
+        const bool written = output->write(mix.data(), static_cast<std::size_t>(frames));
+        lock.lock();
+        if (m_quit)
+            break;
+        m_written += frames;
+        if (!written) {
+            failEverything();
+            continue;
+        }
+        completePlayedOut(m_output->playedFrames());
+    }
+}
+
+} // namespace platform::mci

@@ -1,0 +1,105 @@
+// The mixer and the one audio thread. Devices hand it plays (an AudioSource
+// with the window to notify); the thread mixes every source at the output's
+// rate, clamps, writes to the output, and posts each play's notification
+// when its last frame has been heard. Commands come from the GUI thread.
+//
+// Shared between the GUI thread and the audio thread, all guarded by
+// m_mutex: the plays, the frames each has played, the synthesizer, the
+// output pointer. Sources are pulled with the lock held (a period's work,
+// about a millisecond), so a command that returns has taken effect: a
+// stopped play gives no further frame. Output writes, which wait, run
+// without it.
+#pragma once
+
+#include "AudioOutput.h"
+#include "AudioSource.h"
+#include "Synth.h"
+#include "kernel/wintypes.h"
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::mci {
+
+struct PlayRequest {
+    UINT device = 0;
+    std::unique_ptr<AudioSource> source;
+    HWND window = 0;
+    bool notify = false;
+    bool usesSynth = false;
+    std::string file;  // for the trace
+};
+
+class AudioEngine {
+public:
+    static AudioEngine& instance();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+    ~AudioEngine();
+
+    // Opens the output and starts the audio thread unless they run. False
+    // when the configured output cannot be opened.
+    bool start();
+    int rate();
+    // The synthesizer at the output's rate, its SoundFont loaded on first
+    // use; null when it cannot be loaded. Use it only under lock().
+    Synth* synth();
+    std::unique_lock<std::mutex> lock() { return std::unique_lock(m_mutex); }
+
+    // Starts a play, replacing the device's current one, whose pending
+    // notification is superseded when the new play notifies and aborted
+    // otherwise.
+    void play(PlayRequest request);
+    // Ends the device's play (its notification: aborted). False when none.
+    bool stop(UINT device);
+    // Another command with notify replaces the play's pending notification.
+    void supersede(UINT device);
+    bool playing(UINT device);
+    bool synthBusy(UINT exceptDevice);
+    // Output frames given by the device's current or last play.
+    std::uint64_t framesPlayed(UINT device);
+    void forget(UINT device);
+    // Returns when the device's play has ended (MCI_WAIT).
+    void waitUntilDone(UINT device);
+
+    // Replaces the output; null returns to the configured one at the next
+    // start. Plays still running are aborted.
+    void replaceOutput(std::unique_ptr<AudioOutput> output);
+
+private:
+    struct Playback {
+        PlayRequest request;
+        std::uint64_t framesDone = 0;
+        bool mixed = false;           // every frame handed to the output
+        std::uint64_t endFrame = 0;   // output position of its last frame
+        std::int64_t firstFrameAtMs = -1;
+    };
+
+    AudioEngine() = default;
+    void run();
+    void stopThread();
+    // Removes a play and sends its notification. Assumes m_mutex.
+    void finish(std::size_t index, WPARAM code);
+    void mixPeriod(std::vector<float>& mix, std::size_t frames);
+    void completePlayedOut(std::uint64_t played);
+    void failEverything();
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;  // plays arrived, or quit
+    std::condition_variable m_done;  // a play ended
+    std::unique_ptr<AudioOutput> m_output;
+    bool m_outputGiven = false;  // m_output was put in by replaceOutput
+    std::unique_ptr<Synth> m_synth;
+    std::vector<Playback> m_playbacks;
+    std::map<UINT, std::uint64_t> m_lastFrames;
+    std::uint64_t m_written = 0;  // output frames written; audio thread only while it runs
+    bool m_quit = false;
+    std::thread m_thread;
+};
+
+} // namespace platform::mci

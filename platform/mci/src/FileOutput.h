@@ -1,0 +1,31 @@
+// Writes the sound to a 16-bit stereo WAV file as fast as it is mixed. The
+// header is kept up to date after every write, so the file is complete at
+// any moment.
+#pragma once
+
+#include "AudioOutput.h"
+
+#include <memory>
+
+typedef struct sf_private_tag SNDFILE;
+
+namespace platform::mci {
+
+class FileOutput final : public AudioOutput {
+public:
+    // Null when the file cannot be created.
+    static std::unique_ptr<FileOutput> create(const std::string& path, int rate = 44100);
+    ~FileOutput() override;
+    int rate() const override { return m_rate; }
+    std::string name() const override { return "file"; }
+    bool write(const float* frames, std::size_t count) override;
+    std::uint64_t playedFrames() const override { return m_written; }
+
+private:
+    FileOutput(SNDFILE* file, int rate);
+    SNDFILE* m_file;
+    int m_rate;
+    std::uint64_t m_written = 0;
+};
+
+} // namespace platform::mci

@@ -1,0 +1,275 @@
+// mciSendCommand: reads the command's parameter record, carries the command
+// out on the device, and reports it to the trace and the recording hook.
+// Commands come from the GUI thread.
+#include "mci/mmsystem.h"
+
+#include "AudioEngine.h"
+#include "CommandHook.h"
+#include "DeviceTable.h"
+#include "ElementPath.h"
+#include "Notifier.h"
+#include "SoundSettings.h"
+#include "kernel/trace.h"
+#include "mci/testing/MciTesting.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform::mci {
+namespace {
+
+using testing::MciCall;
+
+testing::MciRecorder* g_recorder = nullptr;
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+const char* commandName(UINT message)
+{
+    switch (message) {
+    case MCI_OPEN: return "MCI_OPEN";
+    case MCI_CLOSE: return "MCI_CLOSE";
+    case MCI_PLAY: return "MCI_PLAY";
+    case MCI_STOP: return "MCI_STOP";
+    case MCI_SET: return "MCI_SET";
+    case MCI_STATUS: return "MCI_STATUS";
+    default: return "unknown";
+    }
+}
+
+std::string extensionOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("/\\:");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot + 1);
+}
+
+template <typename Record>
+Record* record(DWORD_PTR param)
+{
+    return reinterpret_cast<Record*>(param);
+}
+
+bool onlyFlags(DWORD flags, DWORD allowed)
+{
+    return (flags & ~allowed) == 0;
+}
+
+DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, MciCall& call)
+{
+    if (parms == nullptr)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_OPEN_ELEMENT | MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID)
+        || ((flags & MCI_OPEN_TYPE_ID) && !(flags & MCI_OPEN_TYPE)))
+        return MCIERR_FLAGS_NOT_COMPATIBLE;
+
+    std::string typeName;
+    if (flags & MCI_OPEN_TYPE_ID) {
+        call.typeId = LOWORD(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parms->lpstrDeviceType)));
+        if (call.typeId == MCI_DEVTYPE_WAVEFORM_AUDIO)
+            typeName = "waveaudio";
+        else if (call.typeId == MCI_DEVTYPE_SEQUENCER)
+            typeName = "sequencer";
+        else
+            return MCIERR_INVALID_DEVICE_NAME;
+    } else if (flags & MCI_OPEN_TYPE) {
+        if (parms->lpstrDeviceType == nullptr)
+            return MCIERR_MISSING_PARAMETER;
+        call.deviceType = parms->lpstrDeviceType;
+        typeName = lower(call.deviceType);
+    }
+    if (flags & MCI_OPEN_ELEMENT) {
+        if (parms->lpstrElementName == nullptr || *parms->lpstrElementName == '\0')
+            return MCIERR_FILENAME_REQUIRED;
+        call.element = parms->lpstrElementName;
+        if (typeName.empty()) {
+            auto device = deviceForExtension(extensionOf(call.element));
+            if (!device)
+                return MCIERR_EXTENSION_NOT_FOUND;
+            typeName = *device;
+        }
+    }
+    if (typeName.empty())
+        return MCIERR_MISSING_PARAMETER;
+
+    DeviceTable& table = DeviceTable::instance();
+    Device* device = table.create(typeName);
+    if (device == nullptr)
+        return typeName == "waveaudio" || typeName == "sequencer" ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_DEVICE_NAME;
+    // The output opens with the first device, so the first play starts at once.
+    DWORD error = AudioEngine::instance().start() ? 0 : MCIERR_HARDWARE;
+    if (error == 0 && !call.element.empty())
+        error = device->openElement(elementPath(call.element));
+    if (error != 0) {
+        table.remove(device->id());
+        return error;
+    }
+    parms->wDeviceID = device->id();
+    call.openedId = device->id();
+    return 0;
+}
+
+DWORD playDevice(Device& device, DWORD flags, MCI_PLAY_PARMS* parms, MciCall& call)
+{
+    if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_FROM | MCI_TO))
+        return MCIERR_FLAGS_NOT_COMPATIBLE;
+    if (parms == nullptr && (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO)))
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    const DWORD* from = (flags & MCI_FROM) ? &parms->dwFrom : nullptr;
+    const DWORD* to = (flags & MCI_TO) ? &parms->dwTo : nullptr;
+    call.from = from != nullptr ? *from : 0;
+    call.to = to != nullptr ? *to : 0;
+    const bool notify = (flags & MCI_NOTIFY) != 0;
+    const DWORD error = device.play(from, to, notify ? LOWORD(parms->dwCallback) : 0, notify);
+    if (error == 0 && (flags & MCI_WAIT))
+        AudioEngine::instance().waitUntilDone(device.id());
+    return error;
+}
+
+DWORD statusDevice(Device& device, DWORD flags, MCI_STATUS_PARMS* parms, MciCall& call)
+{
+    if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_STATUS_ITEM))
+        return MCIERR_FLAGS_NOT_COMPATIBLE;
+    if (parms == nullptr)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    if (!(flags & MCI_STATUS_ITEM))
+        return MCIERR_MISSING_PARAMETER;
+    call.item = parms->dwItem;
+    switch (parms->dwItem) {
+    case MCI_STATUS_LENGTH:
+        if (!device.hasElement())
+            return MCIERR_NONAPPLICABLE_FUNCTION;
+        parms->dwReturn = device.length();
+        break;
+    case MCI_STATUS_POSITION:
+        parms->dwReturn = device.position();
+        break;
+    case MCI_STATUS_MODE:
+        parms->dwReturn = device.playing() ? MCI_MODE_PLAY : MCI_MODE_STOP;
+        break;
+    case MCI_STATUS_READY:
+        parms->dwReturn = TRUE;
+        break;
+    case MCI_STATUS_TIME_FORMAT:
+        parms->dwReturn = device.timeFormat();
+        break;
+    default:
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    }
+    call.returned = parms->dwReturn;
+    return 0;
+}
+
+DWORD setDevice(Device& device, DWORD flags, MCI_SET_PARMS* parms, MciCall& call)
+{
+    if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_SET_TIME_FORMAT))
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    if (parms == nullptr)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    if (!(flags & MCI_SET_TIME_FORMAT))
+        return MCIERR_MISSING_PARAMETER;
+    call.timeFormat = parms->dwTimeFormat;
+    return device.setTimeFormat(parms->dwTimeFormat);
+}
+
+DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, MciCall& call)
+{
+    if (message == MCI_OPEN)
+        return openDevice(flags, record<MCI_OPEN_PARMS>(param), call);
+    if (message != MCI_CLOSE && message != MCI_PLAY && message != MCI_STOP && message != MCI_SET && message != MCI_STATUS)
+        return MCIERR_UNRECOGNIZED_COMMAND;
+    Device* device = DeviceTable::instance().find(deviceId);
+    if (device == nullptr)
+        return MCIERR_INVALID_DEVICE_ID;
+    if ((flags & MCI_NOTIFY) && param == 0)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    switch (message) {
+    case MCI_CLOSE:
+        if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT))
+            return MCIERR_FLAGS_NOT_COMPATIBLE;
+        device->close();
+        DeviceTable::instance().remove(deviceId);
+        return 0;
+    case MCI_STOP:
+        if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT))
+            return MCIERR_FLAGS_NOT_COMPATIBLE;
+        device->stop();
+        return 0;
+    case MCI_PLAY: return playDevice(*device, flags, record<MCI_PLAY_PARMS>(param), call);
+    case MCI_SET: return setDevice(*device, flags, record<MCI_SET_PARMS>(param), call);
+    default: return statusDevice(*device, flags, record<MCI_STATUS_PARMS>(param), call);
+    }
+}
+
+void trace(const MciCall& call)
+{
+    kernel::TraceEvent event("mci");
+    event.num("dev", call.device).str("cmd", commandName(call.message)).num("flags", call.flags).num("result", call.result);
+    switch (call.message) {
+    case MCI_OPEN:
+        if (!call.element.empty())
+            event.str("element", call.element);
+        event.num("id", call.openedId);
+        break;
+    case MCI_STATUS: event.num("item", call.item).num("return", call.returned); break;
+    case MCI_SET: event.num("format", call.timeFormat); break;
+    case MCI_PLAY:
+        if (call.flags & MCI_FROM)
+            event.num("from", call.from);
+        if (call.flags & MCI_TO)
+            event.num("to", call.to);
+        break;
+    default: break;
+    }
+    event.emit();
+}
+
+} // namespace
+
+void setCommandRecorder(testing::MciRecorder* recorder)
+{
+    g_recorder = recorder;
+}
+
+testing::MciRecorder* commandRecorder()
+{
+    return g_recorder;
+}
+
+} // namespace platform::mci
+
+using namespace platform::mci;
+
+DWORD mciSendCommand(UINT wDeviceID, UINT uMsg, DWORD dwFlags, DWORD_PTR dwParam)
+{
+    MciCall call;
+    call.device = wDeviceID;
+    call.message = uMsg;
+    call.flags = dwFlags;
+    if (dwParam != 0)
+        call.callback = reinterpret_cast<const MCI_GENERIC_PARMS*>(dwParam)->dwCallback;
+
+    testing::MciRecorder* recorder = commandRecorder();
+    if (recorder == nullptr || !recorder->takeFailure(uMsg, call.result)) {
+        call.result = dispatch(wDeviceID, uMsg, dwFlags, dwParam, call);
+        // A command with notify answers at once; a play answers when it ends.
+        if (call.result == 0 && (dwFlags & MCI_NOTIFY) && uMsg != MCI_PLAY) {
+            const UINT device = uMsg == MCI_OPEN ? call.openedId : wDeviceID;
+            AudioEngine& engine = AudioEngine::instance();
+            if (uMsg != MCI_CLOSE && uMsg != MCI_STOP)
+                engine.supersede(device);
+            auto lock = engine.lock();
+            postNotify(LOWORD(call.callback), MCI_NOTIFY_SUCCESSFUL, device);
+        }
+    }
+    trace(call);
+    if (recorder != nullptr)
+        recorder->record(call);
+    return call.result;
+}

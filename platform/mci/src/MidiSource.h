@@ -1,0 +1,47 @@
+// Plays a range of a MIDI song through the synthesizer: our own sequencing,
+// every event placed on its exact output frame. Starting somewhere in the
+// middle first replays the controller, program and SysEx events before that
+// point, so the instruments are right; notes before it are not sounded.
+#pragma once
+
+#include "AudioSource.h"
+#include "MidiSong.h"
+#include "Synth.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform::mci {
+
+class MidiSource final : public AudioSource {
+public:
+    MidiSource(std::shared_ptr<const MidiSong> song, Synth& synth, std::uint32_t fromMs, std::uint32_t toMs);
+
+    void start();
+    std::uint64_t remainingFrames() const override { return m_endFrame - m_frame; }
+    bool mixInto(float* mix, std::size_t frames) override;
+
+private:
+    // The next event of the whole song in time order, or null at the end.
+    const MidiEvent* peek();
+    void advance();
+    std::uint64_t frameOf(ScaledTime time) const;
+    void send(const MidiEvent& event);
+
+    std::shared_ptr<const MidiSong> m_song;
+    Synth& m_synth;
+    std::uint64_t m_startFrame;
+    std::uint64_t m_endFrame;
+    std::uint64_t m_frame;
+
+    // Cursor: the section being played, where it starts, and the next event
+    // of each of its tracks.
+    std::size_t m_section = 0;
+    ScaledTime m_sectionStart = 0;
+    std::vector<std::size_t> m_next;
+    std::size_t m_peekTrack = 0;
+    ScaledTime m_peekTime = 0;
+    std::vector<float> m_buffer;
+};
+
+} // namespace platform::mci

@@ -1,0 +1,45 @@
+#include "Notifier.h"
+
+#include "kernel/trace.h"
+#include "mci/mmsystem.h"
+
+#include <mutex>
+
+namespace platform::mci {
+namespace {
+
+// The test sink, guarded by its mutex.
+struct SinkSlot {
+    std::mutex mutex;
+    NotifySink sink;
+};
+
+SinkSlot& sinkSlot()
+{
+    static SinkSlot slot;
+    return slot;
+}
+
+} // namespace
+
+void setNotifySink(NotifySink sink)
+{
+    auto& slot = sinkSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.sink = std::move(sink);
+}
+
+void postNotify(HWND window, WPARAM code, UINT deviceId)
+{
+    kernel::TraceEvent("notify").num("hwnd", window).num("code", static_cast<std::int64_t>(code)).num("dev", deviceId).emit();
+    auto& slot = sinkSlot();
+    std::lock_guard lock(slot.mutex);
+    if (slot.sink) {
+        slot.sink(window, code, deviceId);
+        return;
+    }
+    // FIXME: post MM_MCINOTIFY with the window system's PostMessage once it
+    // is implemented; until then only a sink receives notifications.
+}
+
+} // namespace platform::mci

@@ -1,0 +1,60 @@
+#include "SoundSettings.h"
+
+#include "dos/PlatformConfig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sys/stat.h>
+
+namespace platform::mci {
+namespace {
+
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool isFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+OutputSetting outputSetting()
+{
+    const std::string value = dos::platformSetting("Sound", "output", "device");
+    if (lower(value.substr(0, 5)) == "file:")
+        return { OutputKind::File, value.substr(5) };
+    if (lower(value) == "null")
+        return { OutputKind::Null, {} };
+    return { OutputKind::Device, {} };
+}
+
+std::string soundFontSetting()
+{
+    if (auto configured = dos::platformSetting("Sound", "soundfont"); configured && !configured->empty())
+        return *configured;
+    for (const char* candidate : { "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2" })
+        if (isFile(candidate))
+            return candidate;
+    return {};
+}
+
+std::optional<std::string> deviceForExtension(std::string_view extension)
+{
+    const std::string wanted = lower(extension);
+    for (const auto& [key, value] : dos::platformSection("mci extensions"))
+        if (lower(key) == wanted)
+            return lower(value);
+    if (wanted == "wav")
+        return "waveaudio";
+    if (wanted == "mid" || wanted == "rmi")
+        return "sequencer";
+    return std::nullopt;
+}
+
+} // namespace platform::mci

@@ -1,0 +1,76 @@
+#include "Synth.h"
+
+#include <fluidsynth.h>
+
+#include <vector>
+
+namespace platform::mci {
+
+Synth::~Synth()
+{
+    if (m_synth != nullptr)
+        delete_fluid_synth(m_synth);
+    if (m_settings != nullptr)
+        delete_fluid_settings(m_settings);
+}
+
+bool Synth::load(const std::string& soundFont, int rate)
+{
+    // FluidSynth reports through its own logger on stderr; failures reach
+    // the caller as results instead.
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+        fluid_set_log_function(level, nullptr, nullptr);
+
+    m_settings = new_fluid_settings();
+    if (m_settings == nullptr)
+        return false;
+    fluid_settings_setnum(m_settings, "synth.sample-rate", rate);
+    fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
+    m_synth = new_fluid_synth(m_settings);
+    if (m_synth == nullptr)
+        return false;
+    if (fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+        delete_fluid_synth(m_synth);
+        m_synth = nullptr;
+        return false;
+    }
+    m_rate = rate;
+    return true;
+}
+
+void Synth::reset()
+{
+    fluid_synth_system_reset(m_synth);
+}
+
+void Synth::channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(m_synth, channel, data1); break;
+    case 0x90: fluid_synth_noteon(m_synth, channel, data1, data2); break;  // velocity 0 is a note-off
+    case 0xA0: fluid_synth_key_pressure(m_synth, channel, data1, data2); break;
+    case 0xB0: fluid_synth_cc(m_synth, channel, data1, data2); break;
+    case 0xC0: fluid_synth_program_change(m_synth, channel, data1); break;
+    case 0xD0: fluid_synth_channel_pressure(m_synth, channel, data1); break;
+    case 0xE0: fluid_synth_pitch_bend(m_synth, channel, data1 | data2 << 7); break;
+    default: break;
+    }
+}
+
+void Synth::sysex(std::span<const std::uint8_t> body)
+{
+    if (!body.empty() && body.back() == 0xF7)
+        body = body.first(body.size() - 1);
+    if (body.empty())
+        return;
+    fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(body.data()), static_cast<int>(body.size()), nullptr, nullptr, nullptr, 0);
+}
+
+void Synth::render(float* stereo, std::size_t frames)
+{
+    fluid_synth_write_float(m_synth, static_cast<int>(frames), stereo, 0, 2, stereo, 1, 2);
+}
+
+} // namespace platform::mci

@@ -1,0 +1,151 @@
+#include "WaveFile.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::mci {
+namespace {
+
+constexpr std::uint16_t kFormatPcm = 0x0001;
+constexpr std::uint16_t kFormatFloat = 0x0003;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+bool readAt(int fd, off_t offset, void* buffer, std::size_t size)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        offset += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+WaveFile::WaveFile(WaveFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+WaveFile& WaveFile::operator=(WaveFile&& other) noexcept
+{
+    std::swap(m_fd, other.m_fd);
+    m_frames = other.m_frames;
+    m_rate = other.m_rate;
+    m_channels = other.m_channels;
+    m_bytesPerSecond = other.m_bytesPerSecond;
+    m_formatTag = other.m_formatTag;
+    m_hasFact = other.m_hasFact;
+    m_factFrames = other.m_factFrames;
+    return *this;
+}
+
+WaveFile::~WaveFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+WaveOpenError WaveFile::open(const std::string& path)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? WaveOpenError::NotFound : WaveOpenError::Invalid;
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return WaveOpenError::Invalid;
+
+    readChunks();
+    SF_INFO sfInfo {};
+    SNDFILE* probe = sf_open_fd(m_fd, SFM_READ, &sfInfo, SF_FALSE);
+    if (probe == nullptr)
+        return WaveOpenError::Invalid;
+    sf_close(probe);
+    if (sfInfo.channels <= 0 || sfInfo.samplerate <= 0 || sfInfo.frames < 0)
+        return WaveOpenError::Invalid;
+    m_rate = sfInfo.samplerate;
+    m_channels = sfInfo.channels;
+    m_frames = static_cast<std::uint64_t>(sfInfo.frames);
+    const bool compressed = m_formatTag != kFormatPcm && m_formatTag != kFormatFloat && m_formatTag != 0;
+    if (compressed && m_hasFact)
+        m_frames = std::min<std::uint64_t>(m_frames, m_factFrames);
+    if (m_bytesPerSecond == 0)
+        m_bytesPerSecond = static_cast<std::uint32_t>(m_rate) * static_cast<std::uint32_t>(m_channels) * 2;
+    return WaveOpenError::None;
+}
+
+// Reads the format tag, the bytes a second and the fact count from the RIFF
+// chunks before the data. Anything that does not look like RIFF WAVE is left
+// to libsndfile.
+void WaveFile::readChunks()
+{
+    std::uint8_t header[12];
+    if (!readAt(m_fd, 0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+        return;
+    off_t offset = 12;
+    std::uint8_t chunk[8];
+    while (readAt(m_fd, offset, chunk, sizeof chunk)) {
+        const std::uint32_t size = le32(chunk + 4);
+        const off_t body = offset + 8;
+        if (std::memcmp(chunk, "data", 4) == 0)
+            return;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            std::uint8_t fmt[40] = {};
+            if (!readAt(m_fd, body, fmt, std::min<std::uint32_t>(size, sizeof fmt)))
+                return;
+            m_formatTag = le16(fmt);
+            m_bytesPerSecond = le32(fmt + 8);
+            // WAVE_FORMAT_EXTENSIBLE: the real tag opens the sub-format GUID.
+            if (m_formatTag == kFormatExtensible && size >= 40)
+                m_formatTag = le16(fmt + 24);
+        } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4) {
+            std::uint8_t fact[4];
+            if (!readAt(m_fd, body, fact, sizeof fact))
+                return;
+            m_hasFact = true;
+            m_factFrames = le32(fact);
+        }
+        offset = body + size + (size & 1);
+    }
+}
+
+WaveStream::~WaveStream()
+{
+    if (file != nullptr)
+        sf_close(file);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+std::unique_ptr<WaveStream> WaveFile::openStream() const
+{
+    // A new open file description through the process's descriptor table:
+    // its own offset, and still the same file if it was renamed since.
+    auto stream = std::make_unique<WaveStream>();
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    stream->fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    if (stream->fd < 0)
+        return nullptr;
+    SF_INFO sfInfo {};
+    stream->file = sf_open_fd(stream->fd, SFM_READ, &sfInfo, SF_FALSE);
+    if (stream->file == nullptr || sfInfo.channels != m_channels)
+        return nullptr;
+    return stream;
+}
+
+} // namespace platform::mci

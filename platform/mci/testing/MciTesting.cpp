@@ -1,0 +1,103 @@
+#include "mci/testing/MciTesting.h"
+
+#include "AudioEngine.h"
+#include "CommandHook.h"
+#include "ManualOutput.h"
+#include "Notifier.h"
+
+#include <algorithm>
+
+namespace platform::mci::testing {
+
+MciRecorder::MciRecorder()
+{
+    setCommandRecorder(this);
+}
+
+MciRecorder::~MciRecorder()
+{
+    setCommandRecorder(nullptr);
+}
+
+void MciRecorder::failNext(UINT message, DWORD error)
+{
+    m_failures.emplace_back(message, error);
+}
+
+bool MciRecorder::takeFailure(UINT message, DWORD& error)
+{
+    auto it = std::find_if(m_failures.begin(), m_failures.end(), [&](const auto& f) { return f.first == message; });
+    if (it == m_failures.end())
+        return false;
+    error = it->second;
+    m_failures.erase(it);
+    return true;
+}
+
+ManualClock::ManualClock()
+{
+    auto output = std::make_unique<ManualOutput>();
+    m_output = output.get();
+    AudioEngine::instance().replaceOutput(std::move(output));
+}
+
+ManualClock::~ManualClock()
+{
+    AudioEngine::instance().replaceOutput(nullptr);
+}
+
+int ManualClock::rate() const
+{
+    return m_output->rate();
+}
+
+void ManualClock::advance(DWORD milliseconds)
+{
+    const std::uint64_t rate = static_cast<std::uint64_t>(m_output->rate());
+    const std::uint64_t before = m_elapsedMs * rate / 1000;
+    m_elapsedMs += milliseconds;
+    m_output->advance(m_elapsedMs * rate / 1000 - before);
+}
+
+void ManualClock::advanceFrames(std::uint64_t frames)
+{
+    m_output->advance(frames);
+}
+
+void reopenSoundOutput()
+{
+    AudioEngine::instance().replaceOutput(nullptr);
+}
+
+NotificationCatcher::NotificationCatcher()
+{
+    setNotifySink([this](HWND window, WPARAM code, UINT device) {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back({ window, code, device });
+        m_arrived.notify_all();
+    });
+}
+
+NotificationCatcher::~NotificationCatcher()
+{
+    setNotifySink({});
+}
+
+std::vector<Notification> NotificationCatcher::take()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<Notification> out(m_queue.begin(), m_queue.end());
+    m_queue.clear();
+    return out;
+}
+
+Notification NotificationCatcher::waitNext()
+{
+    std::unique_lock lock(m_mutex);
+    m_arrived.wait(lock, [&] { return !m_queue.empty(); });
+    Notification next = m_queue.front();
+    m_queue.pop_front();
+    return next;
+}
+
+} // namespace platform::mci::testing

@@ -1,0 +1,118 @@
+// Test support for code that plays sound through MCI.
+//
+//   MciRecorder: while it lives, every mciSendCommand is recorded with its
+//     flags, the parameter values it carried and its result; failNext makes
+//     a command return an error without reaching a device.
+//   ManualClock: while it lives, the sound goes to a silent output whose
+//     time the test advances. advance() returns once everything due in that
+//     time has happened: frames rendered, plays ended, notifications posted.
+//     Create it before opening devices. A play with MCI_WAIT would wait for
+//     a clock that nobody advances; use MCI_NOTIFY.
+//   reopenSoundOutput: for tests that point platform.ini at an output.
+//   NotificationCatcher: while it lives, MM_MCINOTIFY goes to it instead of
+//     the window's queue, for tests without a window system.
+//
+// All three are used from the thread that sends the commands.
+#pragma once
+
+#include "kernel/wintypes.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform::mci {
+class ManualOutput;
+}
+
+namespace platform::mci::testing {
+
+struct MciCall {
+    UINT device = 0;
+    UINT message = 0;
+    DWORD flags = 0;
+    DWORD callback = 0;
+    std::string deviceType;  // MCI_OPEN with a type name
+    DWORD typeId = 0;        // MCI_OPEN with MCI_OPEN_TYPE_ID
+    std::string element;     // MCI_OPEN with MCI_OPEN_ELEMENT
+    UINT openedId = 0;       // MCI_OPEN: the new device's ID
+    DWORD from = 0;          // MCI_PLAY
+    DWORD to = 0;
+    DWORD timeFormat = 0;    // MCI_SET
+    DWORD item = 0;          // MCI_STATUS
+    DWORD returned = 0;
+    DWORD result = 0;
+};
+
+class MciRecorder {
+public:
+    MciRecorder();
+    ~MciRecorder();
+    MciRecorder(const MciRecorder&) = delete;
+    MciRecorder& operator=(const MciRecorder&) = delete;
+
+    const std::vector<MciCall>& calls() const { return m_calls; }
+    void clear() { m_calls.clear(); }
+    // The next command with this message returns the error and does nothing.
+    void failNext(UINT message, DWORD error);
+
+    // Used by mciSendCommand.
+    bool takeFailure(UINT message, DWORD& error);
+    void record(const MciCall& call) { m_calls.push_back(call); }
+
+private:
+    std::vector<MciCall> m_calls;
+    std::vector<std::pair<UINT, DWORD>> m_failures;
+};
+
+class ManualClock {
+public:
+    ManualClock();
+    ~ManualClock();
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+
+    int rate() const;
+    void advance(DWORD milliseconds);
+    void advanceFrames(std::uint64_t frames);
+
+private:
+    ManualOutput* m_output;  // owned by the audio engine
+    std::uint64_t m_elapsedMs = 0;
+};
+
+// Closes the sound output, so that the next device opened takes the output
+// from platform.ini again; a file output is then complete on disk.
+void reopenSoundOutput();
+
+struct Notification {
+    HWND window = 0;
+    WPARAM code = 0;
+    UINT device = 0;
+    bool operator==(const Notification&) const = default;
+};
+
+class NotificationCatcher {
+public:
+    NotificationCatcher();
+    ~NotificationCatcher();
+    NotificationCatcher(const NotificationCatcher&) = delete;
+    NotificationCatcher& operator=(const NotificationCatcher&) = delete;
+
+    // Every notification since the last call, in order.
+    std::vector<Notification> take();
+    // Waits for the next notification (real-time outputs only).
+    Notification waitNext();
+
+private:
+    // Filled by the audio thread or the command thread; guarded by m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<Notification> m_queue;
+};
+
+} // namespace platform::mci::testing

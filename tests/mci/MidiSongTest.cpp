@@ -1,0 +1,212 @@
+#include "MidiSong.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+using platform::mci::MidiSong;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+Bytes header(std::uint16_t format, std::uint16_t tracks, std::uint16_t division)
+{
+    return {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6,                              // chunk, length 6
+        0, static_cast<std::uint8_t>(format),                        // format
+        0, static_cast<std::uint8_t>(tracks),                        // track count
+        static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division & 0xFF),  // division
+    };
+}
+
+Bytes track(const Bytes& events)
+{
+    const auto n = static_cast<std::uint32_t>(events.size());
+    Bytes out = { 'M', 'T', 'r', 'k', static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+        static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n) };
+    out.insert(out.end(), events.begin(), events.end());
+    return out;
+}
+
+std::uint32_t lengthOf(const Bytes& file)
+{
+    auto song = MidiSong::parse(file);
+    EXPECT_TRUE(song.has_value());
+    return song ? song->lengthMilliseconds() : 0;
+}
+
+} // namespace
+
+TEST(MidiSong, DefaultTempoIs120BeatsAMinute)
+{
+    // 96 ticks a quarter; one note of 4 quarters at 500000 us a quarter = 2 s.
+    const Bytes file = concat({ header(0, 1, 96), track({
+        0x00, 0x90, 60, 100,         // note on
+        0x83, 0x00, 0x80, 60, 0,     // +384 ticks: note off
+        0x00, 0xFF, 0x2F, 0x00,      // End of Track
+    }) });
+    EXPECT_EQ(lengthOf(file), 2000u);
+}
+
+TEST(MidiSong, LengthFollowsTempoChangesAndEndOfTrack)
+{
+    // Format 1, 480 ticks a quarter. Track 0 holds the tempo map: 1 quarter
+    // at 120 bpm (500 ms), then 60 bpm (1000000 us) for 2 quarters (2000 ms),
+    // then 240 bpm (250000 us) from tick 1440. Track 1's note stops long
+    // before its End of Track, which is what counts.
+    const Bytes file = concat({ header(1, 2, 480),
+        track({
+            0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // tempo 500000
+            0x83, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,  // +480: tempo 1000000
+            0x87, 0x40, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,  // +960: tempo 250000
+            0x00, 0xFF, 0x2F, 0x00,                          // End of Track at 1440
+        }),
+        track({
+            0x00, 0xC0, 0x05,                  // program change
+            0x00, 0x90, 64, 90,                // note on
+            0x60, 64, 0,                       // +96, running status: note on velocity 0
+            0x8F, 0x00, 0xFF, 0x2F, 0x00,      // +1920: End of Track at tick 2016
+        }) });
+    // Track 1 ends at tick 96 + 1920 = 2016: 1440 ticks into the tempo map
+    // (2500 ms) plus 576 ticks at 250000 us = 300 ms: 2800 ms. Track 0 ends
+    // at 1440 (2500 ms). The longer one counts.
+    EXPECT_EQ(lengthOf(file), 2800u);
+}
+
+TEST(MidiSong, ChangesOfTempoInAnyTrackApplyToAll)
+{
+    // Format 1, 100 ticks a quarter; the tempo change lives in track 1 at
+    // tick 100 (after 500 ms): 2000000 us a quarter. Track 0 ends at 300:
+    // 500 + 2 * 2000 = 4500 ms.
+    const Bytes file = concat({ header(1, 2, 100),
+        track({ 0x82, 0x2C, 0xFF, 0x2F, 0x00 }),  // +300: End of Track
+        track({ 0x64, 0xFF, 0x51, 0x03, 0x1E, 0x84, 0x80, 0x00, 0xFF, 0x2F, 0x00 }) });
+    EXPECT_EQ(lengthOf(file), 4500u);
+}
+
+TEST(MidiSong, Format2TracksPlayOneAfterAnother)
+{
+    // Two patterns of 1 s each (192 ticks at the default tempo, 96 a quarter);
+    // the second sets its own tempo: 250000 us, so its 192 ticks last 500 ms.
+    const Bytes file = concat({ header(2, 2, 96),
+        track({ 0x81, 0x40, 0xFF, 0x2F, 0x00 }),
+        track({ 0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x81, 0x40, 0xFF, 0x2F, 0x00 }) });
+    EXPECT_EQ(lengthOf(file), 1500u);
+}
+
+TEST(MidiSong, SmpteDivisionCountsFramesAndTicks)
+{
+    struct Case {
+        std::uint8_t framesPerSecond;  // negated in the header
+        std::uint8_t ticksPerFrame;
+        std::uint8_t delta[3];          // variable-length quantity
+        std::uint32_t expectedMs;
+    };
+    const Case cases[] = {
+        { 25, 40, { 0x87, 0x68, 0 }, 1000 },   // 1000 ticks at 1000 a second
+        { 24, 10, { 0x81, 0x70, 0 }, 1000 },   // 240 ticks at 240 a second
+        { 30, 2, { 0x3C, 0, 0 }, 1000 },       // 60 ticks at 60 a second
+        { 29, 100, { 0x97, 0x35, 0 }, 1000 },  // 2997 ticks at 2997 a second (29.97 fps)
+    };
+    for (const Case& c : cases) {
+        const std::uint16_t division = static_cast<std::uint16_t>((0x100 - c.framesPerSecond) << 8 | c.ticksPerFrame);
+        Bytes events(c.delta, c.delta + (c.delta[1] == 0 ? 1 : 2));
+        events.insert(events.end(), { 0xFF, 0x2F, 0x00 });
+        EXPECT_EQ(lengthOf(concat({ header(0, 1, division), track(events) })), c.expectedMs) << int(c.framesPerSecond);
+    }
+}
+
+TEST(MidiSong, ReadsSysExMetaEventsAndSkipsUnknownChunks)
+{
+    const Bytes file = concat({ header(0, 1, 96),
+        { 'X', 'F', 'I', 'H', 0, 0, 0, 2, 0xAA, 0xBB },  // unknown chunk, skipped by its length
+        track({
+            0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  // GM System On
+            0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',      // track name
+            0x00, 0xF7, 0x01, 0xF7,                          // escape packet, not sent
+            0x60, 0xFF, 0x2F, 0x00,                          // +96: End of Track (500 ms)
+        }) });
+    auto song = MidiSong::parse(file);
+    ASSERT_TRUE(song);
+    ASSERT_EQ(song->tracks().size(), 1u);
+    ASSERT_EQ(song->tracks()[0].events.size(), 1u);
+    const auto sysex = song->sysexData(song->tracks()[0].events[0]);
+    EXPECT_EQ(Bytes(sysex.begin(), sysex.end()), (Bytes { 0x7E, 0x7F, 0x09, 0x01, 0xF7 }));
+    EXPECT_EQ(song->lengthMilliseconds(), 500u);
+}
+
+TEST(MidiSong, RunningStatusCarriesTheLastChannelStatus)
+{
+    const Bytes file = concat({ header(0, 1, 96), track({
+        0x00, 0x91, 60, 100,   // note on, channel 2
+        0x00, 62, 100,         // running status
+        0x00, 0xFF, 0x01, 0x01, 'x',  // a meta event in between
+        0x10, 60, 0,           // running status still
+        0x00, 0xFF, 0x2F, 0x00,
+    }) });
+    auto song = MidiSong::parse(file);
+    ASSERT_TRUE(song);
+    const auto& events = song->tracks()[0].events;
+    ASSERT_EQ(events.size(), 3u);
+    for (const auto& event : events)
+        EXPECT_EQ(event.status, 0x91);
+    EXPECT_EQ(events[1].data1, 62);
+    EXPECT_EQ(events[2].tick, 16u);
+}
+
+TEST(MidiSong, ReadsRiffRmidFiles)
+{
+    const Bytes smf = concat({ header(0, 1, 96), track({ 0x83, 0x00, 0xFF, 0x2F, 0x00 }) });  // 2 s
+    const auto n = static_cast<std::uint8_t>(smf.size());
+    const Bytes file = concat({
+        { 'R', 'I', 'F', 'F', static_cast<std::uint8_t>(n + 4 + 8 + 14), 0, 0, 0, 'R', 'M', 'I', 'D' },
+        { 'L', 'I', 'S', 'T', 5, 0, 0, 0, 'I', 'N', 'F', 'O', 0, 0 },  // odd length, padded
+        { 'd', 'a', 't', 'a', n, 0, 0, 0 }, smf });
+    EXPECT_EQ(lengthOf(file), 2000u);
+}
+
+TEST(MidiSong, RefusesDamagedFiles)
+{
+    const Bytes good = concat({ header(0, 1, 96), track({ 0x00, 0x90, 60, 100, 0x60, 0xFF, 0x2F, 0x00 }) });
+    ASSERT_TRUE(MidiSong::parse(good));
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        { "empty", {} },
+        { "not a MIDI file", { 'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E' } },
+        { "header cut short", Bytes(good.begin(), good.begin() + 10) },
+        { "track longer than the file", Bytes(good.begin(), good.end() - 1) },
+        { "no track", header(0, 1, 96) },
+        { "format 3", concat({ header(3, 1, 96), track({ 0x00, 0xFF, 0x2F, 0x00 }) }) },
+        { "division 0", concat({ header(0, 1, 0), track({ 0x00, 0xFF, 0x2F, 0x00 }) }) },
+        { "SMPTE 23 frames", concat({ header(0, 1, 0xE928), track({ 0x00, 0xFF, 0x2F, 0x00 }) }) },
+        { "delta of five bytes", concat({ header(0, 1, 96), track({ 0x81, 0x81, 0x81, 0x81, 0x01, 0xFF, 0x2F, 0x00 }) }) },
+        { "data byte with no status", concat({ header(0, 1, 96), track({ 0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00 }) }) },
+        { "tempo of two bytes", concat({ header(0, 1, 96), track({ 0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1, 0x00, 0xFF, 0x2F, 0x00 }) }) },
+        { "note cut short", concat({ header(0, 1, 96), track({ 0x00, 0x90, 60 }) }) },
+        { "SysEx longer than the track", concat({ header(0, 1, 96), track({ 0x00, 0xF0, 0x7F, 0x01 }) }) },
+        { "system common message", concat({ header(0, 1, 96), track({ 0x00, 0xF2, 0x00, 0x00, 0x00, 0xFF, 0x2F, 0x00 }) }) },
+        { "RMID without data", { 'R', 'I', 'F', 'F', 4, 0, 0, 0, 'R', 'M', 'I', 'D' } },
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(MidiSong::parse(c.file)) << c.name;
+}
+
+TEST(MidiSong, SysExThatClaimsMoreThanTheFileIsRefusedWithoutAllocating)
+{
+    // A declared SysEx length of 256 MiB in a file of a few dozen bytes.
+    const Bytes file = concat({ header(0, 1, 96), track({ 0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x02 }) });
+    EXPECT_FALSE(MidiSong::parse(file));
+}

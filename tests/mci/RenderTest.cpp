@@ -1,0 +1,169 @@
+// What reaches a file output: exact frame counts, resampled levels, plays
+// back to back when the next starts from the previous one's notification.
+#include "Fixtures.h"
+#include "mci/mmsystem.h"
+#include "mci/testing/MciTesting.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+
+using platform::mci::testing::NotificationCatcher;
+using platform::mci::testing::reopenSoundOutput;
+
+namespace {
+
+constexpr HWND kWindow = 0x0042;
+
+struct Rendered {
+    int rate = 0;
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+Rendered readRendered(const std::string& path)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    Rendered out;
+    if (file == nullptr || info.channels != 2)
+        return out;
+    out.rate = info.samplerate;
+    std::vector<float> frames(static_cast<std::size_t>(info.frames) * 2);
+    sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    for (std::size_t i = 0; i < frames.size(); i += 2) {
+        out.left.push_back(frames[i]);
+        out.right.push_back(frames[i + 1]);
+    }
+    return out;
+}
+
+double mean(const std::vector<float>& samples, std::size_t from, std::size_t to)
+{
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += samples[i];
+    return sum / static_cast<double>(to - from);
+}
+
+double rms(const std::vector<float>& samples)
+{
+    double sum = 0;
+    for (float s : samples)
+        sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        output = fixtures::pathInHome("rendered.wav");
+        fixtures::writePlatformIni("[Sound]\noutput=file:" + output + "\n");
+        reopenSoundOutput();
+    }
+
+    void TearDown() override
+    {
+        fixtures::writePlatformIni("");
+        reopenSoundOutput();
+    }
+
+    UINT openElement(const std::string& path)
+    {
+        MCI_OPEN_PARMS open {};
+        open.lpstrElementName = path.c_str();
+        EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), 0u);
+        return open.wDeviceID;
+    }
+
+    DWORD playAndWait(UINT id, DWORD from, DWORD to)
+    {
+        MCI_PLAY_PARMS play { kWindow, from, to };
+        EXPECT_EQ(mciSendCommand(id, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)), 0u);
+        const auto notification = notifications.waitNext();
+        EXPECT_EQ(notification.device, id);
+        return static_cast<DWORD>(notification.code);
+    }
+
+    Rendered finish()
+    {
+        reopenSoundOutput();
+        return readRendered(output);
+    }
+
+    std::string output;
+    NotificationCatcher notifications;
+};
+
+} // namespace
+
+TEST_F(Render, ResampledPlayHasExactlyItsFramesAndItsLevel)
+{
+    const std::string wave = fixtures::pathInHome("quarter.wav");
+    ASSERT_TRUE(fixtures::writeConstantWave(wave, 22050, 1, 22050 * 2, 0.25f));
+    const UINT id = openElement(wave);
+    EXPECT_EQ(playAndWait(id, 0, 1500), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+
+    const Rendered rendered = finish();
+    ASSERT_EQ(rendered.rate, 44100);
+    EXPECT_EQ(rendered.left.size(), 1500u * 44100 / 1000);
+    EXPECT_NEAR(mean(rendered.left, 1000, 60000), 0.25, 0.01);
+    EXPECT_NEAR(mean(rendered.right, 1000, 60000), 0.25, 0.01);
+}
+
+TEST_F(Render, NextPlayStartedFromTheNotificationFollowsWithoutAGap)
+{
+    const std::string high = fixtures::pathInHome("high.wav");
+    const std::string low = fixtures::pathInHome("low.wav");
+    ASSERT_TRUE(fixtures::writeConstantWave(high, 44100, 2, 22050, 0.5f));
+    ASSERT_TRUE(fixtures::writeConstantWave(low, 44100, 2, 22050, -0.5f));
+    const UINT first = openElement(high);
+    EXPECT_EQ(playAndWait(first, 0, 500), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(first, MCI_CLOSE, 0, 0), 0u);
+    const UINT second = openElement(low);
+    EXPECT_EQ(playAndWait(second, 0, 500), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(second, MCI_CLOSE, 0, 0), 0u);
+
+    const Rendered rendered = finish();
+    ASSERT_EQ(rendered.left.size(), 44100u);
+    EXPECT_FLOAT_EQ(rendered.left[22049], 0.5f);
+    EXPECT_FLOAT_EQ(rendered.left[22050], -0.5f);
+    EXPECT_NEAR(mean(rendered.left, 0, 22050), 0.5, 1e-3);
+    EXPECT_NEAR(mean(rendered.right, 22050, 44100), -0.5, 1e-3);
+}
+
+TEST_F(Render, ChannelsFoldIntoStereo)
+{
+    // Four channels at 0.5: even ones go left, odd ones right, averaged.
+    const std::string wave = fixtures::pathInHome("quad.wav");
+    ASSERT_TRUE(fixtures::writeConstantWave(wave, 44100, 4, 4410, 0.5f));
+    const UINT id = openElement(wave);
+    EXPECT_EQ(playAndWait(id, 0, 100), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    const Rendered rendered = finish();
+    ASSERT_EQ(rendered.left.size(), 4410u);
+    EXPECT_NEAR(mean(rendered.left, 0, 4410), 0.5, 1e-3);
+    EXPECT_NEAR(mean(rendered.right, 0, 4410), 0.5, 1e-3);
+}
+
+TEST_F(Render, MidiSoundsForTheWholeSongAndStopsAtTheCap)
+{
+    const std::string midi = fixtures::pathInHome("song.mid");
+    fixtures::writeBytes(midi, fixtures::midiNote(4));  // 2 s
+    const UINT id = openElement(midi);
+    EXPECT_EQ(playAndWait(id, 0, 2000), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(playAndWait(id, 0, 250), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+
+    const Rendered rendered = finish();
+    ASSERT_EQ(rendered.left.size(), 2000u * 44100 / 1000 + 250u * 44100 / 1000);
+    const std::vector<float> note(rendered.left.begin(), rendered.left.begin() + 44100);
+    EXPECT_GT(rms(note), 0.001);
+    // The second play starts the note afresh.
+    const std::vector<float> again(rendered.left.begin() + 88200, rendered.left.end());
+    EXPECT_GT(rms(again), 0.001);
+}
