@@ -8,6 +8,7 @@
 #include <sndfile.h>
 
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -394,4 +395,29 @@ TEST_F(MciCommands, OtherCommandsWithNotifyAnswerAtOnceAndSupersedeAPlay)
     MCI_GENERIC_PARMS closeParms { 0x4321 };
     EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&closeParms)), 0u);
     EXPECT_EQ(notifications.take(), (std::vector<Notification> { { 0x4321, MCI_NOTIFY_SUCCESSFUL, id } }));
+}
+
+namespace {
+
+int threadCount()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(MciCommands, LoadingTheSoundFontStartsNoThreadPool)
+{
+    const int before = threadCount();
+    DWORD length = 0;
+    const UINT id = openForPlay(midi, length);  // loads the SoundFont
+    // The audio thread, and nothing else.
+    EXPECT_LE(threadCount(), before + 1);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
 }

@@ -1,6 +1,7 @@
 #include "SdlOutput.h"
 
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <chrono>
 #include <thread>
@@ -11,10 +12,17 @@ namespace {
 constexpr std::uint64_t kQueueFrames = 2048;  // about 46 ms at 44.1 kHz
 constexpr int kFrameBytes = 2 * sizeof(float);
 
+// ALSA prints every failed probe (no card, no default device) on stderr;
+// a failed open is reported in the trace instead.
+void quietAlsa(const char*, int, const char*, int, const char*, ...)
+{
+}
+
 } // namespace
 
 std::unique_ptr<SdlOutput> SdlOutput::create()
 {
+    snd_lib_error_set_handler(quietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     SDL_AudioSpec want {};

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+// FluidSynth loads samples in an OpenMP parallel loop, which would start a
+// pool of one thread per core; one thread is enough for one SoundFont.
+extern "C" void omp_set_num_threads(int count);
+
 namespace platform::mci {
 
 Synth::~Synth()
@@ -30,6 +34,7 @@ bool Synth::load(const std::string& soundFont, int rate)
     m_synth = new_fluid_synth(m_settings);
     if (m_synth == nullptr)
         return false;
+    omp_set_num_threads(1);
     if (fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         delete_fluid_synth(m_synth);
         m_synth = nullptr;
