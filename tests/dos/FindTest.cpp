@@ -1,3 +1,4 @@
+#include "Credentials.h"
 #include "DirectoryListing.h"
 #include "dos/TempDrives.h"
 #include "dos/Wildcard.h"

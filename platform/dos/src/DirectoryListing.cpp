@@ -39,29 +39,6 @@ void toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date)
 
 } // namespace
 
-Credentials Credentials::ofProcess()
-{
-    Credentials who { ::geteuid(), ::getegid(), {} };
-    const int count = ::getgroups(0, nullptr);
-    if (count > 0) {
-        who.groups.resize(static_cast<std::size_t>(count));
-        const int read = ::getgroups(count, who.groups.data());
-        who.groups.resize(static_cast<std::size_t>(std::max(read, 0)));
-    }
-    return who;
-}
-
-bool readOnlyFor(const struct stat& info, const Credentials& who)
-{
-    if (who.user == 0)
-        return false;
-    if (info.st_uid == who.user)
-        return (info.st_mode & S_IWUSR) == 0;
-    if (info.st_gid == who.group || std::find(who.groups.begin(), who.groups.end(), info.st_gid) != who.groups.end())
-        return (info.st_mode & S_IWGRP) == 0;
-    return (info.st_mode & S_IWOTH) == 0;
-}
-
 bool DirectoryListing::Stamp::operator==(const Stamp& other) const
 {
     return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec
@@ -114,30 +91,26 @@ Result<bool> DirectoryListing::read(const std::string& linuxPath)
     m_stamp = stampOf(info);
     m_reusable = earlier(info.st_mtim, now) && earlier(info.st_ctim, now);
 
-    // Listed through a second descriptor: closedir closes the one it owns.
-    const int listFd = ::dup(m_fd);
-    if (listFd < 0)
-        return Error { errno };
-    DIR* dir = ::fdopendir(listFd);
-    if (dir == nullptr) {
-        const int error = errno;
-        ::close(listFd);
-        return Error { error };
+    m_info = info;
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t length = ::getdents64(m_fd, buffer, sizeof buffer);
+        if (length < 0)
+            return Error { errno };
+        if (length == 0)
+            break;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            const std::size_t nameLength = std::char_traits<char>::length(entry->d_name);
+            Entry item;
+            item.nameOffset = static_cast<std::uint32_t>(m_names.size());
+            item.nameLength = static_cast<std::uint16_t>(nameLength);
+            item.type = entry->d_type;
+            m_entries.push_back(item);
+            m_names.append(entry->d_name, nameLength + 1);
+        }
     }
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::size_t length = std::char_traits<char>::length(entry->d_name);
-        Entry item;
-        item.nameOffset = static_cast<std::uint32_t>(m_names.size());
-        item.nameLength = static_cast<std::uint16_t>(length);
-        item.type = entry->d_type;
-        m_entries.push_back(item);
-        m_names.append(entry->d_name, length + 1);
-    }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0)
-        return Error { error };
     return true;
 }
 
@@ -187,25 +160,34 @@ void DirectoryListing::statEntry(Entry& entry)
     entry.detailsKnown = true;
     const char* entryName = m_names.data() + entry.nameOffset;
     const std::string_view view(entryName, entry.nameLength);
-    unsigned char bits = (view.front() == '.' && view != "." && view != "..") ? _A_HIDDEN : 0;
     struct stat info;
+    if (view == ".") {
+        setDetails(entry, m_info);
+        return;
+    }
     if (::fstatat(m_fd, entryName, &info, 0) != 0) {
-        // A dangling link, or gone since the listing: neither file nor directory.
+        // A dangling link is itself neither file nor directory; an entry gone
+        // since the listing is shown the same way.
         if (::fstatat(m_fd, entryName, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            entry.details.attributes = bits | _A_SYSTEM;
+            const bool hidden = view.front() == '.' && view != "..";
+            entry.details.attributes = static_cast<unsigned char>((hidden ? _A_HIDDEN : 0) | _A_SYSTEM);
             return;
         }
     }
-    if (S_ISDIR(info.st_mode)) {
+    if (entry.type == DT_LNK && S_ISDIR(info.st_mode) && leadsOntoPath(info))
+        entry.excluded = true;
+    setDetails(entry, info);
+}
+
+void DirectoryListing::setDetails(Entry& entry, const struct stat& info)
+{
+    const std::string_view view(m_names.data() + entry.nameOffset, entry.nameLength);
+    unsigned char bits = (view.front() == '.' && view != "." && view != "..") ? _A_HIDDEN : 0;
+    if (S_ISDIR(info.st_mode))
         bits |= _A_SUBDIR;
-        if (entry.type == DT_LNK && leadsOntoPath(info))
-            entry.excluded = true;
-    } else if (!S_ISREG(info.st_mode)) {
+    else if (!S_ISREG(info.st_mode))
         bits |= _A_SYSTEM;
-    }
-    if (!m_credentials)
-        m_credentials = Credentials::ofProcess();
-    if (readOnlyFor(info, *m_credentials))
+    if (readOnlyFor(info, Credentials::ofProcess()))
         bits |= _A_RDONLY;
     entry.details.attributes = bits;
     entry.details.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;

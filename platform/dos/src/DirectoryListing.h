@@ -6,6 +6,7 @@
 // stamp is the same. Not thread-safe; the find services serialise it.
 #pragma once
 
+#include "Credentials.h"
 #include "dos/Result.h"
 
 #include <cstdint>
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace platform::dos {
-
-// Who the process is, for the read-only attribute.
-struct Credentials {
-    uid_t user = 0;
-    gid_t group = 0;
-    std::vector<gid_t> groups;
-
-    static Credentials ofProcess();
-};
-
-// Read-only means this user may not write it (permission bits; root may
-// write anything).
-bool readOnlyFor(const struct stat& info, const Credentials& who);
 
 class DirectoryListing {
 public:
@@ -78,6 +66,7 @@ private:
     static Stamp stampOf(const struct stat& info);
     Result<bool> read(const std::string& linuxPath);
     void statEntry(Entry& entry);
+    void setDetails(Entry& entry, const struct stat& info);
     bool leadsOntoPath(const struct stat& info);
 
     int m_fd = -1;
@@ -85,7 +74,7 @@ private:
     std::vector<std::string> m_ancestors;
     std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need
     bool m_ancestorIdsRead = false;
-    std::optional<Credentials> m_credentials;  // read on first need
+    struct stat m_info {};  // the directory itself, for its "." entry
     Stamp m_stamp;
     bool m_reusable = false;
     std::string m_names;

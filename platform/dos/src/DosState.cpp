@@ -39,12 +39,14 @@ int driveFromKey(std::string_view key)
 }
 
 // The name in directory that equals name without regard to case: the exact
-// one when it exists, else the first the directory lists.
-Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name)
+// one when it exists, else the first the directory lists. With followed,
+// the name is looked up through links and its status kept there.
+Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name, struct stat* followed)
 {
-    struct stat info;
+    struct stat own;
+    struct stat* info = followed != nullptr ? followed : &own;
     const std::string exact = joinLinux(directory, name);
-    if (::lstat(exact.c_str(), &info) == 0)
+    if ((followed != nullptr ? ::stat(exact.c_str(), info) : ::lstat(exact.c_str(), info)) == 0)
         return std::optional<std::string>(std::string(name));
     if (errno != ENOENT)
         return Error { errno };
@@ -59,6 +61,8 @@ Result<std::optional<std::string>> findName(const std::string& directory, std::s
         }
     }
     ::closedir(dir);
+    if (found && followed != nullptr && ::stat(joinLinux(directory, *found).c_str(), followed) != 0)
+        return Error { errno };
     return found;
 }
 
@@ -208,7 +212,7 @@ std::vector<int> DosState::mappedDrives()
     return drives;
 }
 
-Result<DosLocation> DosState::resolve(std::string_view dosPath)
+Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* info)
 {
     std::lock_guard lock(m_mutex);
     ensureLoadedLocked();
@@ -232,6 +236,7 @@ Result<DosLocation> DosState::resolve(std::string_view dosPath)
         location = table.current;
     }
 
+    bool looked = false;  // info holds the status of the path so far
     std::size_t start = 0;
     while (start <= dosPath.size()) {
         std::size_t end = start;
@@ -243,6 +248,7 @@ Result<DosLocation> DosState::resolve(std::string_view dosPath)
             continue;
         if (!location.exists())
             return Error { ENOENT };  // a name below one that does not exist
+        looked = false;
         if (name == "..") {
             if (location.names.empty())
                 return Error { ENOENT };
@@ -255,15 +261,19 @@ Result<DosLocation> DosState::resolve(std::string_view dosPath)
         }
         if (!validName(name))
             return Error { EINVAL };
-        auto found = findName(location.linuxPath, name);
+        auto found = findName(location.linuxPath, name, info);
         if (!found)
             return Error { found.error() };
         const std::string actual = found.value() ? *found.value() : std::string(name);
         location.names.push_back(actual);
-        if (found.value())
+        if (found.value()) {
             location.existing = location.names.size();
+            looked = info != nullptr;
+        }
         location.linuxPath = joinLinux(location.linuxPath, actual);
     }
+    if (info != nullptr && !looked && location.exists() && ::stat(location.linuxPath.c_str(), info) != 0)
+        return Error { errno };
     return location;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 
 namespace platform::dos {
 
@@ -24,7 +25,9 @@ public:
     bool isMapped(int drive);
     std::vector<int> mappedDrives();
 
-    Result<DosLocation> resolve(std::string_view dosPath);
+    // With info, the whole path is also looked up with links followed and
+    // its status given there (when it exists).
+    Result<DosLocation> resolve(std::string_view dosPath, struct stat* info = nullptr);
     // drive 0 is the current drive.
     Result<DosLocation> currentDirectory(int drive);
     // The location must be an existing directory on a mapped drive.

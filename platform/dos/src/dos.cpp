@@ -1,5 +1,6 @@
 #include "dos/dos.h"
 
+#include "Credentials.h"
 #include "DirectoryListing.h"
 #include "DosState.h"
 #include "dos/Wildcard.h"
@@ -230,16 +231,18 @@ char* _getdcwd(int drive, char* buffer, int maxLength)
 
 int _chdir(const char* path)
 {
-    auto location = existing(path);
+    if (path == nullptr || *path == '\0')
+        return fail(path == nullptr ? EINVAL : ENOENT);
+    struct stat info;
+    auto location = DosState::get().resolve(path, &info);
     if (!location)
         return fail(location.error());
-    struct stat info;
-    if (::stat(location->linuxPath.c_str(), &info) != 0)
-        return fail(errno);
+    if (!location->exists())
+        return fail(ENOENT);
     if (!S_ISDIR(info.st_mode))
         return fail(ENOTDIR);
-    if (::access(location->linuxPath.c_str(), X_OK) != 0)
-        return fail(errno);
+    if (!platform::dos::mayEnter(info, platform::dos::Credentials::ofProcess()))
+        return fail(EACCES);
     DosState::get().setCurrentDirectory(location.value());
     return 0;
 }
