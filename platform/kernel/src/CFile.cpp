@@ -1,0 +1,217 @@
+#include "kernel/CFile.h"
+
+#include "dos/DosPath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int linuxFlags(UINT flags)
+{
+    int result = O_CLOEXEC;
+    switch (flags & 0x0003) {
+    case CFile::modeWrite: result |= O_WRONLY; break;
+    case CFile::modeReadWrite: result |= O_RDWR; break;
+    default: result |= O_RDONLY;
+    }
+    if (flags & CFile::modeCreate) {
+        result |= O_CREAT;
+        if (!(flags & CFile::modeNoTruncate))
+            result |= O_TRUNC;
+    }
+    return result;
+}
+
+// The advisory lock that stands for the share mode, or 0 for none.
+int lockFor(UINT flags)
+{
+    switch (flags & 0x0070) {
+    case CFile::shareExclusive:
+    case CFile::shareDenyRead:
+        return LOCK_EX;
+    case CFile::shareDenyWrite:
+        return LOCK_SH;
+    default:
+        return 0;
+    }
+}
+
+void setError(CFileException* error, int osError, const CString& path)
+{
+    if (error == nullptr)
+        return;
+    error->m_cause = CFileException::OsErrorToException(osError);
+    error->m_lOsError = osError;
+    error->m_strFileName = path;
+}
+
+} // namespace
+
+CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags)
+{
+    CFileException error;
+    if (!Open(lpszFileName, nOpenFlags, &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+}
+
+CFile::~CFile()
+{
+    Abort();
+}
+
+BOOL CFile::openDescriptor(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError, int& fd, CString& path)
+{
+    path = lpszFileName;
+    if (lpszFileName == nullptr || *lpszFileName == '\0') {
+        setError(pError, ENOENT, path);
+        return FALSE;
+    }
+    auto location = platform::dos::resolveDosPath(lpszFileName);
+    if (!location) {
+        setError(pError, location.error(), path);
+        return FALSE;
+    }
+    path = CString(std::string_view(location->dosPath()));
+    if (!location->exists() && !(nOpenFlags & modeCreate)) {
+        setError(pError, ENOENT, path);
+        return FALSE;
+    }
+    // Not truncated before the share lock is known to be free.
+    const int flags = linuxFlags(nOpenFlags);
+    fd = ::open(location->linuxPath.c_str(), flags & ~O_TRUNC, 0666);
+    if (fd < 0) {
+        setError(pError, errno, path);
+        return FALSE;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        setError(pError, EISDIR, path);
+        return FALSE;
+    }
+    const int lock = lockFor(nOpenFlags);
+    if ((lock != 0 && ::flock(fd, lock | LOCK_NB) != 0) || ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        fd = -1;
+        setError(pError, error, path);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Abort();
+    return openDescriptor(lpszFileName, nOpenFlags, pError, m_fd, m_strFilePath);
+}
+
+void CFile::throwError(int error) const
+{
+    CFileException::ThrowOsError(error, m_strFilePath);
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0)
+        throwError(EBADF);
+    UINT total = 0;
+    auto* out = static_cast<char*>(lpBuf);
+    while (total < nCount) {
+        const ssize_t got = ::read(m_fd, out + total, nCount - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throwError(errno);
+        if (got == 0)
+            break;
+        total = static_cast<UINT>(total + got);
+    }
+    return total;
+}
+
+void CFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0)
+        throwError(EBADF);
+    UINT total = 0;
+    const auto* in = static_cast<const char*>(lpBuf);
+    while (total < nCount) {
+        const ssize_t put = ::write(m_fd, in + total, nCount - total);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            // A descriptor that is not open for writing.
+            const int error = put < 0 ? errno : ENOSPC;
+            throwError(error == EBADF ? EACCES : error);
+        }
+        total = static_cast<UINT>(total + put);
+    }
+}
+
+LONG CFile::Seek(LONG lOff, UINT nFrom)
+{
+    if (m_fd < 0)
+        throwError(EBADF);
+    const int whence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
+    const off_t position = ::lseek(m_fd, lOff, whence);
+    if (position < 0 || position > 0x7FFFFFFF)
+        AfxThrowFileException(CFileException::badSeek, position < 0 ? errno : EOVERFLOW, m_strFilePath);
+    return static_cast<LONG>(position);
+}
+
+DWORD CFile::GetLength() const
+{
+    struct stat info;
+    if (m_fd < 0)
+        throwError(EBADF);
+    if (::fstat(m_fd, &info) != 0)
+        throwError(errno);
+    if (info.st_size > 0xFFFFFFFF)
+        throwError(EOVERFLOW);
+    return static_cast<DWORD>(info.st_size);
+}
+
+DWORD CFile::GetPosition() const
+{
+    if (m_fd < 0)
+        throwError(EBADF);
+    const off_t position = ::lseek(m_fd, 0, SEEK_CUR);
+    if (position < 0)
+        throwError(errno);
+    return static_cast<DWORD>(position);
+}
+
+void CFile::Flush()
+{
+    if (m_fd >= 0 && ::fsync(m_fd) != 0 && errno != EINVAL)
+        throwError(errno);
+}
+
+void CFile::Close()
+{
+    if (m_fd < 0)
+        return;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        throwError(errno);
+}
+
+void CFile::Abort()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+CString CFile::GetFileName() const
+{
+    const int cut = m_strFilePath.ReverseFind('\\');
+    return cut < 0 ? m_strFilePath : m_strFilePath.Mid(cut + 1);
+}
