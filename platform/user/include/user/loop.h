@@ -44,6 +44,12 @@ void setMessageBoxHook(MessageBoxHook hook);
 using ModalHook = std::function<void(HWND dialog, UINT templateId)>;
 void setModalHook(ModalHook hook);
 
+// Called for every window as soon as its handle exists, before
+// WM_NCCREATE reaches its procedure: the place to subclass it
+// (SetWindowLong with GWL_WNDPROC) and to attach an object to it.
+using CreateHook = std::function<void(HWND hwnd, const CREATESTRUCT& cs)>;
+void setCreateHook(CreateHook hook);
+
 // Depth of nested modal loops now running (0 in the main loop).
 int modalDepth();
 

@@ -102,6 +102,9 @@ constexpr UINT BM_SETCHECK = WM_USER + 1;
 constexpr UINT BM_GETSTATE = WM_USER + 2;
 constexpr UINT BM_SETSTATE = WM_USER + 3;
 constexpr UINT BM_SETSTYLE = WM_USER + 4;
+// Presses the button as a click would (check boxes and auto radio buttons
+// change, the parent is notified); does nothing when it is disabled.
+constexpr UINT BM_CLICK = WM_USER + 5;
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 constexpr UINT BST_INDETERMINATE = 2;
@@ -150,6 +153,9 @@ constexpr UINT LB_SETITEMDATA = WM_USER + 27;
 constexpr UINT LB_SELITEMRANGE = WM_USER + 28;
 constexpr UINT LB_SETCARETINDEX = WM_USER + 31;
 constexpr UINT LB_GETCARETINDEX = WM_USER + 32;
+// A list box or combo box holds at most this many entries; adding one more
+// fails with LB_ERRSPACE (CB_ERRSPACE).
+constexpr int LIST_CAPACITY = 16384;
 constexpr LRESULT LB_OKAY = 0;
 constexpr LRESULT LB_ERR = -1;
 constexpr LRESULT LB_ERRSPACE = -2;
@@ -183,6 +189,8 @@ constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_DBLCLK = 2;
 constexpr WORD CBN_SETFOCUS = 3;
 constexpr WORD CBN_KILLFOCUS = 4;
+constexpr WORD CBN_EDITCHANGE = 5;
+constexpr WORD CBN_EDITUPDATE = 6;
 constexpr WORD CBN_DROPDOWN = 7;
 constexpr WORD CBN_CLOSEUP = 8;
 constexpr WORD CBN_SELENDOK = 9;

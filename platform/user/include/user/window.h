@@ -91,6 +91,9 @@ HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL BringWindowToTop(HWND hwnd);
+// State of a key during the current input: the high bit (value < 0) is set
+// while VK_SHIFT, VK_CONTROL or VK_MENU is down.
+short GetKeyState(int virtualKey);
 HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
 HWND GetCapture();

@@ -1,0 +1,647 @@
+#include "Dialog.h"
+
+#include "Control.h"
+#include "DialogFont.h"
+#include "Loop.h"
+#include "ResourceRegistry.h"
+#include "SysColors.h"
+#include "WindowClass.h"
+#include "Trace.h"
+#include "user/loop.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+using namespace platform::user;
+
+namespace {
+
+std::unique_ptr<DialogState>& pendingDialog()
+{
+    static std::unique_ptr<DialogState> instance;
+    return instance;
+}
+
+ResourceRegistry<DialogTemplate>& templates()
+{
+    static ResourceRegistry<DialogTemplate> instance;
+    return instance;
+}
+
+DialogState* stateOf(HWND dialog)
+{
+    Window* w = findWindow(dialog);
+    return w != nullptr ? w->dialog.get() : nullptr;
+}
+
+Control* controlOf(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    return w != nullptr ? w->control.get() : nullptr;
+}
+
+bool canTakeFocus(HWND hwnd)
+{
+    return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
+}
+
+bool hasStyle(HWND hwnd, DWORD style)
+{
+    return (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & style) != 0;
+}
+
+// The controls of a dialog in tab order.
+std::vector<HWND> controlsOf(HWND dialog)
+{
+    Window* w = findWindow(dialog);
+    return w != nullptr ? w->children : std::vector<HWND>();
+}
+
+HWND firstTabStop(HWND dialog)
+{
+    for (HWND control : controlsOf(dialog)) {
+        if (hasStyle(control, WS_TABSTOP) && canTakeFocus(control))
+            return control;
+    }
+    return 0;
+}
+
+// The control the dialog's focus is in (the focus may be inside a control
+// made of several widgets).
+HWND focusedControl(HWND dialog)
+{
+    HWND focus = GetFocus();
+    while (focus != 0 && GetParent(focus) != dialog && IsChild(dialog, focus))
+        focus = GetParent(focus);
+    return IsChild(dialog, focus) ? focus : 0;
+}
+
+void pressButton(HWND control)
+{
+    SendMessage(control, BM_CLICK, 0, 0);
+}
+
+// What a mnemonic does to the control that carries it.
+void activateMnemonic(HWND dialog, HWND control)
+{
+    Control* c = controlOf(control);
+    if (c != nullptr && c->isStatic()) {
+        // A label hands the focus to the next control that can take it.
+        std::vector<HWND> controls = controlsOf(dialog);
+        auto it = std::find(controls.begin(), controls.end(), control);
+        for (++it; it != controls.end(); ++it) {
+            if (canTakeFocus(*it) && controlOf(*it) != nullptr && !controlOf(*it)->isStatic()
+                && !controlOf(*it)->isGroupBox()) {
+                SetFocus(*it);
+                return;
+            }
+        }
+        return;
+    }
+    if (c != nullptr && c->isButton()) {
+        if (!c->isPushButton())
+            SetFocus(control);
+        pressButton(control);
+        return;
+    }
+    SetFocus(control);
+}
+
+bool handleMnemonic(HWND dialog, QChar letter)
+{
+    std::vector<HWND> controls = controlsOf(dialog);
+    if (controls.empty())
+        return false;
+    HWND focus = focusedControl(dialog);
+    auto start = std::find(controls.begin(), controls.end(), focus);
+    std::size_t first = start == controls.end() ? 0 : static_cast<std::size_t>(start - controls.begin()) + 1;
+    for (std::size_t step = 0; step < controls.size(); ++step) {
+        HWND control = controls[(first + step) % controls.size()];
+        Window* w = findWindow(control);
+        if (w == nullptr || w->control == nullptr || !canTakeFocus(control))
+            continue;
+        if (w->control->isStatic() && (w->style & SS_NOPREFIX) != 0)
+            continue;
+        if (!w->control->isStatic() && !w->control->isButton())
+            continue;
+        if (mnemonicOf(w->text) == letter) {
+            activateMnemonic(dialog, control);
+            return true;
+        }
+    }
+    return false;
+}
+
+void sendCommand(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, BN_CLICKED));
+}
+
+void pressDefault(HWND dialog)
+{
+    HWND focus = focusedControl(dialog);
+    if (Control* c = controlOf(focus); c != nullptr && c->isPushButton()) {
+        pressButton(focus);
+        return;
+    }
+    LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+    int id = HIWORD(static_cast<DWORD>(def)) == DC_HASDEFID ? LOWORD(static_cast<DWORD>(def)) : IDOK;
+    HWND control = GetDlgItem(dialog, id);
+    if (control != 0 && !IsWindowEnabled(control))
+        return; // a disabled default button cannot be pressed
+    sendCommand(dialog, id);
+}
+
+void pressCancel(HWND dialog)
+{
+    HWND control = GetDlgItem(dialog, IDCANCEL);
+    if (control != 0 && !IsWindowEnabled(control))
+        return;
+    sendCommand(dialog, IDCANCEL);
+}
+
+void lowerGroupBoxes(HWND dialog)
+{
+    for (HWND control : controlsOf(dialog)) {
+        Control* c = controlOf(control);
+        Window* w = findWindow(control);
+        if (c != nullptr && c->isGroupBox() && w->frame != nullptr)
+            w->frame->lower();
+    }
+}
+
+} // namespace
+
+namespace platform::user {
+
+std::unique_ptr<DialogState> takePendingDialog()
+{
+    return std::move(pendingDialog());
+}
+
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param, bool modal)
+{
+    ensureEventHooks();
+    auto state = std::make_unique<DialogState>();
+    state->proc = proc;
+    state->templateId = t.id;
+    state->modal = modal;
+    state->font = templateFont(t.fontName, t.pointSize);
+    BaseUnits base = baseUnitsOf(state->font);
+    state->baseUnitX = base.x;
+    state->baseUnitY = base.y;
+    for (const DialogControl& c : t.controls) {
+        if (strcasecmp(c.className.c_str(), "BUTTON") == 0 && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            state->defaultId = static_cast<WORD>(c.id);
+            break;
+        }
+    }
+
+    bool child = (t.style & WS_CHILD) != 0;
+    int x = unitsToPixelsX(t.x, base);
+    int y = unitsToPixelsY(t.y, base);
+    int width = unitsToPixelsX(t.cx, base);
+    int height = unitsToPixelsY(t.cy, base);
+    if (!child && (t.style & DS_ABSALIGN) == 0 && parent != 0) {
+        POINT origin { x, y };
+        ClientToScreen(topLevelOf(parent), &origin);
+        x = origin.x;
+        y = origin.y;
+    }
+    pendingDialog() = std::move(state);
+    DWORD style = t.style & ~WS_VISIBLE;
+    HWND dialog = CreateWindowEx(0, kDialogClassName, t.caption.c_str(), style, x, y, width, height, parent, 0,
+        instance, reinterpret_cast<LPVOID>(param));
+    pendingDialog().reset();
+    if (dialog == 0)
+        return 0;
+    Window* w = findWindow(dialog);
+    w->client->setFont(w->dialog->font);
+    w->client->setPalette(dialogPalette());
+    w->client->setAutoFillBackground(true);
+    if (w->isTopLevel())
+        w->frame->setPalette(dialogPalette());
+
+    for (const DialogControl& c : t.controls) {
+        int cx = unitsToPixelsX(c.x, base);
+        int cy = unitsToPixelsY(c.y, base);
+        int cw = unitsToPixelsX(c.cx, base);
+        int ch = unitsToPixelsY(c.cy, base);
+        HWND control = CreateWindowEx(0, c.className.c_str(), c.text.c_str(), (c.style | WS_CHILD) & ~WS_VISIBLE,
+            cx, cy, cw, ch, dialog, static_cast<HMENU>(c.id), instance, nullptr);
+        if (control == 0)
+            continue;
+        bool isCombo = strcasecmp(c.className.c_str(), "COMBOBOX") == 0;
+        for (const std::string& item : c.items)
+            SendMessage(control, isCombo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        if ((c.style & WS_VISIBLE) != 0)
+            ShowWindow(control, SW_SHOWNA);
+    }
+    lowerGroupBoxes(dialog);
+    applyAutoLook(dialog);
+
+    HWND first = firstTabStop(dialog);
+    if (SendMessage(dialog, WM_INITDIALOG, first, param) != FALSE && IsWindow(dialog)) {
+        if (HWND focus = firstTabStop(dialog))
+            SetFocus(focus);
+    }
+    if (!IsWindow(dialog))
+        return 0;
+    traceDialog(dialog, t.id);
+    if (!modal && (t.style & WS_VISIBLE) != 0)
+        ShowWindow(dialog, child ? SW_SHOWNA : SW_SHOW);
+    return dialog;
+}
+
+int runModalDialog(HWND dialog, HWND owner)
+{
+    DialogState* state = stateOf(dialog);
+    if (state == nullptr)
+        return -1;
+    UINT templateId = state->templateId;
+    HWND ownerTop = owner != 0 ? topLevelOf(owner) : 0;
+    bool ownerWasEnabled = ownerTop != 0 && IsWindowEnabled(ownerTop);
+    if (ownerWasEnabled)
+        EnableWindow(ownerTop, FALSE);
+
+    QEventLoop loop;
+    if (!state->ended) {
+        Window* w = findWindow(dialog);
+        w->frame->setWindowModality(Qt::ApplicationModal);
+        ShowWindow(dialog, SW_SHOW);
+        state = stateOf(dialog);
+    }
+    if (state != nullptr && !state->ended) {
+        state->loop = &loop;
+        if (modalHook()) {
+            QTimer::singleShot(0, &loop, [dialog, templateId] {
+                if (IsWindow(dialog) && !stateOf(dialog)->ended)
+                    modalHook()(dialog, templateId);
+            });
+        }
+        runLoop(loop, LoopKind::Modal);
+    }
+    state = stateOf(dialog);
+    int result = state != nullptr && state->ended ? state->result : IDCANCEL;
+    if (state != nullptr)
+        state->loop = nullptr;
+    if (ownerWasEnabled && IsWindow(ownerTop)) {
+        EnableWindow(ownerTop, TRUE);
+        SetActiveWindow(ownerTop);
+    }
+    traceEndDialog(templateId, result);
+    DestroyWindow(dialog);
+    return result;
+}
+
+void traceDialog(HWND dialog, UINT templateId)
+{
+    if (!tracing())
+        return;
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<std::int64_t> disabled;
+    for (HWND control : controlsOf(dialog)) {
+        Window* w = findWindow(control);
+        if (w == nullptr || w->id == 0xFFFF)
+            continue;
+        if (!IsWindowEnabled(control))
+            disabled.push_back(w->id);
+        ClassKind kind = w->windowClass->kind;
+        if (kind != ClassKind::Static && kind != ClassKind::Edit && kind != ClassKind::Button)
+            continue;
+        if (kind == ClassKind::Static && (w->style & SS_TYPEMASK) == SS_ICON)
+            continue;
+        std::vector<char> text(static_cast<std::size_t>(GetWindowTextLength(control)) + 1);
+        GetWindowText(control, text.data(), static_cast<int>(text.size()));
+        texts.emplace_back(std::to_string(w->id), text.data());
+    }
+    std::vector<char> caption(static_cast<std::size_t>(GetWindowTextLength(dialog)) + 1);
+    GetWindowText(dialog, caption.data(), static_cast<int>(caption.size()));
+    traceDialogEvent(templateId, caption.data(), texts, disabled);
+}
+
+} // namespace platform::user
+
+void RegisterDialogTemplate(HINSTANCE instance, UINT id, DialogTemplate dialogTemplate)
+{
+    dialogTemplate.id = id;
+    templates().add(instance, id, std::move(dialogTemplate));
+}
+
+const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name)
+{
+    return templates().find(instance, name);
+}
+
+int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
+    LPARAM param)
+{
+    if (dialogTemplate == nullptr || (dialogTemplate->style & WS_CHILD) != 0)
+        return -1;
+    HWND dialog = createDialog(instance, *dialogTemplate, owner, proc, param, true);
+    if (dialog == 0)
+        return -1;
+    return runModalDialog(dialog, owner);
+}
+
+int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param)
+{
+    return DialogBoxIndirectParam(instance, FindDialogTemplate(instance, templateName), owner, proc, param);
+}
+
+int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
+{
+    return DialogBoxParam(instance, templateName, owner, proc, 0);
+}
+
+HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
+    LPARAM param)
+{
+    if (dialogTemplate == nullptr)
+        return 0;
+    return createDialog(instance, *dialogTemplate, parent, proc, param, false);
+}
+
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param)
+{
+    return CreateDialogIndirectParam(instance, FindDialogTemplate(instance, templateName), parent, proc, param);
+}
+
+BOOL EndDialog(HWND dialog, int result)
+{
+    DialogState* state = stateOf(dialog);
+    if (state == nullptr)
+        return FALSE;
+    if (!state->modal) {
+        ShowWindow(dialog, SW_HIDE);
+        return TRUE;
+    }
+    if (state->ended)
+        return TRUE;
+    state->ended = true;
+    state->result = result;
+    if (state->loop != nullptr)
+        state->loop->exit(result);
+    return TRUE;
+}
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DialogState* state = stateOf(dialog);
+    if (state == nullptr)
+        return DefWindowProc(dialog, message, wParam, lParam);
+    if (state->proc != nullptr) {
+        state->msgResult = 0;
+        BOOL result = state->proc(dialog, message, wParam, lParam);
+        state = stateOf(dialog);
+        if (state == nullptr)
+            return result;
+        if (result != FALSE) {
+            switch (message) {
+            case WM_INITDIALOG:
+            case WM_CTLCOLOR:
+                return result;
+            default:
+                return state->msgResult;
+            }
+        }
+    }
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        // Without a procedure that takes them, OK and Cancel end the dialog.
+        if ((wParam == IDOK || wParam == IDCANCEL) && HIWORD(static_cast<DWORD>(lParam)) == BN_CLICKED)
+            EndDialog(dialog, static_cast<int>(wParam));
+        return 0;
+    case WM_CLOSE:
+        pressCancel(dialog);
+        return 0;
+    case DM_GETDEFID:
+        return state->defaultId != 0 ? static_cast<LRESULT>(MAKELONG(state->defaultId, DC_HASDEFID)) : 0;
+    case DM_SETDEFID: {
+        if (HWND old = GetDlgItem(dialog, state->defaultId); old != 0 && state->defaultId != 0)
+            SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        state->defaultId = static_cast<WORD>(wParam);
+        if (HWND now = GetDlgItem(dialog, state->defaultId); now != 0) {
+            if (Control* c = controlOf(now); c != nullptr && c->isPushButton())
+                SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        }
+        return TRUE;
+    }
+    case WM_NEXTDLGCTL: {
+        HWND target = LOWORD(static_cast<DWORD>(lParam)) != 0 ? static_cast<HWND>(wParam)
+                                                            : GetNextDlgTabItem(dialog, focusedControl(dialog), wParam != 0);
+        if (target != 0)
+            SetFocus(target);
+        return 0;
+    }
+    default:
+        return DefWindowProc(dialog, message, wParam, lParam);
+    }
+}
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg)
+{
+    if (msg == nullptr || stateOf(dialog) == nullptr)
+        return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
+        return FALSE;
+    HWND focus = focusedControl(dialog);
+    Control* focused = controlOf(focus);
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool control = GetKeyState(VK_CONTROL) < 0;
+    bool alt = msg->message == WM_SYSKEYDOWN;
+    auto key = static_cast<WORD>(msg->wParam);
+    switch (key) {
+    case VK_TAB:
+        if (control || alt)
+            return FALSE;
+        if (HWND next = GetNextDlgTabItem(dialog, focus, shift ? TRUE : FALSE))
+            SetFocus(next);
+        return TRUE;
+    case VK_RETURN:
+        if (alt || control)
+            return FALSE;
+        if (focused != nullptr && focused->isEdit() && hasStyle(focus, ES_MULTILINE) && hasStyle(focus, ES_WANTRETURN))
+            return FALSE;
+        pressDefault(dialog);
+        return TRUE;
+    case VK_ESCAPE:
+        pressCancel(dialog);
+        return TRUE;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        if (alt || (focused != nullptr && focused->wantsArrows()))
+            return FALSE;
+        bool previous = key == VK_LEFT || key == VK_UP;
+        HWND next = GetNextDlgGroupItem(dialog, focus, previous ? TRUE : FALSE);
+        if (next != 0 && next != focus) {
+            SetFocus(next);
+            if (Control* c = controlOf(next); c != nullptr && c->isRadio()
+                && (GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                pressButton(next);
+        }
+        return TRUE;
+    }
+    default:
+        break;
+    }
+    bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!letter || control)
+        return FALSE;
+    // A letter alone is a mnemonic only where it types nothing.
+    if (!alt && focused != nullptr && (focused->isEdit() || focused->wantsArrows()))
+        return FALSE;
+    return handleMnemonic(dialog, QChar(key)) ? TRUE : FALSE;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    auto wanted = static_cast<WORD>(id);
+    for (HWND control : controlsOf(dialog)) {
+        if (Window* w = findWindow(control); w != nullptr && w->id == wanted)
+            return control;
+    }
+    return 0;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    return (w != nullptr && w->isChild()) ? w->id : 0;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+void SetDlgItemText(HWND dialog, int id, LPCSTR text)
+{
+    SetWindowText(GetDlgItem(dialog, id), text);
+}
+
+int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size)
+{
+    return GetWindowText(GetDlgItem(dialog, id), buffer, size);
+}
+
+void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
+{
+    char text[16];
+    if (isSigned)
+        std::snprintf(text, sizeof text, "%d", static_cast<short>(value));
+    else
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    SetDlgItemText(dialog, id, text);
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
+{
+    if (translated != nullptr)
+        *translated = FALSE;
+    char text[32] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    char* p = text;
+    while (*p == ' ')
+        ++p;
+    char* end = nullptr;
+    long value = std::strtol(p, &end, 10);
+    while (end != nullptr && *end == ' ')
+        ++end;
+    if (end == p || end == nullptr || *end != '\0')
+        return 0;
+    if (isSigned ? (value < -32768 || value > 32767) : (value < 0 || value > 65535))
+        return 0;
+    if (translated != nullptr)
+        *translated = TRUE;
+    return static_cast<UINT>(value);
+}
+
+void CheckDlgButton(HWND dialog, int id, UINT check)
+{
+    SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id)
+{
+    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+void CheckRadioButton(HWND dialog, int idFirst, int idLast, int idCheck)
+{
+    for (HWND control : controlsOf(dialog)) {
+        int id = GetDlgCtrlID(control);
+        if (id >= idFirst && id <= idLast)
+            SendMessage(control, BM_SETCHECK, id == idCheck ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
+{
+    std::vector<HWND> controls = controlsOf(dialog);
+    if (controls.empty())
+        return 0;
+    auto it = std::find(controls.begin(), controls.end(), control);
+    std::size_t count = controls.size();
+    std::size_t at = it == controls.end() ? (previous ? 0 : count - 1) : static_cast<std::size_t>(it - controls.begin());
+    for (std::size_t step = 1; step <= count; ++step) {
+        std::size_t i = previous ? (at + count - step) % count : (at + step) % count;
+        if (hasStyle(controls[i], WS_TABSTOP) && canTakeFocus(controls[i]))
+            return controls[i];
+    }
+    return control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
+{
+    std::vector<HWND> controls = controlsOf(dialog);
+    auto it = std::find(controls.begin(), controls.end(), control);
+    if (it == controls.end())
+        return 0;
+    // The group: from the control with WS_GROUP at or before this one up to
+    // the next WS_GROUP.
+    auto first = it;
+    while (first != controls.begin() && !hasStyle(*first, WS_GROUP))
+        --first;
+    auto last = it + 1;
+    while (last != controls.end() && !hasStyle(*last, WS_GROUP))
+        ++last;
+    std::vector<HWND> group(first, last);
+    auto self = std::find(group.begin(), group.end(), control);
+    std::size_t count = group.size();
+    std::size_t at = static_cast<std::size_t>(self - group.begin());
+    for (std::size_t step = 1; step <= count; ++step) {
+        std::size_t i = previous ? (at + count - step) % count : (at + step) % count;
+        if (canTakeFocus(group[i]))
+            return group[i];
+    }
+    return control;
+}
+
+void MapDialogRect(HWND dialog, RECT* rect)
+{
+    DialogState* state = stateOf(dialog);
+    if (state == nullptr || rect == nullptr)
+        return;
+    BaseUnits base { state->baseUnitX, state->baseUnitY };
+    *rect = RECT { unitsToPixelsX(rect->left, base), unitsToPixelsY(rect->top, base), unitsToPixelsX(rect->right, base),
+        unitsToPixelsY(rect->bottom, base) };
+}
+
+DWORD GetDialogBaseUnits()
+{
+    BaseUnits base = baseUnitsOf(templateFont("System", 10));
+    return MAKELONG(static_cast<WORD>(base.x), static_cast<WORD>(base.y));
+}

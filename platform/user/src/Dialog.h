@@ -1,0 +1,23 @@
+// Dialog creation shared by dialog boxes and message boxes.
+#pragma once
+
+#include "DialogState.h"
+#include "Window.h"
+
+namespace platform::user {
+
+// The state for the next dialog-class window created; taken by
+// createWindowEntry.
+std::unique_ptr<DialogState> takePendingDialog();
+
+// Creates the dialog and its controls, sends WM_INITDIALOG and traces it.
+// Not shown yet unless the template says WS_VISIBLE and it is modeless.
+HWND createDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND parent, DLGPROC proc,
+    LPARAM param, bool modal);
+// Runs a created modal dialog to its end; returns the EndDialog code.
+int runModalDialog(HWND dialog, HWND owner);
+
+// The 3-D look for dialogs as they are created.
+void applyAutoLook(HWND dialog);
+
+} // namespace platform::user

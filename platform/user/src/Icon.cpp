@@ -1,0 +1,159 @@
+#include "Icon.h"
+
+#include "HandleTable.h"
+#include "ResourceRegistry.h"
+#include "Window.h"
+#include "user/qtbridge.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+
+#include <cstring>
+#include <map>
+
+using namespace platform::user;
+
+namespace {
+
+// The 16 colours of the standard palette, by index.
+constexpr QRgb kPalette[16] = {
+    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+    0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
+};
+
+struct Icon {
+    QPixmap pixmap;
+};
+
+HandleTable<Icon>& icons()
+{
+    static HandleTable<Icon> instance;
+    return instance;
+}
+
+ResourceRegistry<IconImage>& iconResources()
+{
+    static ResourceRegistry<IconImage> instance;
+    return instance;
+}
+
+// Each resource loads to one handle, as on the original platform.
+std::map<std::pair<HINSTANCE, UINT>, HICON>& loaded()
+{
+    static std::map<std::pair<HINSTANCE, UINT>, HICON> instance;
+    return instance;
+}
+
+QPixmap standardIcon(UINT id)
+{
+    QStyle::StandardPixmap which = QStyle::SP_DesktopIcon;
+    switch (id) {
+    case 32513:
+        which = QStyle::SP_MessageBoxCritical;
+        break;
+    case 32514:
+        which = QStyle::SP_MessageBoxQuestion;
+        break;
+    case 32515:
+        which = QStyle::SP_MessageBoxWarning;
+        break;
+    case 32516:
+        which = QStyle::SP_MessageBoxInformation;
+        break;
+    default:
+        break;
+    }
+    return QApplication::style()->standardIcon(which).pixmap(32, 32);
+}
+
+int paletteIndex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+namespace platform::user {
+
+QPixmap pixmapFromImage(const IconImage& image)
+{
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 32; ++y) {
+        const char* row = image.rows[static_cast<std::size_t>(y)];
+        if (row == nullptr)
+            continue;
+        std::size_t length = std::strlen(row);
+        for (int x = 0; x < 32 && static_cast<std::size_t>(x) < length; ++x) {
+            int index = paletteIndex(row[x]);
+            if (index >= 0)
+                picture.setPixel(x, y, kPalette[index]);
+        }
+    }
+    return QPixmap::fromImage(picture);
+}
+
+QPixmap iconPixmap(HICON icon)
+{
+    Icon* i = icons().find(icon);
+    return i != nullptr ? i->pixmap : QPixmap();
+}
+
+} // namespace platform::user
+
+void RegisterIcon(HINSTANCE instance, UINT id, const IconImage& image)
+{
+    iconResources().add(instance, id, image);
+    loaded().erase(std::pair { instance, id });
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name)
+{
+    UINT id = 0;
+    if (!resourceNumber(name, id))
+        return 0;
+    auto key = std::pair { instance, id };
+    if (auto it = loaded().find(key); it != loaded().end() && icons().isLive(it->second))
+        return it->second;
+    QPixmap pixmap;
+    if (instance == 0 && id >= 32512 && id <= 32516) {
+        pixmap = standardIcon(id);
+    } else if (const IconImage* image = iconResources().find(instance, name)) {
+        pixmap = pixmapFromImage(*image);
+    } else {
+        return 0;
+    }
+    HICON handle = icons().add(std::make_unique<Icon>(Icon { pixmap }));
+    loaded()[key] = handle;
+    return handle;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    QPainter* painter = painterOf(dc);
+    QPixmap pixmap = iconPixmap(icon);
+    if (painter == nullptr || pixmap.isNull())
+        return FALSE;
+    painter->drawPixmap(x, y, pixmap);
+    return TRUE;
+}
+
+HICON SetWindowIcon(HWND hwnd, HICON icon)
+{
+    Window* w = findWindow(hwnd);
+    if (w == nullptr || w->isChild())
+        return 0;
+    HICON previous = w->icon;
+    w->icon = icon;
+    if (w->frame != nullptr)
+        w->frame->setWindowIcon(QIcon(iconPixmap(icon)));
+    return previous;
+}

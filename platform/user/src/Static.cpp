@@ -1,0 +1,115 @@
+#include "Static.h"
+
+#include "Icon.h"
+
+#include <QLabel>
+
+#include <cstdlib>
+
+namespace platform::user {
+
+QWidget* Static::createWidget(Window& window, QWidget* parent)
+{
+    m_style = window.style;
+    auto* label = new QLabel(parent);
+    m_label = label;
+    label->setFocusPolicy(Qt::NoFocus);
+    switch (m_style & SS_TYPEMASK) {
+    case SS_LEFT:
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        break;
+    case SS_CENTER:
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+        break;
+    case SS_RIGHT:
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setWordWrap(true);
+        break;
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT:
+        label->setAutoFillBackground(true);
+        label->setBackgroundRole((m_style & SS_TYPEMASK) == SS_WHITERECT ? QPalette::Light
+                : (m_style & SS_TYPEMASK) == SS_GRAYRECT                ? QPalette::Mid
+                                                                        : QPalette::WindowText);
+        break;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME:
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        break;
+    default:
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        break;
+    }
+    if (isIcon()) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const std::string& name = window.text;
+        if (name.size() > 1 && name[0] == '#') {
+            unsigned long id = std::strtoul(name.c_str() + 1, nullptr, 10);
+            showIcon(LoadIcon(window.instance, MAKEINTRESOURCE(static_cast<UINT>(id))));
+        }
+    } else {
+        showText(window);
+    }
+    return label;
+}
+
+void Static::showText(const Window& window)
+{
+    if (m_label == nullptr || isIcon())
+        return;
+    switch (m_style & SS_TYPEMASK) {
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP:
+        break;
+    default:
+        return; // rectangles and frames show no text
+    }
+    if ((m_style & SS_NOPREFIX) != 0) {
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setText(toQt(window.text));
+    } else {
+        m_label->setTextFormat(Qt::RichText);
+        m_label->setText(mnemonicToRichText(window.text));
+    }
+}
+
+void Static::showIcon(HICON icon)
+{
+    m_icon = icon;
+    if (m_label == nullptr)
+        return;
+    QPixmap pixmap = iconPixmap(icon);
+    m_label->setPixmap(pixmap);
+    // An icon control takes the icon's size, whatever the template says.
+    if (!pixmap.isNull())
+        m_label->resize(pixmap.size());
+}
+
+LRESULT Static::handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    switch (message) {
+    case WM_SETTEXT:
+        DefWindowProc(window.hwnd, message, wParam, lParam);
+        showText(window);
+        return TRUE;
+    case STM_SETICON: {
+        HICON previous = m_icon;
+        showIcon(static_cast<HICON>(wParam));
+        return previous;
+    }
+    case STM_GETICON:
+        return m_icon;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+} // namespace platform::user

@@ -1,0 +1,41 @@
+#include "Trace.h"
+
+#include "kernel/trace.h"
+#include "user/window.h"
+
+namespace platform::user {
+
+bool tracing()
+{
+    return kernel::traceEnabled();
+}
+
+void traceWindow(HWND hwnd)
+{
+    if (!tracing())
+        return;
+    std::vector<char> title(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1);
+    GetWindowText(hwnd, title.data(), static_cast<int>(title.size()));
+    kernel::TraceEvent("window").str("title", title.data()).emit();
+}
+
+void traceMessageBox(const std::string& caption, const std::string& text, UINT style, int result)
+{
+    if (tracing())
+        kernel::TraceEvent("msgbox").str("caption", caption).str("text", text).num("style", style).num("result", result).emit();
+}
+
+void traceDialogEvent(UINT templateId, const std::string& caption,
+    const std::vector<std::pair<std::string, std::string>>& texts, const std::vector<std::int64_t>& disabled)
+{
+    if (tracing())
+        kernel::TraceEvent("dialog").num("id", templateId).str("caption", caption).object("texts", texts).list("disabled", disabled).emit();
+}
+
+void traceEndDialog(UINT templateId, int code)
+{
+    if (tracing())
+        kernel::TraceEvent("enddialog").num("id", templateId).num("code", code).emit();
+}
+
+} // namespace platform::user

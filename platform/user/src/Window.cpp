@@ -1,0 +1,188 @@
+#include "Window.h"
+
+#include "Control.h"
+#include "Dialog.h"
+#include "HandleTable.h"
+#include "Loop.h"
+#include "WindowClass.h"
+#include "WindowWidget.h"
+#include "user/qtbridge.h"
+
+#include <QVariant>
+
+namespace platform::user {
+namespace {
+
+constexpr const char* kHwndProperty = "ombreloHwnd";
+
+HandleTable<Window>& table()
+{
+    static HandleTable<Window> instance;
+    return instance;
+}
+
+void tagWidget(QWidget* widget, HWND hwnd)
+{
+    if (widget != nullptr)
+        widget->setProperty(kHwndProperty, QVariant::fromValue<quint16>(hwnd));
+}
+
+Qt::WindowFlags topLevelFlags(DWORD style, bool dialog)
+{
+    Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if ((style & WS_SYSMENU) != 0)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((style & WS_CAPTION) == WS_CAPTION && (style & WS_MINIMIZEBOX) != 0)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if ((style & WS_CAPTION) == WS_CAPTION && (style & WS_MAXIMIZEBOX) != 0)
+        flags |= Qt::WindowMaximizeButtonHint;
+    if ((style & WS_CAPTION) != WS_CAPTION && (style & WS_POPUP) != 0)
+        flags |= Qt::FramelessWindowHint;
+    return flags;
+}
+
+} // namespace
+
+Window::Window() = default;
+Window::~Window() = default;
+
+Window* findWindow(HWND hwnd)
+{
+    return table().find(hwnd);
+}
+
+bool windowIsLive(HWND hwnd)
+{
+    return table().isLive(hwnd);
+}
+
+std::vector<HWND> allWindows()
+{
+    return table().handles();
+}
+
+void retireWindow(HWND hwnd)
+{
+    table().retire(hwnd);
+}
+
+HWND topLevelOf(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    while (w != nullptr && w->isChild()) {
+        Window* parent = findWindow(w->parent);
+        if (parent == nullptr)
+            break;
+        w = parent;
+    }
+    return w != nullptr ? w->hwnd : 0;
+}
+
+HWND windowOfWidget(const QWidget* widget)
+{
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        QVariant v = widget->property(kHwndProperty);
+        if (v.isValid()) {
+            HWND hwnd = v.value<quint16>();
+            return windowIsLive(hwnd) ? hwnd : 0;
+        }
+    }
+    return 0;
+}
+
+void untagWidget(QWidget* widget)
+{
+    if (widget != nullptr)
+        widget->setProperty(kHwndProperty, QVariant());
+}
+
+HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass)
+{
+    Window* parent = nullptr;
+    Window* owner = nullptr;
+    bool child = (cs.style & WS_CHILD) != 0;
+    if (child) {
+        parent = findWindow(cs.hwndParent);
+        if (parent == nullptr)
+            return 0;
+    } else if (cs.hwndParent != 0) {
+        owner = findWindow(topLevelOf(cs.hwndParent));
+    }
+
+    auto entry = std::make_unique<Window>();
+    Window& w = *entry;
+    w.windowClass = &windowClass;
+    w.proc = windowClass.wc.lpfnWndProc;
+    w.instance = cs.hInstance;
+    w.style = cs.style & ~WS_VISIBLE;
+    w.exStyle = cs.dwExStyle;
+    w.text = cs.lpszName != nullptr ? cs.lpszName : "";
+    if (child) {
+        w.parent = parent->hwnd;
+        w.id = cs.hMenu;
+    } else if (owner != nullptr) {
+        w.owner = owner->hwnd;
+    }
+    HWND hwnd = table().add(std::move(entry));
+    if (hwnd == 0)
+        return 0;
+    w.hwnd = hwnd;
+
+    QWidget* parentWidget = parent != nullptr ? parent->client.data() : nullptr;
+    bool isDialog = windowClass.kind == ClassKind::Dialog;
+    if (isDialog) {
+        w.dialog = takePendingDialog();
+        if (w.dialog == nullptr)
+            w.dialog = std::make_unique<DialogState>();
+    }
+    if (windowClass.kind != ClassKind::Custom && !isDialog) {
+        w.control = makeControl(windowClass.kind);
+        w.client = w.control->createWidget(w, parentWidget);
+        w.frame = w.client;
+    } else if (child) {
+        QWidget* widget = windowClass.widgetFactory ? windowClass.widgetFactory(hwnd, parentWidget) : nullptr;
+        if (widget == nullptr)
+            widget = new ClientWidget(hwnd, parentWidget);
+        else if (widget->parentWidget() != parentWidget)
+            widget->setParent(parentWidget);
+        w.client = widget;
+        w.frame = widget;
+    } else {
+        auto* frame = new FrameWidget(hwnd, owner != nullptr ? owner->frame.data() : nullptr);
+        frame->setWindowFlags(topLevelFlags(cs.style, isDialog || owner != nullptr));
+        QWidget* client = windowClass.widgetFactory ? windowClass.widgetFactory(hwnd, frame) : nullptr;
+        if (client == nullptr)
+            client = new ClientWidget(hwnd, frame);
+        frame->setClient(client);
+        w.frame = frame;
+        w.client = client;
+    }
+    tagWidget(w.frame, hwnd);
+    tagWidget(w.client, hwnd);
+    w.client->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (parent != nullptr)
+        parent->children.push_back(hwnd);
+    return hwnd;
+}
+
+} // namespace platform::user
+
+QWidget* platform::user::widgetOf(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    return w != nullptr ? w->frame.data() : nullptr;
+}
+
+QWidget* platform::user::clientWidgetOf(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    return w != nullptr ? w->client.data() : nullptr;
+}
+
+HWND platform::user::windowFromWidget(const QWidget* widget)
+{
+    return windowOfWidget(widget);
+}
