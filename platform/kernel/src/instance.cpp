@@ -1,6 +1,7 @@
 #include "kernel/instance.h"
 
 #include "InstanceTable.h"
+#include "dos/DosPath.h"
 
 #include <cstring>
 
@@ -55,4 +56,19 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     std::memcpy(buffer, text->data(), length);
     buffer[length] = '\0';
     return static_cast<int>(length);
+}
+
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size)
+{
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    const auto linuxPath = platform::kernel::instanceLinuxPath(instance == 0 ? platform::kernel::programInstance() : instance);
+    if (!linuxPath)
+        return 0;
+    const auto dosPath = platform::dos::linuxToDosPath(*linuxPath);
+    if (!dosPath || dosPath->size() + 1 > static_cast<std::size_t>(size))
+        return 0;
+    std::memcpy(buffer, dosPath->c_str(), dosPath->size() + 1);
+    return static_cast<int>(dosPath->size());
 }

@@ -19,6 +19,12 @@ struct StringResource {
 // such string or no room.
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
+// The DOS path of the program file (instance 0 or the program's) or of a
+// library; the bytes copied without the NUL, or 0 when the path does not
+// fit in size bytes with its NUL (it is never cut), the instance is
+// unknown, or the file lies on no mapped drive.
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
+
 namespace platform::kernel {
 
 HINSTANCE programInstance();

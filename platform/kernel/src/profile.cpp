@@ -1,0 +1,206 @@
+#include "kernel/profile.h"
+
+#include "dos/DosPath.h"
+#include "dos/IniFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::dos::IniFile;
+
+namespace {
+
+std::string environmentOr(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+std::string home() { return environmentOr("HOME", "/"); }
+
+std::string windowsDirectoryLinux() { return environmentOr("XDG_CONFIG_HOME", home() + "/.config") + "/ombrelo"; }
+
+std::string systemDirectoryLinux() { return environmentOr("XDG_DATA_HOME", home() + "/.local/share") + "/ombrelo/system"; }
+
+UINT copyDirectory(const std::string& linuxPath, LPSTR buffer, UINT size)
+{
+    std::error_code error;
+    std::filesystem::create_directories(linuxPath, error);
+    if (error)
+        return 0;
+    const auto dosPath = platform::dos::linuxToDosPath(linuxPath);
+    if (!dosPath)
+        return 0;
+    if (buffer == nullptr || dosPath->size() + 1 > size)
+        return static_cast<UINT>(std::min<std::size_t>(dosPath->size() + 1, 0xFFFF));
+    std::memcpy(buffer, dosPath->c_str(), dosPath->size() + 1);
+    return static_cast<UINT>(dosPath->size());
+}
+
+// The Linux path of a profile file; a bare name is in the Windows directory.
+std::optional<std::string> profilePath(LPCSTR fileName)
+{
+    if (fileName == nullptr || *fileName == '\0')
+        return std::nullopt;
+    std::string dosPath = fileName;
+    if (dosPath.find_first_of("\\/:") == std::string::npos) {
+        char directory[260];
+        if (GetWindowsDirectory(directory, sizeof directory) == 0 || std::strlen(directory) + 1 >= sizeof directory)
+            return std::nullopt;
+        dosPath = std::string(directory) + "\\" + dosPath;
+    }
+    const auto location = platform::dos::resolveDosPath(dosPath);
+    if (!location)
+        return std::nullopt;
+    return location->linuxPath;
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    if (got < 0)
+        return std::nullopt;
+    return text;
+}
+
+IniFile loadProfile(LPCSTR fileName)
+{
+    const auto path = profilePath(fileName);
+    const auto text = path ? readFile(*path) : std::nullopt;
+    return IniFile::parse(text ? *text : "");
+}
+
+// Writes text under a temporary name beside path, then renames it over path.
+bool replaceFile(const std::string& path, const std::string& text)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    struct stat old;
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool written = ::fchmod(fd, mode) == 0;
+    for (std::size_t at = 0; written && at < text.size();) {
+        const ssize_t put = ::write(fd, text.data() + at, text.size() - at);
+        if (put < 0 && errno == EINTR)
+            continue;
+        written = put > 0;
+        at += written ? static_cast<std::size_t>(put) : 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Copies text, cut at a character boundary to fit size - 1 bytes.
+int copyValue(const std::string& text, LPSTR buffer, int size)
+{
+    std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+// Names each ended by a NUL, then one more NUL. Names that do not fit are
+// left out whole, and the result is then size - 2, as the system says it.
+int copyList(const std::vector<std::string>& names, LPSTR buffer, int size)
+{
+    const std::size_t room = static_cast<std::size_t>(size);
+    std::size_t at = 0;
+    for (const auto& name : names) {
+        if (at + name.size() + 2 > room) {
+            buffer[at] = '\0';
+            if (at == 0 && room >= 2)
+                buffer[1] = '\0';
+            return std::max(size - 2, 0);
+        }
+        std::memcpy(buffer + at, name.c_str(), name.size() + 1);
+        at += name.size() + 1;
+    }
+    buffer[at] = '\0';
+    return static_cast<int>(at);
+}
+
+} // namespace
+
+UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize) { return copyDirectory(windowsDirectoryLinux(), lpBuffer, uSize); }
+
+UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize) { return copyDirectory(systemDirectoryLinux(), lpBuffer, uSize); }
+
+int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, int nSize, LPCSTR lpFileName)
+{
+    if (lpReturnedString == nullptr || nSize <= 0)
+        return 0;
+    const IniFile profile = loadProfile(lpFileName);
+    if (lpAppName == nullptr)
+        return copyList(profile.sections(), lpReturnedString, nSize);
+    if (lpKeyName == nullptr) {
+        std::vector<std::string> keys;
+        for (const auto& entry : profile.entries(lpAppName))
+            keys.push_back(entry.first);
+        return copyList(keys, lpReturnedString, nSize);
+    }
+    const auto value = profile.value(lpAppName, lpKeyName);
+    return copyValue(value ? *value : std::string(lpDefault != nullptr ? lpDefault : ""), lpReturnedString, nSize);
+}
+
+UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName)
+{
+    if (lpAppName == nullptr || lpKeyName == nullptr)
+        return static_cast<UINT>(nDefault);
+    const auto value = loadProfile(lpFileName).value(lpAppName, lpKeyName);
+    if (!value)
+        return static_cast<UINT>(nDefault);
+    long number = 0;
+    std::size_t at = 0;
+    const bool negative = !value->empty() && (*value)[0] == '-';
+    if (negative)
+        ++at;
+    for (; at < value->size() && (*value)[at] >= '0' && (*value)[at] <= '9'; ++at)
+        number = std::min(number * 10 + ((*value)[at] - '0'), 0xFFFFL);
+    return static_cast<UINT>(negative ? -number : number);
+}
+
+BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
+{
+    if (lpAppName == nullptr)
+        return FALSE;
+    const auto path = profilePath(lpFileName);
+    if (!path)
+        return FALSE;
+    const auto text = readFile(*path);
+    if (!text && errno != ENOENT)
+        return FALSE;  // there but unreadable: never replaced by a fresh file
+    IniFile profile = IniFile::parse(text ? *text : "");
+    if (lpKeyName == nullptr)
+        profile.removeSection(lpAppName);
+    else if (lpString == nullptr)
+        profile.removeKey(lpAppName, lpKeyName);
+    else
+        profile.setValue(lpAppName, lpKeyName, lpString);
+    const std::string updated = profile.text();
+    if (text ? updated == *text : updated.empty())
+        return TRUE;  // nothing changes: the file stays as it is
+    return replaceFile(*path, updated) ? TRUE : FALSE;
+}

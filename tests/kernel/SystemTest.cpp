@@ -1,0 +1,239 @@
+#include "dos/PlatformConfig.h"
+#include "dos/TempDrives.h"
+#include "kernel/globalmem.h"
+#include "kernel/instance.h"
+#include "kernel/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string dosForm(const std::string& linuxPath)
+{
+    std::string dos = "Z:" + linuxPath;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
+}
+
+TEST(ModuleFileName, IsTheProgramsDosPath)
+{
+    platform::dos::reloadPlatformConfig();
+    // The test program lies outside the test's home, so on Z:.
+    const std::string expected = dosForm(fs::canonical("/proc/self/exe").string());
+    char buffer[512];
+    EXPECT_EQ(GetModuleFileName(0, buffer, sizeof buffer), static_cast<int>(expected.size()));
+    EXPECT_EQ(std::string(buffer), expected);
+    EXPECT_EQ(GetModuleFileName(platform::kernel::programInstance(), buffer, sizeof buffer), static_cast<int>(expected.size()));
+
+    // Never cut: one byte short is a failure.
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(GetModuleFileName(0, buffer, static_cast<int>(expected.size())), 0);
+    EXPECT_EQ(buffer[expected.size() - 1], '#');
+    EXPECT_EQ(GetModuleFileName(0x7777, buffer, sizeof buffer), 0);  // no such instance
+}
+
+TEST(ModuleFileName, FailsOffTheMappedDrives)
+{
+    platform::dos::TempDrives drives("C");  // Z: unmapped
+    char buffer[512];
+    EXPECT_EQ(GetModuleFileName(0, buffer, sizeof buffer), 0);
+}
+
+TEST(GlobalMemory, AllocateLockUnlockFree)
+{
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 256);
+    ASSERT_NE(block, 0);
+    EXPECT_EQ(GlobalSize(block), 256u);
+    auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_TRUE(std::all_of(bytes, bytes + 256, [](unsigned char b) { return b == 0; }));
+    bytes[255] = 7;
+    EXPECT_EQ(GlobalLock(block), bytes);  // locked twice
+    EXPECT_TRUE(GlobalUnlock(block));
+    EXPECT_FALSE(GlobalUnlock(block));
+    EXPECT_FALSE(GlobalUnlock(block));  // not locked any more
+    EXPECT_EQ(static_cast<unsigned char*>(GlobalLock(block))[255], 7);
+    EXPECT_EQ(GlobalFree(block), 0);
+    EXPECT_EQ(GlobalFree(block), block);  // gone
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 0x1000000), 0);  // larger than the system gives
+}
+
+TEST(GlobalMemory, TestSwitchMakesAllocationOrLockingFail)
+{
+    using platform::kernel::GlobalMemoryFault;
+    platform::kernel::setGlobalMemoryFault(GlobalMemoryFault::allocation);
+    EXPECT_EQ(GlobalAlloc(GHND, 256), 0);
+    platform::kernel::setGlobalMemoryFault(GlobalMemoryFault::locking);
+    const HGLOBAL block = GlobalAlloc(GHND, 256);
+    ASSERT_NE(block, 0);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    platform::kernel::setGlobalMemoryFault(GlobalMemoryFault::none);
+    EXPECT_NE(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalFree(block), 0);
+}
+
+class ProfileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::dos::reloadPlatformConfig();
+        m_windows = fs::path(std::getenv("XDG_CONFIG_HOME")) / "ombrelo";
+        m_file = m_windows / "proftest.ini";
+        fs::remove(m_file);
+    }
+    void TearDown() override { fs::remove(m_file); }
+
+    fs::path m_windows;
+    fs::path m_file;
+};
+
+TEST_F(ProfileTest, DirectoriesAreMadeAndShownOnTheirDrive)
+{
+    fs::remove_all(m_windows);
+    const fs::path system = fs::path(std::getenv("XDG_DATA_HOME")) / "ombrelo" / "system";
+    fs::remove_all(system);
+    char buffer[260];
+    // The test's home is C:, and its config and data directories are in it.
+    EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), std::strlen("C:\\config\\ombrelo"));
+    EXPECT_STREQ(buffer, "C:\\config\\ombrelo");
+    EXPECT_TRUE(fs::is_directory(m_windows));
+    EXPECT_EQ(GetSystemDirectory(buffer, sizeof buffer), std::strlen("C:\\data\\ombrelo\\system"));
+    EXPECT_STREQ(buffer, "C:\\data\\ombrelo\\system");
+    EXPECT_TRUE(fs::is_directory(system));
+
+    char small[5] = "####";
+    EXPECT_EQ(GetWindowsDirectory(small, sizeof small), std::strlen("C:\\config\\ombrelo") + 1);  // the size it needs
+    EXPECT_STREQ(small, "####");
+}
+
+TEST_F(ProfileTest, WritesAndReadsRecentFiles)
+{
+    EXPECT_TRUE(WritePrivateProfileString("Recent File List", "File1", "C:\\A.OMB", "proftest.ini"));
+    EXPECT_TRUE(WritePrivateProfileString("Recent File List", "File2", "C:\\B.OMB", "proftest.ini"));
+    EXPECT_EQ(contents(m_file), "[Recent File List]\r\nFile1=C:\\A.OMB\r\nFile2=C:\\B.OMB\r\n");
+
+    char value[64];
+    EXPECT_EQ(GetPrivateProfileString("recent file list", "FILE2", "", value, sizeof value, "PROFTEST.INI"), 8);
+    EXPECT_STREQ(value, "C:\\B.OMB");
+    EXPECT_EQ(GetPrivateProfileString("Recent File List", "File3", "none", value, sizeof value, "PROFTEST.INI"), 4);
+    EXPECT_STREQ(value, "none");
+    EXPECT_EQ(GetPrivateProfileString("Recent File List", "File3", nullptr, value, sizeof value, "PROFTEST.INI"), 0);
+    EXPECT_STREQ(value, "");
+    char small[5];
+    EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", "", small, sizeof small, "PROFTEST.INI"), 4);
+    EXPECT_STREQ(small, "C:\\A");
+    // The full DOS path names the same file.
+    EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", "", value, sizeof value, "C:\\CONFIG\\OMBRELO\\proftest.ini"), 8);
+}
+
+TEST_F(ProfileTest, ListsSectionsAndKeys)
+{
+    std::ofstream(m_file, std::ios::binary) << "[One]\r\na=1\r\nbb=2\r\n[Two]\r\n";
+    char list[64];
+    EXPECT_EQ(GetPrivateProfileString("one", nullptr, "", list, sizeof list, "PROFTEST.INI"), 5);
+    EXPECT_EQ(std::string(list, 6), std::string("a\0bb\0\0", 6));
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", list, sizeof list, "PROFTEST.INI"), 8);
+    EXPECT_EQ(std::string(list, 9), std::string("One\0Two\0\0", 9));
+    char small[6];
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", small, sizeof small, "PROFTEST.INI"), 4);  // size - 2
+    EXPECT_EQ(std::string(small, 5), std::string("One\0\0", 5));
+}
+
+TEST_F(ProfileTest, IntegersFromValues)
+{
+    std::ofstream(m_file, std::ios::binary) << "[S]\nplain=42\ntrailing=17 files\nneg=-3\nword=abc\nempty=\n";
+    struct Case {
+        const char* key;
+        UINT value;
+    };
+    const Case cases[] = {
+        { "plain", 42 }, { "trailing", 17 }, { "neg", static_cast<UINT>(-3) }, { "word", 0 }, { "empty", 0 }, { "missing", 9 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPrivateProfileInt("s", c.key, 9, "PROFTEST.INI"), c.value) << c.key;
+}
+
+TEST_F(ProfileTest, EditsKeepTheRestOfTheFile)
+{
+    const std::string before = "; written by hand\n[Recent File List]\nfile1=C:\\OLD.OMB\n\n[Other]\nkeep=yes\n";
+    std::ofstream(m_file, std::ios::binary) << before;
+    ::chmod(m_file.c_str(), 0600);
+    EXPECT_TRUE(WritePrivateProfileString("RECENT FILE LIST", "File1", "C:\\NEW.OMB", "PROFTEST.INI"));
+    EXPECT_TRUE(WritePrivateProfileString("Other", "added", "1", "PROFTEST.INI"));
+    EXPECT_EQ(contents(m_file), "; written by hand\n[Recent File List]\nFile1=C:\\NEW.OMB\n\n[Other]\nkeep=yes\nadded=1\r\n");
+    struct stat info;
+    ASSERT_EQ(::stat(m_file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // the file keeps its permissions
+
+    EXPECT_TRUE(WritePrivateProfileString("Other", "keep", nullptr, "PROFTEST.INI"));
+    EXPECT_TRUE(WritePrivateProfileString("Recent File List", nullptr, nullptr, "PROFTEST.INI"));
+    EXPECT_EQ(contents(m_file), "; written by hand\n[Other]\nadded=1\r\n");
+    EXPECT_FALSE(WritePrivateProfileString(nullptr, "k", "v", "PROFTEST.INI"));
+
+    // No temporary file is left beside it.
+    for (const auto& entry : fs::directory_iterator(m_windows))
+        EXPECT_EQ(entry.path().filename().string().find("proftest.ini."), std::string::npos) << entry.path();
+}
+
+// Sets or clears the immutable flag of a directory: nobody, root included,
+// can then create or rename files in it.
+bool setImmutable(const fs::path& directory, bool on)
+{
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+TEST_F(ProfileTest, FailedWriteKeepsTheOldFile)
+{
+    platform::dos::TempDrives drives("C");
+    const fs::path directory = drives.linuxPath('C', "locked");
+    fs::create_directory(directory);
+    std::ofstream(directory / "app.ini", std::ios::binary) << "[S]\nk=old\n";
+    if (!setImmutable(directory, true))
+        GTEST_SKIP() << "the file system cannot make a directory immutable here";
+    const BOOL written = WritePrivateProfileString("S", "k", "new", "C:\\locked\\app.ini");
+    setImmutable(directory, false);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents(directory / "app.ini"), "[S]\nk=old\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProfileTest, RemovingFromAMissingFileCreatesNothing)
+{
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", nullptr, "PROFTEST.INI"));
+    EXPECT_TRUE(WritePrivateProfileString("S", nullptr, nullptr, "PROFTEST.INI"));
+    EXPECT_FALSE(fs::exists(m_file));
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "Q:\\nodrive.ini"));
+}
+
+} // namespace
