@@ -1,0 +1,84 @@
+#include "PlayListDoc.h"
+
+#include "dos/dos.h"
+#include "kernel/CArchive.h"
+#include "kernel/CException.h"
+#include "kernel/module.h"
+
+IMPLEMENT_DYNCREATE(COmbreloDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(COmbreloDoc, CDocument)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+END_MESSAGE_MAP()
+
+COmbreloDoc::COmbreloDoc() = default;
+
+COmbreloDoc::~COmbreloDoc() = default;
+
+void COmbreloDoc::DeleteContents()
+{
+    m_strPlayList.Empty();
+}
+
+void COmbreloDoc::Serialize(CArchive& ar)
+{
+    if (!ar.IsLoading()) {
+        ar.Write(static_cast<LPCSTR>(m_strPlayList), static_cast<UINT>(m_strPlayList.GetLength()));
+        return;
+    }
+
+    DWORD dwLength = ar.GetFile()->GetLength();
+    if (dwLength > PLAYLIST_MAX_LENGTH) {
+        AfxMessageBox(AFX_IDP_FILE_TOO_LARGE, MB_OK);
+        AfxThrowUserException();
+    }
+
+    UINT nLength = static_cast<UINT>(dwLength);
+    char* pBuffer = m_strPlayList.GetBuffer(nLength + 1);
+    UINT nRead = ar.Read(pBuffer, nLength);
+    // The text ends at the first NUL byte, or after the bytes that came.
+    pBuffer[nRead] = '\0';
+    m_strPlayList.ReleaseBuffer(-1);
+    if (nRead < nLength)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+void COmbreloDoc::OnFileSaveAs()
+{
+    ChangeToProgramDirectory();
+    CDocument::OnFileSaveAs();
+}
+
+void COmbreloDoc::OnFileSave()
+{
+    // Only a play list without a file gets the Save As dialog for sure.
+    if (GetPathName().IsEmpty())
+        ChangeToProgramDirectory();
+    CDocument::OnFileSave();
+}
+
+void ChangeToProgramDirectory()
+{
+    char szPath[256];
+    if (::GetModuleFileName(AfxGetInstanceHandle(), szPath, 255) == 0)
+        return;
+
+    for (int i = lstrlen(szPath) - 1; i >= 0; --i) {
+        if (szPath[i] == '\\') {
+            // A program in a drive's root keeps the backslash: "C:" alone
+            // would name the drive's current directory instead.
+            szPath[i == 2 && szPath[1] == ':' ? 3 : i] = '\0';
+            break;
+        }
+    }
+
+    if (szPath[1] == ':') {
+        char chDrive = szPath[0];
+        if (chDrive >= 'a' && chDrive <= 'z')
+            chDrive = static_cast<char>(chDrive - 'a' + 'A');
+        unsigned nDrives = 0;
+        _dos_setdrive(static_cast<unsigned>(chDrive - 'A' + 1), &nDrives);
+    }
+    _chdir(szPath);
+}

@@ -1,0 +1,169 @@
+#include "PlayerFixture.h"
+
+#include "framework/resources.h"
+#include "dos/PlatformConfig.h"
+#include "dos/dos.h"
+#include "kernel/instance.h"
+#include "kernel/module.h"
+#include "resource.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tests start in their home, which is the root of drive C:.
+fs::path home()
+{
+    return fs::path(std::getenv("HOME"));
+}
+
+} // namespace
+
+void PlayerTest::SetUp()
+{
+    platform::dos::reloadPlatformConfig();
+}
+
+void PlayerTest::TearDown()
+{
+    if (m_app)
+        exitPlayer();
+}
+
+void PlayerTest::startPlayer(const char* lpszCmdLine)
+{
+    m_app = std::make_unique<COmbreloApp>();
+    HINSTANCE hInstance = platform::kernel::programInstance();
+    AfxRegisterResources(hInstance, AfxProgramResources());
+    char szModule[260];
+    ASSERT_NE(::GetModuleFileName(hInstance, szModule, sizeof szModule), 0);
+    m_app->m_hInstance = hInstance;
+    m_app->SetProgramNames(szModule);
+    m_app->SetCommandLine(lpszCmdLine);
+    ASSERT_TRUE(m_app->InitInstance());
+    ASSERT_NE(frame(), nullptr);
+}
+
+void PlayerTest::exitPlayer()
+{
+    if (m_app->m_pMainWnd != nullptr)
+        command(ID_APP_EXIT);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the main window is still open";
+    m_app->ExitInstance();
+    m_app.reset();
+}
+
+CMainFrame* PlayerTest::frame() const
+{
+    return dynamic_cast<CMainFrame*>(m_app->m_pMainWnd);
+}
+
+COmbreloDoc* PlayerTest::document() const
+{
+    return dynamic_cast<COmbreloDoc*>(frame()->GetActiveDocument());
+}
+
+OmbreloVw* PlayerTest::view() const
+{
+    return dynamic_cast<OmbreloVw*>(frame()->GetActiveView());
+}
+
+CWnd* PlayerTest::control(int nID) const
+{
+    return view()->GetDlgItem(nID);
+}
+
+void PlayerTest::command(UINT nID)
+{
+    frame()->SendMessage(WM_COMMAND, nID, 0);
+}
+
+void PlayerTest::clickRadio(int nID)
+{
+    // What a click does: the button checks itself and notifies the form.
+    ::CheckRadioButton(view()->GetSafeHwnd(), IDC_ENTIRE_FILE, IDC_PARTIAL, nID);
+    view()->SendMessage(WM_COMMAND, static_cast<WPARAM>(nID), MAKELPARAM(control(nID)->GetSafeHwnd(), BN_CLICKED));
+}
+
+std::vector<std::string> PlayerTest::entries() const
+{
+    std::vector<std::string> result;
+    CWnd* pListBox = view()->GetListBox();
+    int nCount = static_cast<int>(pListBox->SendMessage(LB_GETCOUNT));
+    for (int i = 0; i < nCount; ++i) {
+        CString strEntry;
+        view()->GetEntryText(pListBox, i, strEntry);
+        result.emplace_back(strEntry.view());
+    }
+    return result;
+}
+
+std::vector<int> PlayerTest::selected() const
+{
+    std::vector<int> result;
+    CWnd* pListBox = view()->GetListBox();
+    int nCount = static_cast<int>(pListBox->SendMessage(LB_GETCOUNT));
+    for (int i = 0; i < nCount; ++i) {
+        if (pListBox->SendMessage(LB_GETSEL, static_cast<WPARAM>(i)) > 0)
+            result.push_back(i);
+    }
+    return result;
+}
+
+int PlayerTest::caret() const
+{
+    return static_cast<int>(view()->GetListBox()->SendMessage(LB_GETCARETINDEX));
+}
+
+std::vector<int> PlayerTest::disabledTransportButtons() const
+{
+    std::vector<int> result;
+    for (int nID : {IDC_SELECT_ALL, IDC_PLAY_SELECTION, IDC_STOP, IDC_PLAY_FILE, IDC_NEXT, IDC_PREVIOUS}) {
+        if (!control(nID)->IsWindowEnabled())
+            result.push_back(nID);
+    }
+    return result;
+}
+
+std::string PlayerTest::writeFile(const std::string& relative, const std::string& bytes)
+{
+    fs::path path = home() / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return dosPath(relative);
+}
+
+std::string PlayerTest::dosPath(const std::string& relative)
+{
+    std::string path = "C:\\" + relative;
+    for (char& ch : path) {
+        if (ch == '/')
+            ch = '\\';
+    }
+    return path;
+}
+
+std::string PlayerTest::readFile(const std::string& relative) const
+{
+    std::ifstream in(home() / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string PlayerTest::currentDirectory()
+{
+    char szDir[260];
+    return _getcwd(szDir, sizeof szDir) != nullptr ? szDir : "<no current directory>";
+}
+
+std::string PlayerTest::programDirectory()
+{
+    char szModule[260];
+    if (::GetModuleFileName(platform::kernel::programInstance(), szModule, sizeof szModule) == 0)
+        return "<no program file>";
+    std::string path = szModule;
+    return path.substr(0, path.rfind('\\'));
+}
