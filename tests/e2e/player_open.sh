@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End to end: starts the player from the disk directory on a virtual X
+# display, opens a play list with the keyboard (Ctrl+O, the file's name,
+# Enter), quits through the menu, and checks the window titles the trace
+# recorded. With SCREENSHOT=<file> it also saves a picture of the screen
+# once the play list is open.
+#
+#   player_open.sh <disk directory>
+set -euo pipefail
+
+disk=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A home of its own: drive C: is this home, the profile goes below it.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
+export XDG_RUNTIME_DIR=$work/run OMBRELO_PLATFORM_INI=$work/home/config/ombrelo/platform.ini
+export OMBRELO_TRACE=$work/trace.jsonl
+unset QT_QPA_PLATFORM
+mkdir -p "$HOME/lists" "$XDG_CONFIG_HOME/ombrelo" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
+printf 'C:\\SOUNDS\\DING.WAV\r\nC:\\SOUNDS\\CHIMES.WAV\r\nC:\\MUSIC\\CANYON.MID\r\n' >"$HOME/lists/e2e.omb"
+
+export DISK=$disk SHOT=${SCREENSHOT:-}
+xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+  # Waits until the trace holds a line that matches, or fails after 20 s.
+  wait_trace() {
+    for _ in $(seq 200); do
+      grep -q -- "$1" "$OMBRELO_TRACE" 2>/dev/null && return 0
+      sleep 0.1
+    done
+    echo "player_open: the trace never showed $1" >&2
+    return 1
+  }
+  cd "$HOME"
+  "$DISK/ombrelo.exe" &
+  player=$!
+  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - playlst\""
+  window=$(xdotool search --sync --name "^Ombrelo - playlst$" | head -n 1)
+  xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers ctrl+o
+  xdotool search --sync --name "^File Open$" >/dev/null
+  xdotool type --delay 20 "C:\\lists\\e2e.omb"
+  xdotool key Return
+  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - E2E.OMB\""
+  if [ -n "$SHOT" ]; then
+    sleep 0.5  # let the window finish painting before the picture
+    import -window root "$SHOT"
+  fi
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key x
+  wait "$player"
+'
+
+# The titles in order: the new play list at start, then the opened file.
+titles=$(grep '"ev":"window"' "$OMBRELO_TRACE" | sed -n 's/.*"title":"\([^"]*\)".*/\1/p' | uniq)
+echo "$titles"
+first=$(echo "$titles" | grep -n '^Ombrelo - playlst$' | head -n 1 | cut -d: -f1)
+opened=$(echo "$titles" | grep -n '^Ombrelo - E2E.OMB$' | head -n 1 | cut -d: -f1)
+if [ -z "$first" ] || [ -z "$opened" ] || [ "$first" -ge "$opened" ]; then
+  echo "player_open: expected \"Ombrelo - playlst\" and then \"Ombrelo - E2E.OMB\"" >&2
+  exit 1
+fi
+# Exit wrote the opened file to the recent-file list.
+grep -qi '^File1=C:\\lists\\e2e.omb' "$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
+echo "player_open: ok"
