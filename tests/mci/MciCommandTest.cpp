@@ -1,6 +1,7 @@
 // Command sequences through mciSendCommand on a clock the test advances,
 // with the notifications they post.
 #include "Fixtures.h"
+#include "dos/TempDrives.h"
 #include "mci/mmsystem.h"
 #include "mci/testing/MciTesting.h"
 
@@ -420,4 +421,21 @@ TEST_F(MciCommands, LoadingTheSoundFontStartsNoThreadPool)
     // The audio thread, and nothing else.
     EXPECT_LE(threadCount(), before + 1);
     EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+}
+
+TEST_F(MciCommands, DosPathsResolveThroughTheDriveTable)
+{
+    platform::dos::TempDrives drives("C");
+    mkdir(drives.linuxPath('C', "Sounds").c_str(), 0700);
+    ASSERT_TRUE(fixtures::writeWave(drives.linuxPath('C', "Sounds/Ding.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 4000));
+
+    DWORD length = 0;
+    const UINT id = openForPlay("C:\\SOUNDS\\DING.WAV", length);
+    EXPECT_EQ(length, 500u);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+
+    UINT unused = 0;
+    EXPECT_EQ(openElement("C:\\SOUNDS\\MISSING.WAV", unused), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(openElement("C:\\NOWHERE\\DING.WAV", unused), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(openElement("Q:\\DING.WAV", unused), MCIERR_FILE_NOT_FOUND);
 }

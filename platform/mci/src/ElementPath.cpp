@@ -1,12 +1,17 @@
 #include "ElementPath.h"
 
+#include "dos/DosPath.h"
+
 namespace platform::mci {
 
-std::string elementPath(const std::string& name)
+std::optional<std::string> elementPath(const std::string& name)
 {
-    // FIXME: map DOS paths (C:\SOUNDS\DING.WAV) through the drive table once
-    // the dos module offers it; until then names are Linux paths.
-    return name;
+    if (!name.empty() && name.front() == '/')
+        return name;
+    auto location = dos::resolveDosPath(name);
+    if (!location)
+        return std::nullopt;
+    return location->linuxPath;
 }
 
 } // namespace platform::mci

@@ -104,8 +104,10 @@ DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, MciCall& call)
         return typeName == "waveaudio" || typeName == "sequencer" ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_DEVICE_NAME;
     // The output opens with the first device, so the first play starts at once.
     DWORD error = AudioEngine::instance().start() ? 0 : MCIERR_HARDWARE;
-    if (error == 0 && !call.element.empty())
-        error = device->openElement(elementPath(call.element));
+    if (error == 0 && !call.element.empty()) {
+        const auto path = elementPath(call.element);
+        error = path ? device->openElement(*path) : MCIERR_FILE_NOT_FOUND;
+    }
     if (error != 0) {
         table.remove(device->id());
         return error;
