@@ -138,6 +138,7 @@ TEST(MidiSong, ReadsSysExMetaEventsAndSkipsUnknownChunks)
         }) });
     auto song = MidiSong::parse(file);
     ASSERT_TRUE(song);
+    song->loadEvents();
     ASSERT_EQ(song->tracks().size(), 1u);
     ASSERT_EQ(song->tracks()[0].events.size(), 1u);
     const auto sysex = song->sysexData(song->tracks()[0].events[0]);
@@ -156,6 +157,7 @@ TEST(MidiSong, RunningStatusCarriesTheLastChannelStatus)
     }) });
     auto song = MidiSong::parse(file);
     ASSERT_TRUE(song);
+    song->loadEvents();
     const auto& events = song->tracks()[0].events;
     ASSERT_EQ(events.size(), 3u);
     for (const auto& event : events)

@@ -106,7 +106,7 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
         m_unitsPerMicrosecond = division;
     }
 
-    std::vector<std::vector<std::pair<std::uint64_t, std::uint32_t>>> temposPerTrack;
+    std::vector<Tempos> temposPerTrack;
     while (m_tracks.size() < trackCount && reader.remaining() >= 8) {
         std::uint32_t size = 0;
         reader.take(4, tag);
@@ -119,7 +119,9 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
         if (!isTrack)
             continue;  // unknown chunks are skipped by their length
         temposPerTrack.emplace_back();
-        if (!parseTrack(body, start, temposPerTrack.back()))
+        m_tracks.emplace_back();
+        m_trackChunks.emplace_back(start, size);
+        if (!parseTrack(body, start, m_tracks.back(), &temposPerTrack.back()))
             return false;
     }
     if (m_tracks.empty())
@@ -128,9 +130,23 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
     return true;
 }
 
-bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, std::vector<std::pair<std::uint64_t, std::uint32_t>>& tempos)
+void MidiSong::loadEvents()
 {
-    MidiTrack track;
+    if (m_eventsLoaded)
+        return;
+    m_eventsLoaded = true;
+    for (std::size_t i = 0; i < m_tracks.size(); ++i) {
+        const auto [offset, size] = m_trackChunks[i];
+        // The chunk read cleanly before; reading it again cannot fail.
+        parseTrack(std::span<const std::uint8_t>(m_bytes).subspan(offset, size), offset, m_tracks[i], nullptr);
+    }
+}
+
+// Reads one track chunk: its end tick and tempo changes when `tempos` is
+// given (the first reading, which checks everything), its events otherwise.
+bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, MidiTrack& track, Tempos* tempos)
+{
+    const bool keepEvents = tempos == nullptr;
     ByteReader reader(chunk);
     std::uint64_t tick = 0;
     std::uint8_t runningStatus = 0;
@@ -165,14 +181,15 @@ bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunk
                     return false;
                 event.data2 = byte & 0x7F;
             }
-            track.events.push_back(event);
+            if (keepEvents)
+                track.events.push_back(event);
         } else if (status == 0xF0 || status == 0xF7) {
             std::uint32_t length = 0;
             std::span<const std::uint8_t> body;
             if (!reader.readVarLen(length) || !reader.take(length, body))
                 return false;
             // A continuation or escape packet (0xF7) is not sent on its own.
-            if (status == 0xF0) {
+            if (status == 0xF0 && keepEvents) {
                 MidiEvent event;
                 event.tick = tick;
                 event.status = 0xF0;
@@ -189,7 +206,8 @@ bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunk
             if (type == 0x51) {
                 if (length != 3)
                     return false;
-                tempos.emplace_back(tick, static_cast<std::uint32_t>(body[0] << 16 | body[1] << 8 | body[2]));
+                if (!keepEvents)
+                    tempos->emplace_back(tick, static_cast<std::uint32_t>(body[0] << 16 | body[1] << 8 | body[2]));
             } else if (type == 0x2F) {
                 break;  // End of Track: whatever follows in the chunk is not part of it
             }
@@ -197,11 +215,10 @@ bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunk
             return false;  // system common and real-time messages have no place in a file
         }
     }
-    m_tracks.push_back(std::move(track));
     return true;
 }
 
-void MidiSong::buildSections(const std::vector<std::vector<std::pair<std::uint64_t, std::uint32_t>>>& temposPerTrack)
+void MidiSong::buildSections(const std::vector<Tempos>& temposPerTrack)
 {
     const std::uint32_t initial = m_smpte ? m_unitsPerTickSmpte : kDefaultTempo;
     auto makeSection = [&](std::vector<std::size_t> tracks) {

@@ -1,7 +1,7 @@
 // A Standard MIDI File (formats 0, 1 and 2, or wrapped in a RIFF RMID file)
-// read into memory: each track's channel and SysEx events with their ticks,
-// the tempo map and the exact length. Parsing never reads past the data and
-// refuses what it cannot make sense of.
+// read into memory: the tempo map and the exact length at once, each track's
+// channel and SysEx events with their ticks when it is to be played.
+// Parsing never reads past the data and refuses what it cannot make sense of.
 #pragma once
 
 #include "TempoMap.h"
@@ -37,7 +37,10 @@ struct MidiSection {
 
 class MidiSong {
 public:
+    // Checks the whole file and reads its timing; tracks hold no events yet.
     static std::optional<MidiSong> parse(std::vector<std::uint8_t> bytes);
+    // Reads the events of every track (once).
+    void loadEvents();
 
     int format() const { return m_format; }
     const std::vector<MidiTrack>& tracks() const { return m_tracks; }
@@ -50,8 +53,9 @@ public:
 
 private:
     bool parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset);
-    bool parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, std::vector<std::pair<std::uint64_t, std::uint32_t>>& tempos);
-    void buildSections(const std::vector<std::vector<std::pair<std::uint64_t, std::uint32_t>>>& temposPerTrack);
+    using Tempos = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+    bool parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, MidiTrack& track, Tempos* tempos);
+    void buildSections(const std::vector<Tempos>& temposPerTrack);
 
     std::vector<std::uint8_t> m_bytes;
     int m_format = 0;
@@ -59,6 +63,8 @@ private:
     std::uint32_t m_unitsPerTickSmpte = 0;
     std::uint32_t m_unitsPerMicrosecond = 1;
     std::vector<MidiTrack> m_tracks;
+    std::vector<std::pair<std::size_t, std::size_t>> m_trackChunks;  // offset and size in m_bytes
+    bool m_eventsLoaded = false;
     std::vector<MidiSection> m_sections;
 };
 

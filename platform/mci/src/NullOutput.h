@@ -1,5 +1,6 @@
-// Discards the sound but keeps real time: a write returns when the frames
-// would have been heard. When nothing plays the clock starts afresh.
+// Discards the sound but keeps real time: a frame counts as heard when its
+// time has come, and a write returns once the frames before it are heard,
+// so one write is queued. When nothing plays the clock starts afresh.
 #pragma once
 
 #include "AudioOutput.h"
@@ -14,10 +15,13 @@ public:
     int rate() const override { return m_rate; }
     std::string name() const override { return "null"; }
     bool write(const float* frames, std::size_t count) override;
-    std::uint64_t playedFrames() const override { return m_written; }
+    std::uint64_t playedFrames() const override;
+    void waitPlayed(std::uint64_t frame) override;
     void setBusy(bool busy) override;
 
 private:
+    std::chrono::steady_clock::time_point dueTime(std::uint64_t frame) const;
+
     int m_rate;
     std::uint64_t m_written = 0;
     std::uint64_t m_epochFrame = 0;

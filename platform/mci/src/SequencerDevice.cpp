@@ -45,7 +45,7 @@ DWORD SequencerDevice::load(const std::string& path)
         return MCIERR_HARDWARE;
     if (auto lock = engine.lock(); engine.synth() == nullptr)
         return MCIERR_SEQ_NOMIDIPRESENT;
-    m_song = std::make_shared<const MidiSong>(std::move(*song));
+    m_song = std::make_shared<MidiSong>(std::move(*song));
     return 0;
 }
 
@@ -66,6 +66,9 @@ DWORD SequencerDevice::checkCanPlay() const
 
 DWORD SequencerDevice::makeSource(std::uint64_t from, std::uint64_t to, std::unique_ptr<AudioSource>& source)
 {
+    // The events are read at the first play: opening a file only to learn
+    // its length stays quick.
+    m_song->loadEvents();
     AudioEngine& engine = AudioEngine::instance();
     auto lock = engine.lock();
     Synth* synth = engine.synth();

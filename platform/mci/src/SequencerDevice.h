@@ -24,7 +24,7 @@ protected:
     DWORD checkCanPlay() const override;
 
 private:
-    std::shared_ptr<const MidiSong> m_song;
+    std::shared_ptr<MidiSong> m_song;
 };
 
 } // namespace platform::mci

@@ -1,0 +1,143 @@
+// MIDI render speed on one core: a dense two-minute song played through the
+// sequencer to the file output, against FluidSynth alone rendering the same
+// events at the same frames into the same kind of file, its event list
+// worked out before the clock starts.
+#include "SoundBenchSupport.h"
+#include "MidiSong.h"
+#include "SoundSettings.h"
+#include "mci/mmsystem.h"
+#include "mci/testing/MciTesting.h"
+
+#include <fluidsynth.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" void omp_set_num_threads(int count);
+
+using platform::mci::MidiSong;
+using platform::mci::ScaledTime;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSeconds = 120;
+// Four parts of two-note chords on every eighth: about as busy as a
+// General MIDI song gets for long.
+constexpr int kTracks = 4;
+constexpr int kNotes = 2;
+
+struct TimedEvent {
+    std::uint64_t frame;
+    std::uint8_t status, data1, data2;
+};
+
+std::vector<TimedEvent> eventList(const MidiSong& song)
+{
+    std::vector<TimedEvent> events;
+    const auto& section = song.sections().front();
+    for (std::size_t index : section.tracks)
+        for (const auto& event : song.tracks()[index].events)
+            events.push_back({ static_cast<std::uint64_t>(section.tempo.timeAt(event.tick) * kRate / (static_cast<ScaledTime>(song.unitsPerMicrosecond()) * 1000000)),
+                event.status, event.data1, event.data2 });
+    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
+    return events;
+}
+
+void send(fluid_synth_t* synth, const TimedEvent& e)
+{
+    const int channel = e.status & 0x0F;
+    switch (e.status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, channel, e.data1); break;
+    case 0x90: fluid_synth_noteon(synth, channel, e.data1, e.data2); break;
+    case 0xB0: fluid_synth_cc(synth, channel, e.data1, e.data2); break;
+    case 0xC0: fluid_synth_program_change(synth, channel, e.data1); break;
+    default: break;
+    }
+}
+
+double peerSeconds(const std::vector<TimedEvent>& events, std::uint64_t totalFrames, const std::string& font, const std::string& output)
+{
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    omp_set_num_threads(1);
+    fluid_synth_sfload(synth, font.c_str(), 1);
+    SF_INFO info { 0, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0 };
+    SNDFILE* file = sf_open(output.c_str(), SFM_WRITE, &info);
+
+    std::vector<float> buffer(2 * 512);
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t frame = 0;
+    std::size_t next = 0;
+    while (frame < totalFrames) {
+        while (next < events.size() && events[next].frame <= frame)
+            send(synth, events[next++]);
+        std::uint64_t until = std::min<std::uint64_t>(frame + 512, totalFrames);
+        if (next < events.size())
+            until = std::min(until, events[next].frame);
+        const int count = static_cast<int>(until - frame);
+        fluid_synth_write_float(synth, count, buffer.data(), 0, 2, buffer.data(), 1, 2);
+        sf_writef_float(file, buffer.data(), count);
+        frame = until;
+    }
+    sf_close(file);
+    const double seconds = bench::secondsSince(start);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return seconds;
+}
+
+double oursSeconds(const std::string& path, DWORD& length)
+{
+    platform::mci::testing::NotificationCatcher notifications;
+    MCI_OPEN_PARMS open {};
+    open.lpstrElementName = path.c_str();
+    if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0) {
+        std::fprintf(stderr, "cannot open the song\n");
+        std::exit(1);
+    }
+    MCI_STATUS_PARMS status { 0, 0, MCI_STATUS_LENGTH, 0 };
+    mciSendCommand(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status));
+    length = status.dwReturn;
+    MCI_PLAY_PARMS play { 1, 0, length };
+    const auto start = std::chrono::steady_clock::now();
+    mciSendCommand(open.wDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play));
+    notifications.waitNext();
+    const double seconds = bench::secondsSince(start);
+    mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0);
+    return seconds;
+}
+
+} // namespace
+
+int main()
+{
+    bench::useOneCore();
+    const std::string directory = bench::scratchDirectory("mci-midi-render");
+    const std::string song = directory + "/song.mid";
+    const auto bytes = bench::denseSong(kTracks, kNotes, kSeconds);
+    bench::writeBytes(song, bytes);
+    bench::usePlatformIni(directory, "[Sound]\noutput=file:" + directory + "/ours.wav\n");
+    const std::string font = platform::mci::soundFontSetting();
+
+    DWORD lengthMs = 0;
+    const double ours = oursSeconds(song, lengthMs);
+    platform::mci::testing::reopenSoundOutput();
+
+    auto parsed = MidiSong::parse(bytes);
+    parsed->loadEvents();
+    const std::uint64_t totalFrames = static_cast<std::uint64_t>(lengthMs) * kRate / 1000;
+    const double peer = peerSeconds(eventList(*parsed), totalFrames, font, directory + "/peer.wav");
+
+    const double audio = lengthMs / 1000.0;
+    std::printf("song: %zu bytes, %d tracks of %d-note chords, %.1f s; SoundFont %s\n", bytes.size(), kTracks, kNotes, audio, font.c_str());
+    std::printf("ours: %.3f s to render (%.1fx real time); FluidSynth alone: %.3f s (%.1fx)\n", ours, audio / ours, peer, audio / peer);
+    std::printf("mci_midi_render: ours=%.1fx peer=%.1fx ratio=%.3f\n", audio / ours, audio / peer, peer / ours);
+    return 0;
+}
