@@ -2,6 +2,7 @@
 
 #include "kernel/trace.h"
 #include "mci/mmsystem.h"
+#include "user/window.h"
 
 #include <mutex>
 
@@ -38,8 +39,8 @@ void postNotify(HWND window, WPARAM code, UINT deviceId)
         slot.sink(window, code, deviceId);
         return;
     }
-    // FIXME: post MM_MCINOTIFY with the window system's PostMessage once it
-    // is implemented; until then only a sink receives notifications.
+    // A window destroyed since the play began receives nothing.
+    PostMessage(window, MM_MCINOTIFY, code, static_cast<LPARAM>(deviceId));
 }
 
 } // namespace platform::mci
