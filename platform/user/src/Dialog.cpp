@@ -9,6 +9,7 @@
 #include "Trace.h"
 #include "user/loop.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -281,7 +282,10 @@ int runModalDialog(HWND dialog, HWND owner)
         state->loop = &loop;
         if (modalHook()) {
             QTimer::singleShot(0, &loop, [dialog, templateId] {
-                if (IsWindow(dialog) && !stateOf(dialog)->ended)
+                // Let the desktop activate the dialog first, as it would
+                // before a person could act on it.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (IsWindow(dialog) && !stateOf(dialog)->ended && modalHook())
                     modalHook()(dialog, templateId);
             });
         }

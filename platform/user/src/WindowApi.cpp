@@ -23,6 +23,13 @@ using namespace platform::user;
 
 namespace {
 
+// Raising is the desktop's business; the offscreen platform has none.
+void raise(QWidget* widget)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        widget->raise();
+}
+
 constexpr int kDefaultX = 40;
 constexpr int kDefaultY = 40;
 constexpr int kDefaultWidth = 640;
@@ -507,7 +514,7 @@ BOOL ShowWindow(HWND hwnd, int command)
             break;
         }
         if (activate) {
-            w->frame->raise();
+            raise(w->frame);
             w->frame->activateWindow();
         }
         if (!wasVisible && w->dialog == nullptr)
@@ -607,7 +614,7 @@ HWND SetActiveWindow(HWND hwnd)
     Window* w = findWindow(topLevelOf(hwnd));
     if (w == nullptr || w->frame == nullptr)
         return 0;
-    w->frame->raise();
+    raise(w->frame);
     w->frame->activateWindow();
     return previous;
 }
@@ -622,7 +629,7 @@ BOOL BringWindowToTop(HWND hwnd)
     Window* w = findWindow(hwnd);
     if (w == nullptr || w->frame == nullptr)
         return FALSE;
-    w->frame->raise();
+    raise(w->frame);
     return TRUE;
 }
 
