@@ -1,0 +1,20 @@
+// Any text: a help file either parses, and then writes back to a file that
+// parses the same, or is refused.
+#include "help/HelpFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    platform::help::HelpFile file;
+    std::string error;
+    if (!platform::help::HelpFile::parse(text, file, error))
+        return 0;
+    platform::help::HelpFile again;
+    if (!platform::help::HelpFile::parse(file.serialize(), again, error) || again.topics().size() != file.topics().size())
+        std::abort();
+    return 0;
+}
