@@ -36,6 +36,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "framework/CCmdUI.h"
 #include "framework/CObject.h"
 #include "user/messages.h"
 #include "user/types.h"
@@ -132,7 +133,7 @@ protected:                                            \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }  \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                    \
     {                                                                                  \
-        using ThisClass = theClass;                                                    \
+        using ThisClass [[maybe_unused]] = theClass;                                   \
         using TheBaseClass = baseClass;                                                \
         static const AFX_MSGMAP_ENTRY entries[] = {
 

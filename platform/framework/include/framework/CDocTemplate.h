@@ -51,6 +51,9 @@ public:
     const CRuntimeClass* m_pFrameClass;
     const CRuntimeClass* m_pViewClass;
     CString m_strDocStrings;
+    // Set by OpenDocumentFile: TRUE when it returned null because the user
+    // cancelled the "Save Changes" question, not because the open failed.
+    BOOL m_bOpenCancelled = FALSE;
 
 protected:
     CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,

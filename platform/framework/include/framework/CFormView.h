@@ -22,6 +22,10 @@ public:
 
     UINT GetTemplateID() const { return m_nIDTemplate; }
 
+    // Enter and Escape that no handler takes are dropped: a form is not
+    // ended like a dialog.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
 protected:
     explicit CFormView(UINT nIDTemplate);
 

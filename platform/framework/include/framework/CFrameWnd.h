@@ -19,6 +19,10 @@ class CDocument;
 class CDocTemplate;
 class CView;
 
+namespace platform::framework {
+class HelpModeFilter;
+}
+
 // Frame style: add the document's title to the caption.
 constexpr DWORD FWS_ADDTOTITLE = 0x8000;
 
@@ -36,6 +40,7 @@ public:
     CFrameWnd();
     ~CFrameWnd() override;
 
+    // FALSE when the frame could not be made; the object is deleted then.
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
         CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -84,14 +89,18 @@ protected:
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
     void PostNcDestroy() override;
     void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    // Runs update-command-UI for the items of a popup about to open.
+    void updatePopupMenu(HMENU hMenu);
     void exitHelpMode();
     void helpModeClick(HWND hWndClicked);
 
     HMENU m_hMenuDefault = 0;
     HWND m_hWndActiveView = 0;
-    UINT m_nIDTracking = 0;  // highlighted menu item; 0 when no menu is open
+    UINT m_nIDTracking = 0;  // prompt of the highlighted menu item, or 0
+    BOOL m_bMenuOpen = FALSE;
     BOOL m_bHelpMode = FALSE;
-    CCreateContext* m_pCreateContext = nullptr;  // during LoadFrame only
+    platform::framework::HelpModeFilter* m_pHelpMode = nullptr;  // owned, while in help mode
+    HCURSOR m_hcurRestore = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -18,6 +18,7 @@
 
 #include "framework/CCmdTarget.h"
 #include "kernel/CString.h"
+#include "user/styles.h"
 #include "user/types.h"
 
 #include <memory>
@@ -110,10 +111,14 @@ public:
     // help file) and the application name; the start-up calls it.
     void SetProgramNames(LPCSTR lpszModulePath);
 
+    // Replaces the recent-file items of a menu (or its grayed placeholder)
+    // by the entries of the list; frames call it for their menu.
+    void UpdateRecentFileMenu(HMENU hMenu);
+
+    // The arguments after the program's name; the start-up calls it.
+    void SetCommandLine(LPCSTR lpszCmdLine);
+
 private:
-    // Replaces the recent-file placeholder of the main window's menu by the
-    // entries of the list.
-    void updateRecentFileMenu();
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<platform::framework::RecentFileList> m_recentFiles;
@@ -124,6 +129,8 @@ private:
     CString m_strHelpFilePath;
     CString m_strProfileName;
     CString m_strCmdLine;
+    CString m_strRecentPlaceholder;
+    int m_nExitCode = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -113,6 +113,11 @@ public:
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Creation may fail after the window existed, and an object that deletes
+    // itself with its window (a frame, a view) is then gone. The flag given
+    // here is set to true, before that, when the window is destroyed.
+    void WatchDestruction(bool* pbDestroyed) { m_pbDestroyed = pbDestroyed; }
+
     // Offered each key press before it reaches the focused control; TRUE
     // swallows it.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
@@ -137,6 +142,7 @@ protected:
 private:
     friend LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     const MSG* m_pCurrentMsg = nullptr;
+    bool* m_pbDestroyed = nullptr;
 };
 
 // The window procedure of every window bound to a CWnd.

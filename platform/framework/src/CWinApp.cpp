@@ -1,0 +1,478 @@
+#include "framework/CWinApp.h"
+
+#include "HandleMap.h"
+#include "RecentFileList.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CDocument.h"
+#include "framework/CFileDialog.h"
+#include "framework/CFrameWnd.h"
+#include "framework/afxres.h"
+#include "help/winhelp.h"
+#include "kernel/instance.h"
+#include "kernel/profile.h"
+#include "kernel/winstrings.h"
+#include "user/loop.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+END_MESSAGE_MAP()
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+constexpr const char* kRecentFileSection = "Recent File List";
+constexpr std::size_t kRecentFileMenuWidth = 30;
+
+CString recentFileKey(int nIndex)
+{
+    char szKey[16];
+    wsprintf(szKey, "File%d", nIndex + 1);
+    return CString(szKey);
+}
+
+} // namespace
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return g_pApp != nullptr ? g_pApp->m_pMainWnd : nullptr;
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return g_pApp != nullptr && g_pApp->m_hInstance != 0 ? g_pApp->m_hInstance : platform::kernel::programInstance();
+}
+
+HINSTANCE AfxGetResourceHandle()
+{
+    return AfxGetInstanceHandle();
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
+{
+    CWnd* pMainWnd = AfxGetMainWnd();
+    HWND hWndOwner = pMainWnd != nullptr ? pMainWnd->m_hWnd : 0;
+    LPCSTR lpszCaption = g_pApp != nullptr && g_pApp->m_pszAppName != nullptr ? g_pApp->m_pszAppName : "";
+    int nResult = ::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    if (g_pApp != nullptr)
+        g_pApp->DoWaitCursor(0);
+    return nResult;
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
+{
+    CString strPrompt;
+    strPrompt.LoadString(nIDPrompt);
+    return AfxMessageBox(strPrompt, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
+}
+
+CWinApp::CWinApp(LPCSTR lpszAppName)
+{
+    if (lpszAppName != nullptr) {
+        m_strAppName = lpszAppName;
+        m_pszAppName = m_strAppName;
+    }
+    g_pApp = this;
+    platform::user::setPreTranslateHook([](MSG& msg) -> BOOL {
+        return g_pApp != nullptr && g_pApp->PreTranslateMessage(&msg);
+    });
+}
+
+CWinApp::~CWinApp()
+{
+    m_templates.clear();  // deletes their documents
+    if (g_pApp == this) {
+        g_pApp = nullptr;
+        platform::user::setPreTranslateHook(nullptr);
+    }
+}
+
+void CWinApp::SetProgramNames(LPCSTR lpszModulePath)
+{
+    CString strPath(lpszModulePath);
+    CString strName = strPath.Mid(strPath.ReverseFind('\\') + 1);
+    int nDot = strName.ReverseFind('.');
+    m_strExeName = nDot < 0 ? strName : strName.Left(nDot);
+    m_pszExeName = m_strExeName;
+
+    int nPathDot = strPath.ReverseFind('.');
+    bool hasExtension = nPathDot > strPath.ReverseFind('\\');
+    m_strHelpFilePath = (hasExtension ? strPath.Left(nPathDot) : strPath) + ".HLP";
+    m_pszHelpFilePath = m_strHelpFilePath;
+
+    char szWindows[260];
+    UINT nLength = ::GetWindowsDirectory(szWindows, sizeof szWindows);
+    CString strWindows = nLength > 0 && nLength < sizeof szWindows ? CString(szWindows) : CString();
+    if (!strWindows.IsEmpty() && strWindows[strWindows.GetLength() - 1] != '\\')
+        strWindows += '\\';
+    m_strProfileName = strWindows + m_strExeName + ".INI";
+    m_pszProfileName = m_strProfileName;
+
+    if (m_pszAppName == nullptr) {
+        if (!m_strAppName.LoadString(AFX_IDS_APP_TITLE))
+            m_strAppName = m_strExeName;
+        m_pszAppName = m_strAppName;
+    }
+}
+
+void CWinApp::SetCommandLine(LPCSTR lpszCmdLine)
+{
+    m_strCmdLine = lpszCmdLine;
+    m_lpCmdLine = m_strCmdLine.GetBuffer(m_strCmdLine.GetLength());
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    if (m_recentFiles) {
+        // Every slot is written: the entries from File1 on, and the keys of
+        // the empty slots removed, so a dropped entry does not come back.
+        const auto& entries = m_recentFiles->entries();
+        for (std::size_t i = 0; i < m_recentFiles->capacity(); ++i) {
+            CString strKey = recentFileKey(static_cast<int>(i));
+            WriteProfileString(kRecentFileSection, strKey, i < entries.size() ? entries[i].c_str() : nullptr);
+        }
+    }
+    return m_nExitCode;
+}
+
+int CWinApp::Run()
+{
+    if (m_pMainWnd == nullptr)
+        ::PostQuitMessage(0);  // nothing to wait for
+    m_nExitCode = platform::user::runMessageLoop([this](LONG lCount) { return OnIdle(lCount); });
+    return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount == 0) {
+        if (auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+            pFrame->OnIdleUpdateCmdUI();
+        return TRUE;
+    }
+    platform::framework::HandleMap::instance().deleteTemporaries();
+    return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
+    return m_pMainWnd != nullptr && m_pMainWnd->PreTranslateMessage(pMsg);
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    m_templates.emplace_back(pTemplate);
+}
+
+CDocTemplate* CWinApp::GetFirstDocTemplate() const
+{
+    return m_templates.empty() ? nullptr : m_templates.front().get();
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)
+{
+    CDocTemplate* pTemplate = GetFirstDocTemplate();
+    return pTemplate != nullptr ? pTemplate->OpenDocumentFile(lpszFileName) : nullptr;
+}
+
+void CWinApp::OnFileNew()
+{
+    if (CDocTemplate* pTemplate = GetFirstDocTemplate())
+        pTemplate->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen()
+{
+    CString newName;
+    if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+        return;  // cancelled
+    OpenDocumentFile(newName);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // The recent-file entries after the first have no map entries of their own.
+    bool isRecentFile = m_recentFiles && nID >= ID_FILE_MRU_FILE1 &&
+        nID < ID_FILE_MRU_FILE1 + m_recentFiles->capacity();
+    if (!isRecentFile || nCode != CN_COMMAND)
+        return FALSE;
+    if (pHandlerInfo != nullptr) {
+        pHandlerInfo->pTarget = this;
+        pHandlerInfo->pEntry = nullptr;
+        return TRUE;
+    }
+    return OnOpenRecentFile(nID);
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    std::size_t nIndex = nID - ID_FILE_MRU_FILE1;
+    if (!m_recentFiles || nIndex >= m_recentFiles->entries().size())
+        return FALSE;
+    CString strPath(m_recentFiles->entries()[nIndex].c_str());
+    CDocTemplate* pTemplate = GetFirstDocTemplate();
+    if (pTemplate == nullptr)
+        return FALSE;
+    if (pTemplate->OpenDocumentFile(strPath) == nullptr && !pTemplate->m_bOpenCancelled) {
+        // The file no longer opens (the failure has been shown).
+        m_recentFiles->remove(nIndex);
+        UpdateRecentFileMenu(m_pMainWnd != nullptr ? m_pMainWnd->GetMenu() : 0);
+    }
+    return TRUE;
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    // The placeholder stays grayed while the list is empty.
+    pCmdUI->Enable(m_recentFiles && !m_recentFiles->entries().empty());
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)
+{
+    if (!m_recentFiles)
+        return;
+    m_recentFiles->add(lpszPathName);
+    UpdateRecentFileMenu(m_pMainWnd != nullptr ? m_pMainWnd->GetMenu() : 0);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_recentFiles = std::make_unique<platform::framework::RecentFileList>(nMaxMRU);
+    std::vector<std::string> paths;
+    for (UINT i = 0; i < nMaxMRU; ++i)
+        paths.emplace_back(GetProfileString(kRecentFileSection, recentFileKey(i)).view());
+    m_recentFiles->assign(paths);
+    UpdateRecentFileMenu(m_pMainWnd != nullptr ? m_pMainWnd->GetMenu() : 0);
+}
+
+CString CWinApp::GetRecentFile(int nIndex) const
+{
+    if (!m_recentFiles || nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_recentFiles->entries().size())
+        return CString();
+    return CString(m_recentFiles->entries()[nIndex].c_str());
+}
+
+int CWinApp::GetRecentFileCount() const
+{
+    return m_recentFiles ? static_cast<int>(m_recentFiles->entries().size()) : 0;
+}
+
+namespace {
+
+// The popup holding a recent-file item (or the placeholder), and the item's
+// position in it.
+bool findRecentFileItem(HMENU hMenu, UINT nFirst, UINT nLast, HMENU& hPopup, int& nPosition)
+{
+    int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; ++i) {
+        UINT nID = ::GetMenuItemID(hMenu, i);
+        if (nID >= nFirst && nID <= nLast) {
+            hPopup = hMenu;
+            nPosition = i;
+            return true;
+        }
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            if (findRecentFileItem(hSub, nFirst, nLast, hPopup, nPosition))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void CWinApp::UpdateRecentFileMenu(HMENU hMenu)
+{
+    if (!m_recentFiles || hMenu == 0)
+        return;
+    UINT nLast = ID_FILE_MRU_FILE1 + static_cast<UINT>(m_recentFiles->capacity()) - 1;
+    HMENU hPopup = 0;
+    int nPosition = 0;
+    if (!findRecentFileItem(hMenu, ID_FILE_MRU_FILE1, nLast, hPopup, nPosition))
+        return;
+    // The resource's placeholder item ("Recent File") stands in for an empty list.
+    char szText[128];
+    if (m_strRecentPlaceholder.IsEmpty() &&
+        ::GetMenuString(hPopup, static_cast<UINT>(nPosition), szText, sizeof szText, MF_BYPOSITION) > 0 &&
+        !(szText[0] == '&' && szText[1] >= '1' && szText[1] <= '9' && szText[2] == ' '))
+        m_strRecentPlaceholder = szText;
+    for (UINT nID = ID_FILE_MRU_FILE1; nID <= nLast; ++nID)
+        ::DeleteMenu(hPopup, nID, MF_BYCOMMAND);
+
+    const auto& entries = m_recentFiles->entries();
+    if (entries.empty()) {
+        ::InsertMenu(hPopup, static_cast<UINT>(nPosition), MF_BYPOSITION | MF_STRING | MF_GRAYED,
+            ID_FILE_MRU_FILE1, m_strRecentPlaceholder);
+    } else {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::string text = m_recentFiles->menuText(i, kRecentFileMenuWidth);
+            ::InsertMenu(hPopup, static_cast<UINT>(nPosition + static_cast<int>(i)), MF_BYPOSITION | MF_STRING,
+                ID_FILE_MRU_FILE1 + static_cast<UINT>(i), text.c_str());
+        }
+    }
+    if (m_pMainWnd != nullptr && m_pMainWnd->GetMenu() == hMenu)
+        ::DrawMenuBar(m_pMainWnd->m_hWnd);
+}
+
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
+{
+    platform::user::setDialogColors(clrCtlBk, clrCtlText);
+}
+
+void CWinApp::WinHelp(DWORD dwData, UINT nCmd)
+{
+    HWND hWndMain = m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : 0;
+    ::WinHelp(hWndMain, m_pszHelpFilePath != nullptr ? m_pszHelpFilePath : "", nCmd, dwData);
+}
+
+void CWinApp::OnHelp()
+{
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        pFrame->OnHelp();
+    else
+        WinHelp(0, HELP_INDEX);
+}
+
+void CWinApp::OnHelpIndex()
+{
+    WinHelp(0, HELP_INDEX);
+}
+
+void CWinApp::OnHelpUsing()
+{
+    WinHelp(0, HELP_HELPONHELP);
+}
+
+void CWinApp::OnContextHelp()
+{
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        pFrame->OnContextHelp();
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+    CDocTemplate* pTemplate)
+{
+    CFileDialog dlgFile(bOpenFileDialog);
+    CString strTitle;
+    strTitle.LoadString(nIDSTitle);
+
+    // The template's filter first (with its extension as the default for a
+    // bare name), then "All Files".
+    if (pTemplate == nullptr)
+        pTemplate = GetFirstDocTemplate();
+    std::string filters;
+    CString strDefExt;
+    CString strFilterName;
+    if (pTemplate != nullptr && pTemplate->GetDocString(strFilterName, CDocTemplate::filterName) &&
+        pTemplate->GetDocString(strDefExt, CDocTemplate::filterExt)) {
+        filters.append(strFilterName.view()).push_back('\0');
+        filters.append("*").append(strDefExt.view()).push_back('\0');
+    }
+    CString strAllFilter;
+    strAllFilter.LoadString(AFX_IDS_ALLFILTER);
+    filters.append(strAllFilter.view()).push_back('\0');
+    filters.append("*.*").push_back('\0');
+    dlgFile.SetFilterStrings(filters);
+
+    std::string defExt;
+    if (!bOpenFileDialog && strDefExt.GetLength() > 1 && strDefExt[0] == '.') {
+        defExt = strDefExt.Mid(1).view();
+        dlgFile.m_ofn.lpstrDefExt = defExt.c_str();
+    }
+    dlgFile.m_ofn.Flags |= lFlags;
+    dlgFile.m_ofn.lpstrTitle = strTitle;
+    char szFile[260] = {};
+    lstrcpy(szFile, fileName.Left(static_cast<int>(sizeof szFile) - 1));
+    dlgFile.m_ofn.lpstrFile = szFile;
+    dlgFile.m_ofn.nMaxFile = sizeof szFile;
+
+    if (dlgFile.DoModal() != IDOK)
+        return FALSE;
+    fileName = szFile;
+    return TRUE;
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    for (const auto& pTemplate : m_templates) {
+        if (CDocument* pDocument = pTemplate->GetOnlyDocument()) {
+            if (!pDocument->SaveModified())
+                return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL)
+{
+    for (const auto& pTemplate : m_templates) {
+        if (CDocument* pDocument = pTemplate->GetOnlyDocument())
+            pDocument->OnCloseDocument();
+    }
+}
+
+void CWinApp::DoWaitCursor(int nCode)
+{
+    m_nWaitCursorCount += nCode;
+    if (m_nWaitCursorCount < 0)
+        m_nWaitCursorCount = 0;
+    if (nCode > 0 && m_nWaitCursorCount == 1)
+        m_hcurWaitCursorRestore = ::SetCursor(::LoadCursor(0, IDC_WAIT));
+    else if (m_nWaitCursorCount > 0)
+        ::SetCursor(::LoadCursor(0, IDC_WAIT));  // after a box or dialog changed it
+    else if (nCode < 0)
+        ::SetCursor(m_hcurWaitCursorRestore);
+}
+
+CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault)
+{
+    char szValue[260];
+    ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault != nullptr ? lpszDefault : "", szValue,
+        sizeof szValue, m_pszProfileName);
+    return CString(szValue);
+}
+
+BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue)
+{
+    return ::WritePrivateProfileString(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
+}
+
+UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
+{
+    return ::GetPrivateProfileInt(lpszSection, lpszEntry, nDefault, m_pszProfileName);
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->DoWaitCursor(1);
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->DoWaitCursor(-1);
+}

@@ -1,0 +1,38 @@
+// Which CWnd object belongs to which window handle. Permanent entries are the
+// objects bound for a window's life; temporary ones are made by FromHandle
+// for windows no object owns and are freed in idle time. GUI thread only.
+#pragma once
+
+#include "kernel/wintypes.h"
+
+#include <memory>
+#include <unordered_map>
+
+class CWnd;
+
+namespace platform::framework {
+
+class HandleMap {
+public:
+    static HandleMap& instance();
+
+    CWnd* permanent(HWND hWnd) const;
+    void bind(HWND hWnd, CWnd* pWnd);
+    void unbind(HWND hWnd);
+
+    // The temporary object of a window, made on first use.
+    CWnd* temporary(HWND hWnd);
+    void deleteTemporaries();
+    std::size_t temporaryCount() const { return m_temporary.size(); }
+
+    // The object that the next window created on this thread belongs to:
+    // the framework's window procedure binds it when the first message of a
+    // window without an object arrives.
+    CWnd* m_pWndInit = nullptr;
+
+private:
+    std::unordered_map<HWND, CWnd*> m_permanent;
+    std::unordered_map<HWND, std::unique_ptr<CWnd>> m_temporary;
+};
+
+} // namespace platform::framework

@@ -1,0 +1,204 @@
+#include "ProgramFixture.h"
+
+#include "dos/dos.h"
+#include "kernel/CException.h"
+#include "kernel/CFile.h"
+#include "user/testing/ScriptedUser.h"
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+using platform::user::testing::ScriptedUser;
+
+namespace {
+
+class Document : public SampleProgram {
+protected:
+    std::string linuxPath(const char* relative) const { return m_drives.linuxPath('C', relative); }
+
+    void writeFile(const char* relative, const std::string& bytes) const
+    {
+        std::ofstream(linuxPath(relative), std::ios::binary) << bytes;
+    }
+
+    std::string readFile(const char* relative) const
+    {
+        std::ifstream in(linuxPath(relative), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    CSampleDoc* open(const char* path) { return dynamic_cast<CSampleDoc*>(m_app->OpenDocumentFile(path)); }
+
+    const std::string kNotFound = "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+};
+
+TEST_F(Document, SaveWritesTheBytesAndOpenReadsThemBack)
+{
+    document()->m_strText = "one\r\ntwo\nthree";  // no line-end conversion either way
+    document()->SetModifiedFlag();
+    ASSERT_TRUE(document()->DoSave("C:\\NOTES.TXT"));
+    EXPECT_EQ(readFile("NOTES.TXT"), "one\r\ntwo\nthree");
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(document()->GetPathName(), "C:\\NOTES.TXT");
+    EXPECT_EQ(document()->GetTitle(), "NOTES.TXT");
+    EXPECT_EQ(windowText(frame()->m_hWnd), "Sample - NOTES.TXT");
+    EXPECT_EQ(m_app->GetRecentFile(0), "C:\\NOTES.TXT");
+
+    m_run->Command(ID_FILE_NEW);
+    EXPECT_EQ(document()->m_strText, "");
+    EXPECT_EQ(windowText(frame()->m_hWnd), "Sample - notes");
+    CSampleDoc* pDoc = open("C:\\notes.txt");
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->m_strText, "one\r\ntwo\nthree");
+    EXPECT_EQ(pDoc->GetTitle(), "NOTES.TXT");  // the file name in upper case
+    // The view was refreshed from the document it reuses.
+    EXPECT_EQ(::SendDlgItemMessage(view()->m_hWnd, IDC_LINES, LB_GETCOUNT, 0, 0), 3);
+}
+
+TEST_F(Document, OpeningAMissingFileReportsItAndKeepsTheDocument)
+{
+    document()->m_strText = "kept";
+    document()->SetModifiedFlag();
+    {
+        ScriptedUser user;
+        user.expectMessageBox("Sample", "Save Changes to notes?", MB_YESNOCANCEL, IDNO);
+        user.expectMessageBox("Sample", "C:\\MISSING.TXT" + kNotFound, MB_ICONEXCLAMATION, IDOK);
+        EXPECT_EQ(open("C:\\MISSING.TXT"), nullptr);
+    }
+    EXPECT_EQ(document()->m_strText, "kept");
+    EXPECT_TRUE(document()->IsModified());
+    EXPECT_EQ(document()->GetTitle(), "notes");
+}
+
+TEST_F(Document, AFileTooLargeIsTheDocumentsOwnMessageAndGivesANewDocument)
+{
+    writeFile("LIMIT.TXT", std::string(kMaxNotesLength, 'x'));
+    writeFile("BIG.TXT", std::string(kMaxNotesLength + 1, 'x'));
+    ASSERT_NE(open("C:\\LIMIT.TXT"), nullptr);
+    EXPECT_EQ(document()->m_strText.GetLength(), static_cast<int>(kMaxNotesLength));
+    {
+        ScriptedUser user;  // one message: the document's, and none from the framework
+        user.expectMessageBox("Sample", "The file is too large to open.", MB_OK, IDOK);
+        EXPECT_EQ(open("C:\\BIG.TXT"), nullptr);
+    }
+    EXPECT_EQ(document()->m_strText, "");
+    EXPECT_EQ(document()->GetTitle(), "notes");
+    EXPECT_EQ(document()->GetPathName(), "");
+    EXPECT_FALSE(document()->IsModified());
+    EXPECT_EQ(windowText(frame()->m_hWnd), "Sample - notes");
+}
+
+TEST_F(Document, AFileOpenedBySomeoneElseCannotBeRead)
+{
+    writeFile("BUSY.TXT", "busy");
+    CFile other;
+    ASSERT_TRUE(other.Open("C:\\BUSY.TXT", CFile::modeReadWrite | CFile::shareExclusive));
+    ScriptedUser user;
+    user.expectMessageBox("Sample", "Unable to read from C:\\BUSY.TXT, it is opened by someone else.",
+        MB_ICONEXCLAMATION, IDOK);
+    EXPECT_EQ(open("C:\\BUSY.TXT"), nullptr);
+}
+
+TEST_F(Document, ADiskFullWhileSavingKeepsTheOldFile)
+{
+    // The process may not write files beyond a few bytes: a write past that
+    // fails as on a full disk (EFBIG).
+    writeFile("OLD.TXT", "the old notes");
+    ASSERT_NE(open("C:\\OLD.TXT"), nullptr);
+    document()->m_strText = std::string(200, 'n').c_str();
+    document()->SetModifiedFlag();
+
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    BOOL bSaved;
+    {
+        ScriptedUser user;
+        user.expectMessageBox("Sample", "Destination disk drive is full.", MB_ICONEXCLAMATION, IDOK);
+        bSaved = document()->DoFileSave();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(readFile("OLD.TXT"), "the old notes");
+    EXPECT_TRUE(document()->IsModified());
+    // Nothing is left behind beside it.
+    find_t found;
+    EXPECT_NE(_dos_findfirst("C:\\OLD.TXT.*", _A_NORMAL, &found), 0u);
+}
+
+TEST_F(Document, SavingIntoAMissingDirectoryReportsThePath)
+{
+    ScriptedUser user;
+    user.expectMessageBox("Sample", "C:\\NOWHERE\\A.TXT" + kNotFound, MB_ICONEXCLAMATION, IDOK);
+    EXPECT_FALSE(document()->DoSave("C:\\NOWHERE\\A.TXT"));
+    EXPECT_EQ(document()->GetPathName(), "");
+}
+
+struct ReportCase {
+    const char* name;
+    CException* (*make)();
+    BOOL bSaving;
+    const char* text;
+};
+
+class Report : public SampleProgram, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(Report, ShowsTheStringOfTheFailure)
+{
+    const ReportCase& c = GetParam();
+    CException* e = c.make();
+    ScriptedUser user;
+    user.expectMessageBox("Sample", c.text, MB_ICONEXCLAMATION, IDOK);
+    document()->ReportSaveLoadException("C:\\X.TXT", e, c.bSaving,
+        c.bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
+    e->Delete();
+}
+
+CException* fileError(int cause)
+{
+    return new CFileException(cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, Report,
+    testing::Values(
+        ReportCase{"NotFound", [] { return fileError(CFileException::fileNotFound); }, FALSE,
+            "C:\\X.TXT\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+        ReportCase{"BadPathSaving", [] { return fileError(CFileException::badPath); }, TRUE,
+            "C:\\X.TXT\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+        ReportCase{"DiskFull", [] { return fileError(CFileException::diskFull); }, TRUE,
+            "Destination disk drive is full."},
+        ReportCase{"DeniedReading", [] { return fileError(CFileException::accessDenied); }, FALSE,
+            "Unable to read from C:\\X.TXT, it is opened by someone else."},
+        ReportCase{"SharingWriting", [] { return fileError(CFileException::sharingViolation); }, TRUE,
+            "Unable to write to C:\\X.TXT, it is read-only or opened by someone else."},
+        ReportCase{"HardIoReading", [] { return fileError(CFileException::hardIO); }, FALSE,
+            "An unexpected error occured while reading C:\\X.TXT."},
+        ReportCase{"GenericWriting", [] { return fileError(CFileException::generic); }, TRUE,
+            "An unexpected error occured while writing C:\\X.TXT."},
+        ReportCase{"ShortFile",
+            [] { return static_cast<CException*>(new CArchiveException(CArchiveException::endOfFile)); }, FALSE,
+            "Unexpected file format."},
+        ReportCase{"OutOfMemoryOpening", [] { return static_cast<CException*>(new CMemoryException); }, FALSE,
+            "Failed to open document."},
+        ReportCase{"OutOfMemorySaving", [] { return static_cast<CException*>(new CMemoryException); }, TRUE,
+            "Failed to save document."}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Document, AUserExceptionIsNotReportedAgain)
+{
+    CUserException* e = new CUserException;
+    ScriptedUser user;  // expects nothing
+    document()->ReportSaveLoadException("C:\\X.TXT", e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    e->Delete();
+}
+
+} // namespace

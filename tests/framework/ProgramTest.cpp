@@ -1,0 +1,44 @@
+#include "SampleApp.h"
+#include "SampleDoc.h"
+#include "SampleView.h"
+#include "dos/TempDrives.h"
+#include "framework/testing/ProgramRun.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+using platform::framework::testing::ProgramRun;
+
+namespace {
+
+const char* const kModule = "C:\\SAMPLE\\SAMPLE.EXE";
+
+CString windowText(HWND hWnd)
+{
+    char szText[256] = {};
+    ::GetWindowText(hWnd, szText, sizeof szText);
+    return CString(szText);
+}
+
+TEST(Program, StartsWithANewDocumentInAFixedSizeFrame)
+{
+    platform::dos::TempDrives drives("C");
+    CSampleApp app;
+    ProgramRun run(app, AfxProgramResources(), kModule);
+    ASSERT_TRUE(run.InitInstance());
+    CFrameWnd* pFrame = run.MainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(windowText(pFrame->m_hWnd), "Sample - notes");
+    DWORD dwStyle = static_cast<DWORD>(::GetWindowLong(pFrame->m_hWnd, GWL_STYLE));
+    EXPECT_EQ(dwStyle & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0u);
+    EXPECT_NE(dwStyle & WS_CAPTION, 0u);
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+
+    CView* pView = pFrame->GetActiveView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CSampleView)));
+    EXPECT_TRUE(pView->GetDocument()->IsKindOf(RUNTIME_CLASS(CSampleDoc)));
+    EXPECT_EQ(pView->GetDocument()->GetTitle(), "notes");
+}
+
+} // namespace
