@@ -8,6 +8,8 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 
 using platform::mci::testing::NotificationCatcher;
 using platform::mci::testing::reopenSoundOutput;
@@ -166,4 +168,56 @@ TEST_F(Render, MidiSoundsForTheWholeSongAndStopsAtTheCap)
     // The second play starts the note afresh.
     const std::vector<float> again(rendered.left.begin() + 88200, rendered.left.end());
     EXPECT_GT(rms(again), 0.001);
+}
+
+TEST_F(Render, PlayWithWaitReturnsWhenTheSoundHasBeenPlayed)
+{
+    const std::string wave = fixtures::pathInHome("wait.wav");
+    ASSERT_TRUE(fixtures::writeConstantWave(wave, 44100, 1, 44100, 0.25f));
+    const UINT id = openElement(wave);
+    MCI_PLAY_PARMS play { kWindow, 0, 300 };
+    ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_WAIT | MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)), 0u);
+    // Already over: the notification is there, and the device has stopped.
+    const auto arrived = notifications.take();
+    ASSERT_EQ(arrived.size(), 1u);
+    EXPECT_EQ(arrived[0].code, MCI_NOTIFY_SUCCESSFUL);
+    MCI_STATUS_PARMS status { 0, 0, MCI_STATUS_MODE, 0 };
+    EXPECT_EQ(mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)), 0u);
+    EXPECT_EQ(status.dwReturn, MCI_MODE_STOP);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    EXPECT_EQ(finish().left.size(), 300u * 44100 / 1000);
+}
+
+TEST_F(Render, OutputFileThatCannotBeWrittenFailsTheOpen)
+{
+    fixtures::writePlatformIni("[Sound]\noutput=file:" + fixtures::pathInHome("no/such/dir/out.wav") + "\n");
+    reopenSoundOutput();
+    MCI_OPEN_PARMS open {};
+    open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
+    EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_HARDWARE);
+    // Once the output can be written, the next open succeeds.
+    fixtures::writePlatformIni("[Sound]\noutput=file:" + output + "\n");
+    ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open)), 0u);
+    EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0), 0u);
+}
+
+TEST_F(Render, OutputThatFailsDuringThePlayFailsThePlay)
+{
+    const std::string wave = fixtures::pathInHome("long.wav");
+    ASSERT_TRUE(fixtures::writeConstantWave(wave, 44100, 1, 44100, 0.25f));
+    const UINT id = openElement(wave);
+    // Files may grow to 64 KiB from now on: the output file fills up about
+    // 370 ms into the play.
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const DWORD first = playAndWait(id, 0, 1000);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(first, MCI_NOTIFY_FAILURE);
+    // The sound goes on to the null output: the next play works.
+    EXPECT_EQ(playAndWait(id, 0, 10), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
 }
