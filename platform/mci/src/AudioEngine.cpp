@@ -53,6 +53,14 @@ AudioEngine& AudioEngine::instance()
     return engine;
 }
 
+AudioEngine::AudioEngine()
+{
+    // What the audio thread uses must outlive it: made first, those statics
+    // are destroyed after the engine, which stops the thread.
+    kernel::traceEnabled();
+    prepareNotifier();
+}
+
 AudioEngine::~AudioEngine()
 {
     stopThread();

@@ -80,7 +80,7 @@ private:
         std::int64_t firstFrameAtMs = -1;
     };
 
-    AudioEngine() = default;
+    AudioEngine();
     void run();
     void stopThread();
     // Removes a play and sends its notification. Assumes m_mutex.

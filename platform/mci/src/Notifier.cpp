@@ -23,6 +23,11 @@ SinkSlot& sinkSlot()
 
 } // namespace
 
+void prepareNotifier()
+{
+    sinkSlot();
+}
+
 void setNotifySink(NotifySink sink)
 {
     auto& slot = sinkSlot();

@@ -11,6 +11,8 @@
 namespace platform::mci {
 
 void postNotify(HWND window, WPARAM code, UINT deviceId);
+// Makes the notifier's own state, for callers that must outlive it.
+void prepareNotifier();
 
 using NotifySink = std::function<void(HWND window, WPARAM code, UINT deviceId)>;
 // Replaces posting while set (an empty sink restores it).
