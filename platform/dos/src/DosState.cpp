@@ -193,25 +193,6 @@ bool DosState::setCurrentDrive(int drive)
     return true;
 }
 
-bool DosState::isMapped(int drive)
-{
-    std::lock_guard lock(m_mutex);
-    ensureLoadedLocked();
-    return drive >= 1 && drive <= DriveCount && m_drives[static_cast<std::size_t>(drive)].has_value();
-}
-
-std::vector<int> DosState::mappedDrives()
-{
-    std::lock_guard lock(m_mutex);
-    ensureLoadedLocked();
-    std::vector<int> drives;
-    for (int drive = 1; drive <= DriveCount; ++drive) {
-        if (m_drives[static_cast<std::size_t>(drive)])
-            drives.push_back(drive);
-    }
-    return drives;
-}
-
 Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* info)
 {
     std::lock_guard lock(m_mutex);

@@ -22,8 +22,6 @@ public:
 
     int currentDrive();
     bool setCurrentDrive(int drive);
-    bool isMapped(int drive);
-    std::vector<int> mappedDrives();
 
     // With info, the whole path is also looked up with links followed and
     // its status given there (when it exists).

@@ -1,8 +1,15 @@
 // The run time's DOS services for drives and directories, on a table of
-// drives that map letters to Linux directories (platform.ini [Drives];
-// by default C: is the home directory and Z: is /). The current drive and
-// the current directory of each drive are the process's own state: the
-// Linux working directory is only read at start-up, never changed.
+// drives that map letters to Linux directories. By default C: is the home
+// directory and Z: is /; platform.ini overrides that per letter with an
+// absolute directory, and an empty value unmaps the letter:
+//
+//   [Drives]
+//   D=/media/music
+//   Z=
+//
+// The current drive and the current directory of each drive are the
+// process's own state: the Linux working directory is only read at
+// start-up, never changed.
 //
 // Functions that return int give 0 (or a count) on success and -1 with
 // errno on failure; those that return char* give NULL with errno. A result
