@@ -2,6 +2,7 @@
 #include "help/HelpTesting.h"
 #include "dos/TempDrives.h"
 #include "help/winhelp.h"
+#include "user/user.h"
 
 #include <gtest/gtest.h>
 
@@ -157,5 +158,45 @@ TEST_F(HelpViewerTest, WinHelpFindsTheFileByItsDosPath)
     EXPECT_FALSE(WinHelp(1, "C:\\OMBRELO\\MISSING.HLP", HELP_INDEX, 0));
     EXPECT_EQ(helpViewerStates().size(), 2u);
     EXPECT_TRUE(WinHelp(1, nullptr, HELP_QUIT, 0));
+    EXPECT_TRUE(helpViewerStates().empty());
+}
+
+namespace {
+
+LRESULT plainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND createTopLevel(const char* title)
+{
+    WNDCLASS wc {};
+    wc.lpfnWndProc = &plainWindowProc;
+    wc.lpszClassName = "HelpTestWindow";
+    RegisterClass(&wc);
+    return CreateWindow("HelpTestWindow", title, WS_OVERLAPPED | WS_CAPTION, 0, 0, 200, 100, 0, 0, 0, nullptr);
+}
+
+} // namespace
+
+// Help asked for by the main window closes with it; a dialog that asks later
+// does not take it down when it closes.
+TEST_F(HelpViewerTest, ClosesWithTheWindowThatFirstAskedForHelp)
+{
+    platform::dos::TempDrives drives("C");
+    std::filesystem::copy_file(SAMPLE_HELP_FILE, drives.linuxPath('C', "OMBRELO.HLP"));
+    const HWND main = createTopLevel("Main");
+    const HWND dialog = createTopLevel("Dialog");
+    ASSERT_NE(main, 0);
+    ASSERT_NE(dialog, 0);
+
+    EXPECT_TRUE(WinHelp(main, "C:\\OMBRELO.HLP", HELP_INDEX, 0));
+    EXPECT_TRUE(WinHelp(dialog, "C:\\OMBRELO.HLP", HELP_CONTEXT, 131085));
+    DestroyWindow(dialog);
+    platform::user::processPendingMessages();
+    ASSERT_EQ(helpViewerStates().size(), 1u);
+    EXPECT_EQ(only().context, 131085u);
+    DestroyWindow(main);
+    platform::user::processPendingMessages();
     EXPECT_TRUE(helpViewerStates().empty());
 }

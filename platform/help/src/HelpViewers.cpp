@@ -56,6 +56,18 @@ HelpViewer* HelpViewers::find(const std::string& fileName)
     return nullptr;
 }
 
+void HelpViewers::closeWith(QWidget* owner)
+{
+    // The first window that asks stays the one watched: help opened from a
+    // dialog must outlive the dialog.
+    if (owner == nullptr || m_owner != nullptr)
+        return;
+    m_owner = owner;
+    // The application object as the context, so that deleting the viewers
+    // does not delete the connection's own receiver.
+    QObject::connect(owner, &QObject::destroyed, QCoreApplication::instance(), [] { instance().closeAll(); });
+}
+
 void HelpViewers::closeAll()
 {
     m_viewers.clear();

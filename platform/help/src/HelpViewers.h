@@ -1,8 +1,12 @@
 // The open help viewers, one per help file, keyed by the file's host path.
-// Closed all at once by HELP_QUIT and when the application's event loop ends.
+// Closed all at once by HELP_QUIT, when the top-level window that first asked
+// for help is destroyed (the program's main window, as it ends) and when the
+// application's event loop ends.
 #pragma once
 
 #include "HelpViewer.h"
+
+#include <QPointer>
 
 #include <filesystem>
 #include <map>
@@ -21,6 +25,9 @@ public:
     HelpViewer& open(const std::filesystem::path& file, const std::string& fileName);
     HelpViewer* find(const std::string& fileName);
     void closeAll();
+    // The viewers close when this window is destroyed, unless an earlier
+    // one is watched already.
+    void closeWith(QWidget* owner);
 
     const std::map<std::string, std::unique_ptr<HelpViewer>>& viewers() const { return m_viewers; }
 
@@ -30,6 +37,7 @@ private:
     std::map<std::string, std::unique_ptr<HelpViewer>> m_viewers;
     std::map<std::string, std::filesystem::file_time_type> m_stamps; // key -> time of the file read
     bool m_quitHooked = false;
+    QPointer<QWidget> m_owner;
 };
 
 } // namespace platform::help
@@ -38,6 +46,7 @@ namespace platform::help {
 
 // WinHelp on a help file given by its host path; fileName is the name the
 // program used, shown when the file cannot be read.
-BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data);
+BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data,
+    QWidget* owner = nullptr);
 
 } // namespace platform::help

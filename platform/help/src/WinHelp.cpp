@@ -2,13 +2,16 @@
 
 #include "HelpViewers.h"
 #include "dos/DosPath.h"
+#include "user/qtbridge.h"
 #include "help/HelpTesting.h"
 
 #include <QUrl>
+#include <QWidget>
 
 namespace platform::help {
 
-BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data)
+BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data,
+    QWidget* owner)
 {
     if (command == HELP_QUIT) {
         HelpViewers::instance().closeAll();
@@ -18,6 +21,8 @@ BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileNa
         return FALSE;
 
     HelpViewer& viewer = HelpViewers::instance().open(file, fileName);
+    if (owner != nullptr)
+        HelpViewers::instance().closeWith(owner->window());
     if (command == HELP_HELPONHELP) {
         // Needs no help file of its own.
         viewer.showHelpOnHelp();
@@ -66,10 +71,10 @@ bool pressHelpBack(const std::string& fileName)
 
 } // namespace platform::help
 
-BOOL WinHelp(HWND, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData)
+BOOL WinHelp(HWND hWnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData)
 {
     const std::string fileName = lpszHelpFile != nullptr ? lpszHelpFile : "";
     const auto location = platform::dos::resolveDosPath(fileName);
     const std::filesystem::path file = location ? std::filesystem::path(location->linuxPath) : std::filesystem::path();
-    return platform::help::runHelpCommand(file, fileName, fuCommand, dwData);
+    return platform::help::runHelpCommand(file, fileName, fuCommand, dwData, platform::user::widgetOf(hWnd));
 }

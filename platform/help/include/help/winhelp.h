@@ -1,7 +1,8 @@
 // Windows Help: WinHelp opens a help viewer window on a help file and shows a
 // topic in it. One viewer exists per help file; a later call on the same file
 // reuses it. HELP_QUIT closes every viewer of the program, and so does the
-// end of the application's event loop. GUI thread only.
+// destruction of the top-level window that first asked for help (the main
+// window, as the program ends). GUI thread only.
 #pragma once
 
 #include "kernel/wintypes.h"
