@@ -15,10 +15,11 @@ function(ombrelo_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
 
+  # Test discovery hands PROPERTIES on as a flat list, which splits a
+  # list-valued ENVIRONMENT so that only its first variable arrives; the
+  # variables therefore go through env in front of the home script.
   set_target_properties(${name} PROPERTIES
-    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/isolated-home.sh)
+    CROSSCOMPILING_EMULATOR "env;OMBRELO_TEST_HOME_BASE=${CMAKE_BINARY_DIR}/test-home;QT_QPA_PLATFORM=offscreen;OMBRELO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};OMBRELO_DISK_DIR=${OMBRELO_DISK_DIR};${PROJECT_SOURCE_DIR}/tests/support/isolated-home.sh")
   gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "OMBRELO_TEST_HOME_BASE=${CMAKE_BINARY_DIR}/test-home;QT_QPA_PLATFORM=offscreen;OMBRELO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR};OMBRELO_DISK_DIR=${OMBRELO_DISK_DIR}")
+    DISCOVERY_TIMEOUT 60)
 endfunction()
