@@ -94,6 +94,12 @@ struct NumberCase {
     DWORD value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
+
 class DwordText : public DataExchange, public testing::WithParamInterface<NumberCase> {};
 
 TEST_P(DwordText, ParsesUnsignedDecimalsOnly)

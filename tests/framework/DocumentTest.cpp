@@ -150,6 +150,12 @@ struct ReportCase {
     const char* text;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os)
+{
+    *os << '"' << c.name << '"';
+}
+
+
 class Report : public SampleProgram, public testing::WithParamInterface<ReportCase> {};
 
 TEST_P(Report, ShowsTheStringOfTheFailure)

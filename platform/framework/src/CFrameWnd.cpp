@@ -324,9 +324,10 @@ void CFrameWnd::OnClose()
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
         if (!pApp->SaveAllModified())
             return;
+        HWND hWnd = m_hWnd;
         pApp->CloseAllDocuments(FALSE);
-        if (!::IsWindow(m_hWnd) || m_hWnd == 0)
-            return;  // closing the documents destroyed the frame
+        if (!::IsWindow(hWnd))
+            return;  // closing the documents destroyed the frame (and this object)
     } else if (CDocument* pDoc = GetActiveDocument()) {
         if (!pDoc->SaveModified())
             return;

@@ -13,22 +13,6 @@ IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
-namespace {
-
-// Sets the message an object is handling for the length of one call, so
-// that Default() can pass it on; nested messages restore the outer one.
-class CurrentMessage {
-public:
-    CurrentMessage(const MSG*& slot, const MSG* msg) : m_slot(slot), m_saved(slot) { m_slot = msg; }
-    ~CurrentMessage() { m_slot = m_saved; }
-
-private:
-    const MSG*& m_slot;
-    const MSG* m_saved;
-};
-
-} // namespace
-
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HandleMap& map = HandleMap::instance();
@@ -46,11 +30,15 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     msg.message = message;
     msg.wParam = wParam;
     msg.lParam = lParam;
-    LRESULT result;
-    {
-        CurrentMessage current(pWnd->m_pCurrentMsg, &msg);
-        result = pWnd->WindowProc(message, wParam, lParam);
-    }
+    // The message being handled, for Default(); nested messages restore the
+    // outer one. The object may delete itself while it handles a message
+    // (a frame closing): it is then no longer bound to the handle.
+    const MSG* pOuterMsg = pWnd->m_pCurrentMsg;
+    pWnd->m_pCurrentMsg = &msg;
+    LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+    if (map.permanent(hWnd) != pWnd)
+        return result;
+    pWnd->m_pCurrentMsg = pOuterMsg;
     if (message == WM_NCDESTROY) {
         // The window is gone: unbind the object and let it clean up.
         map.unbind(hWnd);
@@ -437,7 +425,8 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
     CDataExchange dx(this, bSaveAndValidate);
     try {
         DoDataExchange(&dx);
-    } catch (CUserException*) {
+    } catch (CUserException* e) {
+        e->Delete();  // the failing exchange has shown why
         return FALSE;
     }
     return TRUE;

@@ -1,0 +1,144 @@
+#include "ProgramFixture.h"
+
+#include "commdlg/commdlg.h"
+#include "dos/dos.h"
+#include "help/HelpTesting.h"
+#include "user/qtbridge.h"
+#include "user/testing/ScriptedUser.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <fstream>
+#include <optional>
+
+using platform::user::testing::ScriptedUser;
+
+namespace {
+
+class Help : public SampleProgram {
+protected:
+    void SetUp() override
+    {
+        // The help file beside the program file, with the topics asked for.
+        ASSERT_EQ(_mkdir("C:\\SAMPLE"), 0);
+        std::ofstream(m_drives.linuxPath('C', "SAMPLE/SAMPLE.HLP"), std::ios::binary)
+            << "OMBRELO-HELP 1\n"
+               "title Sample Help\n"
+               "[topic 0x10000 Contents]\n<p>contents</p>\n"
+               "[topic 0x20002 Main window]\n<p>main window</p>\n"
+               "[topic 0x2000D Find]\n<p>find</p>\n"
+               "[topic 0x1E101 Open]\n<p>open</p>\n"
+               "[topic 0x1E100 New]\n<p>new</p>\n"
+               "[topic 0x10082 Apply]\n<p>apply</p>\n";
+        SampleProgram::SetUp();
+    }
+
+    // The context the sample's help viewer shows, when it shows one.
+    static std::optional<DWORD> shownContext()
+    {
+        for (const auto& state : platform::help::helpViewerStates()) {
+            if (state.visible && state.fileName == "C:\\SAMPLE\\SAMPLE.HLP")
+                return state.context;
+        }
+        return std::nullopt;
+    }
+
+    static bool helpShown()
+    {
+        for (const auto& state : platform::help::helpViewerStates()) {
+            if (state.visible)
+                return true;
+        }
+        return false;
+    }
+
+    static void click(HWND hWnd)
+    {
+        QWidget* widget = platform::user::widgetOf(hWnd);
+        QPoint centre = widget->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+    }
+};
+
+TEST_F(Help, F1OpensTheMainWindowsTopic)
+{
+    m_run->Command(ID_HELP);
+    EXPECT_EQ(shownContext(), HID_BASE_RESOURCE + IDR_MAINFRAME);
+}
+
+TEST_F(Help, F1OnAHighlightedMenuItemOpensTheCommandsTopic)
+{
+    HWND hFrame = frame()->m_hWnd;
+    ::SendMessage(hFrame, WM_MENUSELECT, ID_FILE_OPEN, MAKELPARAM(MF_STRING, ::GetMenu(hFrame)));
+    m_run->Command(ID_HELP);
+    EXPECT_EQ(shownContext(), HID_BASE_COMMAND + ID_FILE_OPEN);
+}
+
+TEST_F(Help, IndexShowsTheContentsTopic)
+{
+    m_run->Command(ID_HELP_INDEX);
+    EXPECT_EQ(shownContext(), 0x10000u);
+}
+
+TEST_F(Help, TheFindDialogsHelpButtonOpensItsContextAndTheDialogStays)
+{
+    ScriptedUser user;
+    user.expectDialog(IDD_FIND)
+        .click(pshHelp)
+        .run([](HWND hDlg) { EXPECT_TRUE(::IsWindowVisible(hDlg)); })
+        .click(IDCANCEL);
+    m_run->Command(ID_NOTES_FIND);
+    EXPECT_EQ(shownContext(), kFindHelpContext);
+}
+
+TEST_F(Help, HelpModeShowsItsTextAndTheNextClickOpensTheControlsTopic)
+{
+    m_run->Command(ID_CONTEXT_HELP);
+    ASSERT_TRUE(frame()->IsHelpMode());
+    CStatusBar* pBar = statusBar();
+    EXPECT_EQ(pBar->GetPaneText(0), "Select an object on which to get Help");
+    m_run->Idle();
+    EXPECT_EQ(pBar->GetPaneText(0), "Select an object on which to get Help");
+
+    click(::GetDlgItem(view()->m_hWnd, IDC_APPLY));
+    EXPECT_EQ(shownContext(), HID_BASE_COMMAND + IDC_APPLY);
+    EXPECT_FALSE(frame()->IsHelpMode());
+    EXPECT_TRUE(sampleLog().empty());  // the click did not press the button
+    m_run->Idle();
+    EXPECT_EQ(pBar->GetPaneText(0), "For Help, press F1");
+}
+
+TEST_F(Help, AMenuCommandInHelpModeOpensItsTopicInsteadOfRunning)
+{
+    document()->m_strText = "stays";
+    m_run->Command(ID_CONTEXT_HELP);
+    m_run->Command(ID_FILE_NEW);
+    EXPECT_EQ(shownContext(), HID_BASE_COMMAND + ID_FILE_NEW);
+    EXPECT_EQ(document()->m_strText, "stays");
+    EXPECT_FALSE(frame()->IsHelpMode());
+}
+
+TEST_F(Help, EscapeLeavesHelpMode)
+{
+    m_run->Command(ID_CONTEXT_HELP);
+    MSG msg;
+    msg.hwnd = view()->m_hWnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_ESCAPE;
+    EXPECT_TRUE(m_app->PreTranslateMessage(&msg));
+    EXPECT_FALSE(frame()->IsHelpMode());
+    EXPECT_FALSE(helpShown());
+}
+
+TEST_F(Help, TheHelpWindowClosesWithTheProgram)
+{
+    m_run->Command(ID_HELP_INDEX);
+    ASSERT_TRUE(helpShown());
+    EXPECT_EQ(m_run->Exit(), 0);
+    EXPECT_FALSE(helpShown());
+}
+
+} // namespace
