@@ -3,7 +3,7 @@
 #include "dos/dos.h"
 #include "kernel/CArchive.h"
 #include "kernel/CException.h"
-#include "kernel/module.h"
+#include "kernel/instance.h"
 
 IMPLEMENT_DYNCREATE(COmbreloDoc, CDocument)
 

@@ -4,7 +4,7 @@
 #include "dos/PlatformConfig.h"
 #include "dos/dos.h"
 #include "kernel/instance.h"
-#include "kernel/module.h"
+#include "kernel/instance.h"
 #include "resource.h"
 
 #include <filesystem>
