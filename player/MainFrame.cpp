@@ -2,6 +2,8 @@
 
 #include "resource.h"
 
+#include "ctl3d/ctl3d.h"
+
 namespace {
 
 // Panes of the status bar, in order: the message pane, then the length of

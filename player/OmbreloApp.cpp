@@ -6,6 +6,8 @@
 #include "PlayListDoc.h"
 #include "resource.h"
 
+#include "ctl3d/ctl3d.h"
+
 BEGIN_MESSAGE_MAP(COmbreloApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)

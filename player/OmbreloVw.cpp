@@ -3,6 +3,8 @@
 #include "PlayListDoc.h"
 #include "resource.h"
 
+#include "ctl3d/ctl3d.h"
+
 namespace {
 
 // Width the list box scrolls to, whatever its entries.
