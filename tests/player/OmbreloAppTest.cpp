@@ -88,12 +88,12 @@ TEST_F(PlayerTest, ModifiedPlayListAsksBeforeNew)
     document()->m_strPlayList = "C:\\A.WAV\r\n";
     document()->SetModifiedFlag();
 
-    m_user.expectMessageBox("Ombrelo", "Save Changes to playlst?", MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDCANCEL);
+    m_user.expectMessageBox("Ombrelo", "Save Changes to playlst?", MB_YESNOCANCEL, IDCANCEL);
     command(ID_FILE_NEW);
     m_user.verify();
     EXPECT_EQ(std::string(document()->m_strPlayList.view()), "C:\\A.WAV\r\n");
 
-    m_user.expectMessageBox("Ombrelo", "Save Changes to playlst?", MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDNO);
+    m_user.expectMessageBox("Ombrelo", "Save Changes to playlst?", MB_YESNOCANCEL, IDNO);
     command(ID_FILE_NEW);
     m_user.verify();
     EXPECT_TRUE(document()->m_strPlayList.IsEmpty());

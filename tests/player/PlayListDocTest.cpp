@@ -124,8 +124,8 @@ TEST_F(PlayerTest, MissingPlayListIsReportedByItsPath)
     startPlayer();
     std::string path = dosPath("nowhere.omb");
     m_user.expectMessageBox("Ombrelo",
-        path + "\nCannot find this file.\nPlease verify that the correct path and file name are given.", MB_OK,
-        IDOK);
+        path + "\nCannot find this file.\nPlease verify that the correct path and file name are given.",
+        MB_ICONEXCLAMATION, IDOK);
     EXPECT_EQ(m_app->OpenDocumentFile(path.c_str()), nullptr);
 }
 
