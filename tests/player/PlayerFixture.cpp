@@ -4,9 +4,12 @@
 #include "dos/PlatformConfig.h"
 #include "dos/dos.h"
 #include "kernel/instance.h"
+#include "kernel/loader.h"
 #include "kernel/instance.h"
+#include "kernel/loader.h"
 #include "resource.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +29,12 @@ fs::path home()
 void PlayerTest::SetUp()
 {
     platform::dos::reloadPlatformConfig();
+    // The 3-D controls library is found through PATH, as an installed
+    // copy elsewhere would be.
+    std::string path = std::string(std::getenv("OMBRELO_DISK_DIR")) + ":" + std::getenv("PATH");
+    ::setenv("PATH", path.c_str(), 1);
+    std::string error;
+    ASSERT_TRUE(platform::kernel::bindImports(error)) << error;
 }
 
 void PlayerTest::TearDown()
