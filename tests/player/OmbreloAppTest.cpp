@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include "dos/DosPath.h"
+#include "dos/dos.h"
 #include "help/HelpTesting.h"
 #include "kernel/trace.h"
 #include "resource.h"

@@ -30,6 +30,11 @@ const LoadCase kLoadCases[] = {
     {"EmptyFile", "", "", {}},
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlayListLoad : public PlayerTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(PlayListLoad, TextIsTheFileAndTheListHasOneEntryPerLine)

@@ -1,6 +1,5 @@
 #include "PlayerFixture.h"
 
-#include "framework/resources.h"
 #include "dos/PlatformConfig.h"
 #include "dos/dos.h"
 #include "kernel/instance.h"
@@ -45,24 +44,20 @@ void PlayerTest::TearDown()
 
 void PlayerTest::startPlayer(const char* lpszCmdLine)
 {
-    m_app = std::make_unique<COmbreloApp>();
-    HINSTANCE hInstance = platform::kernel::programInstance();
-    AfxRegisterResources(hInstance, AfxProgramResources());
+    // The program file is the test itself, wherever the build put it.
     char szModule[260];
-    ASSERT_NE(::GetModuleFileName(hInstance, szModule, sizeof szModule), 0);
-    m_app->m_hInstance = hInstance;
-    m_app->SetProgramNames(szModule);
-    m_app->SetCommandLine(lpszCmdLine);
-    ASSERT_TRUE(m_app->InitInstance());
+    ASSERT_NE(::GetModuleFileName(platform::kernel::programInstance(), szModule, sizeof szModule), 0);
+    m_app = std::make_unique<COmbreloApp>();
+    m_run = std::make_unique<platform::framework::testing::ProgramRun>(
+        *m_app, AfxProgramResources(), szModule, lpszCmdLine);
+    ASSERT_TRUE(m_run->InitInstance());
     ASSERT_NE(frame(), nullptr);
 }
 
 void PlayerTest::exitPlayer()
 {
-    if (m_app->m_pMainWnd != nullptr)
-        command(ID_APP_EXIT);
-    EXPECT_EQ(m_app->m_pMainWnd, nullptr) << "the main window is still open";
-    m_app->ExitInstance();
+    EXPECT_EQ(m_run->Exit(), 0) << "the player did not end";
+    m_run.reset();
     m_app.reset();
 }
 
@@ -88,7 +83,7 @@ CWnd* PlayerTest::control(int nID) const
 
 void PlayerTest::command(UINT nID)
 {
-    frame()->SendMessage(WM_COMMAND, nID, 0);
+    m_run->Command(nID);
 }
 
 void PlayerTest::clickRadio(int nID)

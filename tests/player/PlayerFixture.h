@@ -9,6 +9,7 @@
 #include "OmbreloVw.h"
 #include "PlayListDoc.h"
 
+#include "framework/testing/ProgramRun.h"
 #include "user/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -50,4 +51,5 @@ protected:
 
     platform::user::testing::ScriptedUser m_user;
     std::unique_ptr<COmbreloApp> m_app;
+    std::unique_ptr<platform::framework::testing::ProgramRun> m_run;
 };
