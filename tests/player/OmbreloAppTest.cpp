@@ -123,7 +123,12 @@ TEST_F(PlayerTest, OpenStartsInTheProgramDirectoryAndLeavesTheChosenOne)
     EXPECT_EQ(windowText(frame()), "Ombrelo - A.OMB");
     EXPECT_EQ(entries(), std::vector<std::string>{"C:\\A.WAV"});
 
-    m_user.expectDialogCaption("File Open").run(noteStart).setText(1152, "C:\\other\\b.omb").click(IDOK);
+    m_user.expectDialogCaption("File Open")
+        .run(noteStart)
+        .setText(1152, "C:\\other")
+        .click(IDOK)
+        .setText(1152, "b.omb")
+        .click(IDOK);
     command(ID_FILE_OPEN);
     m_user.verify();
     EXPECT_EQ(upper(currentDirectory()), "C:\\OTHER");
@@ -134,15 +139,16 @@ TEST_F(PlayerTest, OpenStartsInTheProgramDirectoryAndLeavesTheChosenOne)
 
 TEST_F(PlayerTest, SaveAsStartsInTheProgramDirectoryAndLeavesTheChosenOne)
 {
-    std::string path = writeFile("lists/a.omb", "C:\\A.WAV\r\n");
     writeFile("saved/keep.txt", "");
     startPlayer();
-    ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr);
+    document()->m_strPlayList = "C:\\A.WAV\r\n";
 
     std::string startDir;
     m_user.expectDialogCaption("File Save As")
         .run([&](HWND) { startDir = currentDirectory(); })
-        .setText(1152, "C:\\saved\\b.omb")
+        .setText(1152, "C:\\saved")
+        .click(IDOK)
+        .setText(1152, "b.omb")
         .click(IDOK);
     command(ID_FILE_SAVE_AS);
     m_user.verify();
@@ -153,9 +159,12 @@ TEST_F(PlayerTest, SaveAsStartsInTheProgramDirectoryAndLeavesTheChosenOne)
 
     // Saving again goes to the file without a dialog and leaves the
     // directory alone.
+    writeFile("lists/keep.txt", "");
     ::_chdir("C:\\lists");
+    document()->m_strPlayList += "C:\\B.WAV\r\n";
     command(ID_FILE_SAVE);
     EXPECT_EQ(upper(currentDirectory()), "C:\\LISTS");
+    EXPECT_EQ(readFile("saved/b.omb"), "C:\\A.WAV\r\nC:\\B.WAV\r\n");
 }
 
 TEST_F(PlayerTest, FirstSaveOfANewPlayListAsksForANameInTheProgramDirectory)

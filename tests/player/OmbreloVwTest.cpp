@@ -212,7 +212,7 @@ TEST_F(FormTest, FocusGoesToTheListOnlyWhileTheMainWindowIsActive)
     HWND hOther = ::CreateWindow("STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0,
         m_app->m_hInstance, nullptr);
     ::SetActiveWindow(hOther);
-    ::SetFocus(hOther);
+    m_run->ProcessMessages();
     ASSERT_NE(::GetActiveWindow(), frame()->GetSafeHwnd());
     setCaret(2);
     view()->SelectAllEntries();
@@ -224,6 +224,7 @@ TEST_F(FormTest, FocusGoesToTheListOnlyWhileTheMainWindowIsActive)
 
     ::DestroyWindow(hOther);
     ::SetActiveWindow(frame()->GetSafeHwnd());
+    m_run->ProcessMessages();
     ASSERT_EQ(::GetActiveWindow(), frame()->GetSafeHwnd());
     view()->SelectAllEntries();
     EXPECT_EQ(::GetFocus(), hList);
