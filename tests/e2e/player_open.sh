@@ -38,9 +38,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   player=$!
   wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - playlst\""
   window=$(xdotool search --sync --name "^Ombrelo - playlst$" | head -n 1)
-  xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
+  # No window manager runs: give the keyboard focus by hand.
+  xdotool windowfocus --sync "$window"
   xdotool key --clearmodifiers ctrl+o
-  xdotool search --sync --name "^File Open$" >/dev/null
+  dialog=$(xdotool search --sync --name "^File Open$" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  # The name box proposes "*.omb": replace it.
+  xdotool key --clearmodifiers Home shift+End
   xdotool type --delay 20 "C:\\lists\\e2e.omb"
   xdotool key Return
   wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - E2E.OMB\""
