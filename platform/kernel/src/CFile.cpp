@@ -63,52 +63,47 @@ CFile::~CFile()
     Abort();
 }
 
-BOOL CFile::openDescriptor(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError, int& fd, CString& path)
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    path = lpszFileName;
+    Abort();
+    m_strFilePath = lpszFileName;
     if (lpszFileName == nullptr || *lpszFileName == '\0') {
-        setError(pError, ENOENT, path);
+        setError(pError, ENOENT, m_strFilePath);
         return FALSE;
     }
     auto location = platform::dos::resolveDosPath(lpszFileName);
     if (!location) {
-        setError(pError, location.error(), path);
+        setError(pError, location.error(), m_strFilePath);
         return FALSE;
     }
-    path = CString(std::string_view(location->dosPath()));
+    m_strFilePath = CString(std::string_view(location->dosPath()));
     if (!location->exists() && !(nOpenFlags & modeCreate)) {
-        setError(pError, ENOENT, path);
+        setError(pError, ENOENT, m_strFilePath);
         return FALSE;
     }
     // Not truncated before the share lock is known to be free.
     const int flags = linuxFlags(nOpenFlags);
-    fd = ::open(location->linuxPath.c_str(), flags & ~O_TRUNC, 0666);
-    if (fd < 0) {
-        setError(pError, errno, path);
+    m_fd = ::open(location->linuxPath.c_str(), flags & ~O_TRUNC, 0666);
+    if (m_fd < 0) {
+        setError(pError, errno, m_strFilePath);
         return FALSE;
     }
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        fd = -1;
-        setError(pError, EISDIR, path);
+    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        setError(pError, EISDIR, m_strFilePath);
         return FALSE;
     }
     const int lock = lockFor(nOpenFlags);
-    if ((lock != 0 && ::flock(fd, lock | LOCK_NB) != 0) || ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0)) {
+    if ((lock != 0 && ::flock(m_fd, lock | LOCK_NB) != 0) || ((flags & O_TRUNC) && ::ftruncate(m_fd, 0) != 0)) {
         const int error = errno;
-        ::close(fd);
-        fd = -1;
-        setError(pError, error, path);
+        ::close(m_fd);
+        m_fd = -1;
+        setError(pError, error, m_strFilePath);
         return FALSE;
     }
     return TRUE;
-}
-
-BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
-{
-    Abort();
-    return openDescriptor(lpszFileName, nOpenFlags, pError, m_fd, m_strFilePath);
 }
 
 void CFile::throwError(int error) const

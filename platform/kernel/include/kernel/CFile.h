@@ -57,11 +57,8 @@ public:
     CString GetFileName() const;
 
 protected:
-    // The open descriptor, for derived classes that read and write it
-    // their own way; -1 when closed.
-    int fileDescriptor() const { return m_fd; }
+    // Throws the CFileException for a system error on this file.
     [[noreturn]] void throwError(int error) const;
-    static BOOL openDescriptor(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError, int& fd, CString& path);
 
 private:
     int m_fd = -1;
