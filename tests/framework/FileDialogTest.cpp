@@ -128,9 +128,19 @@ TEST_F(FileDialog, FindUsesTheProgramsTemplateWithHiddenControls)
                 EXPECT_EQ(::GetFocus(), ::GetDlgItem(hDlg, lst2));
                 // The derived dialog's members reached the check box.
                 EXPECT_EQ(::IsDlgButtonChecked(hDlg, IDC_SUBDIRS), BST_CHECKED);
-                // WM_PAINT reaches the derived dialog's handler.
+                // Centred over the main window.
+                RECT rcDlg;
+                RECT rcMain;
+                ::GetWindowRect(hDlg, &rcDlg);
+                ::GetWindowRect(AfxGetMainWnd()->m_hWnd, &rcMain);
+                EXPECT_NEAR((rcDlg.left + rcDlg.right) / 2, (rcMain.left + rcMain.right) / 2, 1);
+                EXPECT_NEAR((rcDlg.top + rcDlg.bottom) / 2, (rcMain.top + rcMain.bottom) / 2, 1);
+                // WM_PAINT reaches the derived dialog's handler, which
+                // validates the dialog although it draws nothing.
                 ::InvalidateRect(hDlg, nullptr, TRUE);
                 ::UpdateWindow(hDlg);
+                RECT rcUpdate;
+                EXPECT_FALSE(::GetUpdateRect(hDlg, &rcUpdate, FALSE));
             })
             .check(IDC_SUBDIRS, false)
             .select(cmb1, 1)

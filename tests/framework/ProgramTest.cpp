@@ -41,4 +41,38 @@ TEST(Program, StartsWithANewDocumentInAFixedSizeFrame)
     EXPECT_EQ(pView->GetDocument()->GetTitle(), "notes");
 }
 
+TEST(Program, TheWaitCursorNestsAndRestoresTheCursor)
+{
+    platform::dos::TempDrives drives("C");
+    CSampleApp app;
+    ProgramRun run(app, AfxProgramResources(), kModule);
+    ASSERT_TRUE(run.InitInstance());
+    HCURSOR hcurBefore = ::GetCursor();
+    HCURSOR hcurWait = ::LoadCursor(0, IDC_WAIT);
+    ASSERT_NE(hcurBefore, hcurWait);
+    app.BeginWaitCursor();
+    EXPECT_EQ(::GetCursor(), hcurWait);
+    app.BeginWaitCursor();
+    app.EndWaitCursor();
+    EXPECT_EQ(::GetCursor(), hcurWait);  // the outer wait is still on
+    app.EndWaitCursor();
+    EXPECT_EQ(::GetCursor(), hcurBefore);
+}
+
+TEST(Program, TheViewFillsTheFrameAboveTheStatusBarAndFitsTheForm)
+{
+    platform::dos::TempDrives drives("C");
+    CSampleApp app;
+    ProgramRun run(app, AfxProgramResources(), kModule);
+    ASSERT_TRUE(run.InitInstance());
+    CView* pView = run.MainFrame()->GetActiveView();
+    RECT rcForm;
+    ::SetRect(&rcForm, 0, 0, 210, 122);  // the form's template, in dialog units
+    ::MapDialogRect(pView->m_hWnd, &rcForm);
+    RECT rcView;
+    pView->GetClientRect(&rcView);
+    EXPECT_EQ(rcView.right, rcForm.right);
+    EXPECT_EQ(rcView.bottom, rcForm.bottom);
+}
+
 } // namespace

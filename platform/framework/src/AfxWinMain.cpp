@@ -1,55 +1,9 @@
 #include "framework/AfxWinMain.h"
 
-#include "framework/CWinApp.h"
-#include "framework/CWnd.h"
-#include "framework/resources.h"
-#include "kernel/instance.h"
-#include "kernel/loader.h"
-
 #include <QApplication>
-
-namespace {
-
-CString commandLine(int argc, char** argv)
-{
-    CString strCmdLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            strCmdLine += ' ';
-        strCmdLine += argv[i];
-    }
-    return strCmdLine;
-}
-
-} // namespace
 
 int AfxWinMain(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    HINSTANCE hInstance = platform::kernel::programInstance();
-    AfxRegisterResources(hInstance, AfxProgramResources());
-
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return 1;  // a program without an application object
-    char szModule[260];
-    ::GetModuleFileName(hInstance, szModule, sizeof szModule);
-    pApp->m_hInstance = hInstance;
-    pApp->SetProgramNames(szModule);
-
-    std::string importError;
-    if (!platform::kernel::bindImports(importError)) {
-        // The program cannot run without its libraries; say which is missing.
-        ::MessageBox(0, importError.c_str(), pApp->m_pszAppName, MB_OK | MB_ICONSTOP);
-        return 1;
-    }
-
-    pApp->SetCommandLine(commandLine(argc, argv));
-    pApp->m_nCmdShow = SW_SHOWNORMAL;
-    if (!pApp->InitInstance()) {
-        if (pApp->m_pMainWnd != nullptr)
-            pApp->m_pMainWnd->DestroyWindow();
-        return pApp->ExitInstance();
-    }
-    return pApp->Run();
+    return AfxRunProgram(argc, argv, AfxProgramResources());
 }

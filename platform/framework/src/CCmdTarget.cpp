@@ -1,6 +1,7 @@
 #include "framework/CCmdTarget.h"
 
 #include "framework/CCmdUI.h"
+#include "framework/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
@@ -67,4 +68,16 @@ LRESULT CCmdTarget::CallEntry(const AFX_MSGMAP_ENTRY& entry, WPARAM wParam, LPAR
         }
     };
     return std::visit(Caller{this, wParam, lParam, pExtra}, entry.pfn);
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->DoWaitCursor(1);
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->DoWaitCursor(-1);
 }

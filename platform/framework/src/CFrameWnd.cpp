@@ -42,10 +42,7 @@ CString firstLine(const CString& text)
 
 CFrameWnd::CFrameWnd() = default;
 
-CFrameWnd::~CFrameWnd()
-{
-    delete m_pHelpMode;
-}
+CFrameWnd::~CFrameWnd() = default;
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
@@ -368,7 +365,7 @@ void CFrameWnd::OnContextHelp()
     m_hcurRestore = ::SetCursor(::LoadCursor(0, IDC_HELP));
     SetMessageText(AFX_IDS_HELPMODEMESSAGE);
     HWND hWndFrame = m_hWnd;
-    m_pHelpMode = new platform::framework::HelpModeFilter([hWndFrame](HWND hWndClicked) {
+    m_pHelpMode = std::make_unique<platform::framework::HelpModeFilter>([hWndFrame](HWND hWndClicked) {
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(FromHandlePermanent(hWndFrame)))
             pFrame->helpModeClick(hWndClicked);
     });
@@ -379,8 +376,7 @@ void CFrameWnd::exitHelpMode()
     if (!m_bHelpMode)
         return;
     m_bHelpMode = FALSE;
-    delete m_pHelpMode;
-    m_pHelpMode = nullptr;
+    m_pHelpMode.reset();
     ::SetCursor(m_hcurRestore);
     SetMessageText(AFX_IDS_IDLEMESSAGE);
 }

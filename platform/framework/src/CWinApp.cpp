@@ -464,15 +464,3 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
 {
     return ::GetPrivateProfileInt(lpszSection, lpszEntry, nDefault, m_pszProfileName);
 }
-
-void CCmdTarget::BeginWaitCursor()
-{
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->DoWaitCursor(1);
-}
-
-void CCmdTarget::EndWaitCursor()
-{
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->DoWaitCursor(-1);
-}

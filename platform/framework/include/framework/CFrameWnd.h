@@ -15,6 +15,8 @@
 
 #include "framework/CWnd.h"
 
+#include <memory>
+
 class CDocument;
 class CDocTemplate;
 class CView;
@@ -99,7 +101,7 @@ protected:
     UINT m_nIDTracking = 0;  // prompt of the highlighted menu item, or 0
     BOOL m_bMenuOpen = FALSE;
     BOOL m_bHelpMode = FALSE;
-    platform::framework::HelpModeFilter* m_pHelpMode = nullptr;  // owned, while in help mode
+    std::unique_ptr<platform::framework::HelpModeFilter> m_pHelpMode;  // while in help mode
     HCURSOR m_hcurRestore = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -142,8 +142,8 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 
 // A message box owned by the main window, captioned with the application
-// name. nIDHelp is the help context for F1 while the box is up (0: none).
+// name. FIXME: nIDHelp is accepted but F1 inside a box opens no help yet;
+// the window system offers no key hook within message boxes.
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// The string nIDPrompt of the program's table; its help context is the
-// string's number unless nIDHelp says otherwise.
+// The string nIDPrompt of the program's table.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
