@@ -283,6 +283,19 @@ TEST_F(ControlTest, DropDownListTextIsItsSelectionAndTakesNoText)
     EXPECT_EQ(notifications(kCombo, CBN_SELCHANGE), 0) << "messages must not notify";
 }
 
+TEST_F(ControlTest, DropDownListKeepsTheHeightOfItsFieldNotOfItsList)
+{
+    RECT rect;
+    GetWindowRect(GetDlgItem(m_dialog, kCombo), &rect);
+    RECT units { 0, 0, 45, 47 };
+    MapDialogRect(m_dialog, &units);
+    EXPECT_EQ(rect.right - rect.left, units.right);
+    EXPECT_LT(rect.bottom - rect.top, units.bottom / 2) << "the room for the dropped list shows as a tall field";
+    MoveWindow(GetDlgItem(m_dialog, kCombo), 0, 0, 60, 200, FALSE);
+    GetWindowRect(GetDlgItem(m_dialog, kCombo), &rect);
+    EXPECT_LT(rect.bottom - rect.top, 100);
+}
+
 TEST_F(ControlTest, ChoosingAComboItemNotifiesSelChange)
 {
     auto* combo = qobject_cast<QComboBox*>(platform::user::widgetOf(GetDlgItem(m_dialog, kCombo)));

@@ -121,7 +121,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     Window* w = findWindow(hwnd);
     if (!child && menu != 0)
         SetMenu(hwnd, menu);
-    w->frame->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
+    int fieldHeight = w->control != nullptr ? w->control->heightFor(cs.cy) : cs.cy;
+    w->frame->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, fieldHeight));
     if (auto* frame = dynamic_cast<FrameWidget*>(w->frame.data()))
         frame->arrange();
     applySizePolicy(*w);
@@ -688,6 +689,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
         w->frame->setMinimumSize(0, 0);
         w->frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    if (w->control != nullptr)
+        height = w->control->heightFor(height);
     w->frame->setGeometry(x, y, std::max(0, width), std::max(0, height));
     if (auto* frame = dynamic_cast<FrameWidget*>(w->frame.data()))
         frame->arrange();
