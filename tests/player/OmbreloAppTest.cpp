@@ -201,6 +201,10 @@ TEST_F(PlayerTest, RecentFilesSurviveARestartAndOpenWithoutChangingDirectory)
     ASSERT_EQ(m_app->GetRecentFileCount(), 2);
     EXPECT_EQ(upper(std::string(m_app->GetRecentFile(0).view())), upper(second));
     EXPECT_EQ(upper(std::string(m_app->GetRecentFile(1).view())), upper(first));
+    // The entries took the place of the menu's placeholder.
+    char szItem[260] = {};
+    ::GetMenuString(::GetMenu(frame()->GetSafeHwnd()), ID_FILE_MRU_FILE1, szItem, sizeof szItem, MF_BYCOMMAND);
+    EXPECT_EQ(upper(szItem), upper("&1 " + second));
 
     ::_chdir("C:\\");
     command(ID_FILE_MRU_FILE2);
