@@ -6,6 +6,7 @@
 #include "kernel/ordinals.h"
 #include "user/qtbridge.h"
 #include "user/user.h"
+#include "version/VersionBlockReader.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -14,7 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -95,6 +99,23 @@ TEST_F(Ctl3dTest, LibraryExportsItsFunctionsByOrdinal)
     EXPECT_EQ(dlsym(library, "OmbreloUserHooksTable"), nullptr);
     EXPECT_EQ(dlsym(library, "CreateWindowEx"), nullptr) << "the library carries a window system of its own";
     dlclose(library);
+}
+
+TEST_F(Ctl3dTest, LibraryCarriesItsVersionBlock)
+{
+    std::ifstream in(diskDirectory() + "/ctl3dv2.dll", std::ios::binary);
+    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto block = platform::version::findVersionBlock(bytes);
+    ASSERT_TRUE(block.has_value());
+    auto name = platform::version::queryVersionValue(*block, "\\StringFileInfo\\040904E4\\OriginalFilename");
+    ASSERT_TRUE(name.has_value());
+    EXPECT_STREQ(reinterpret_cast<const char*>(name->data()), "CTL3DV2.DLL");
+    auto fixed = platform::version::queryVersionValue(*block, "\\");
+    ASSERT_TRUE(fixed.has_value());
+    ASSERT_GE(fixed->size(), 16u);
+    DWORD fileVersionMS = 0;
+    std::memcpy(&fileVersionMS, fixed->data() + 8, sizeof fileVersionMS);
+    EXPECT_EQ(fileVersionMS, MAKELONG(31, 2)) << "file version 2.31";
 }
 
 TEST_F(Ctl3dTest, WithoutRegistrationDialogsStayFlat)

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QThread>
 
 #include <deque>
 #include <mutex>

@@ -497,8 +497,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         return wasVisible;
     bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
     if (w->isChild()) {
-        if (isVisibleChain(findWindow(w->parent)) || w->frame->parentWidget() != nullptr)
-            w->frame->show();
+        w->frame->show();
     } else {
         w->frame->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
         switch (command) {

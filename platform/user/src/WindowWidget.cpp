@@ -115,7 +115,8 @@ int FrameWidget::menuBarHeight() const
 {
     if (m_menuBar == nullptr)
         return 0;
-    return m_menuBar->heightForWidth(width()) > 0 ? m_menuBar->heightForWidth(width()) : m_menuBar->sizeHint().height();
+    int wrapped = m_menuBar->heightForWidth(width());
+    return wrapped > 0 ? wrapped : m_menuBar->sizeHint().height();
 }
 
 void FrameWidget::arrange()
