@@ -9,9 +9,6 @@
 set -euo pipefail
 
 disk=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-# Sanitized builds: ignore what the desktop's libraries leak.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
