@@ -4,7 +4,12 @@
 #include "framework/CFileDialog.h"
 #include "user/testing/ScriptedUser.h"
 
+#include <fcntl.h>
 #include <fstream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::user::testing::ScriptedUser;
 
@@ -110,6 +115,72 @@ TEST_F(FileDialog, SaveAsProposesTheTitleWithTheExtensionAndAddsItToABareName)
     std::ifstream again(m_drives.linuxPath('C', "DIR/MINE.txt"));
     std::getline(again, text);
     EXPECT_EQ(text, "again");
+}
+
+// Makes a file read-only for this process while it lives: by its permission
+// bits, or, for root (whom they do not stop), by the immutable flag.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path) : m_path(path)
+    {
+        if (::geteuid() != 0) {
+            m_made = ::chmod(path.c_str(), 0444) == 0;
+            return;
+        }
+        int fd = ::open(path.c_str(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_made = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~ReadOnlyFile()
+    {
+        if (!m_made)
+            return;
+        if (::geteuid() != 0) {
+            ::chmod(m_path.c_str(), 0644);
+            return;
+        }
+        int fd = ::open(m_path.c_str(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool made() const { return m_made; }
+
+private:
+    std::string m_path;
+    bool m_made = false;
+};
+
+TEST_F(FileDialog, SavingAReadOnlyFileRunsSaveAsAndKeepsTheFile)
+{
+    document()->m_strText = "first";
+    ASSERT_TRUE(document()->DoSave("C:\\DIR\\RO.TXT"));
+    ReadOnlyFile readOnly(m_drives.linuxPath('C', "DIR/RO.TXT"));
+    if (!readOnly.made())
+        GTEST_SKIP() << "this file system cannot make a file read-only for this process";
+    document()->m_strText = "second";
+    document()->SetModifiedFlag();
+    {
+        ScriptedUser user;
+        user.expectDialogCaption("File Save As").expectText(edt1, "RO.TXT").setText(edt1, "RW.TXT").click(IDOK);
+        m_run->Command(ID_FILE_SAVE);
+    }
+    EXPECT_EQ(document()->GetPathName(), "C:\\DIR\\RW.TXT");
+    EXPECT_FALSE(document()->IsModified());
+    std::string text;
+    std::getline(std::ifstream(m_drives.linuxPath('C', "DIR/RO.TXT")), text);
+    EXPECT_EQ(text, "first");
+    std::getline(std::ifstream(m_drives.linuxPath('C', "DIR/RW.TXT")), text);
+    EXPECT_EQ(text, "second");
 }
 
 TEST_F(FileDialog, FindUsesTheProgramsTemplateWithHiddenControls)

@@ -69,6 +69,16 @@ TEST_F(Help, F1OpensTheMainWindowsTopic)
     EXPECT_EQ(shownContext(), HID_BASE_RESOURCE + IDR_MAINFRAME);
 }
 
+TEST_F(Help, TheF1KeyIsTheFramesAccelerator)
+{
+    MSG msg;
+    msg.hwnd = ::GetDlgItem(view()->m_hWnd, IDC_NAME);  // a key in the form's edit
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_F1;
+    EXPECT_TRUE(m_app->PreTranslateMessage(&msg));
+    EXPECT_EQ(shownContext(), HID_BASE_RESOURCE + IDR_MAINFRAME);
+}
+
 TEST_F(Help, F1OnAHighlightedMenuItemOpensTheCommandsTopic)
 {
     HWND hFrame = frame()->m_hWnd;

@@ -76,4 +76,14 @@ TEST_F(Routing, ControlNotificationsReachTheFormView)
     EXPECT_EQ(sampleLog(), std::vector<std::string>{"lines double-click"});
 }
 
+TEST_F(Routing, ChangedSystemColoursReachTheFramesHandler)
+{
+    int nIndex = COLOR_BTNFACE;
+    COLORREF clrOld = ::GetSysColor(nIndex);
+    COLORREF clrNew = RGB(10, 20, 30);
+    ::SetSysColors(1, &nIndex, &clrNew);
+    ::SetSysColors(1, &nIndex, &clrOld);
+    EXPECT_EQ(sampleLog(), (std::vector<std::string>{"frame colours", "frame colours"}));
+}
+
 } // namespace

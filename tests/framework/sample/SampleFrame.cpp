@@ -8,6 +8,7 @@ IMPLEMENT_DYNCREATE(CSampleFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CSampleFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_SYSCOLORCHANGE()
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_LENGTH, OnUpdateLength)
     ON_COMMAND(ID_ROUTE_ALL, OnRouteAll)
     ON_COMMAND(ID_ROUTE_DOC, OnRouteDoc)
@@ -44,6 +45,12 @@ void CSampleFrame::OnUpdateLength(CCmdUI* pCmdUI)
     wsprintf(szText, "%d bytes", pDoc != nullptr ? pDoc->m_strText.GetLength() : 0);
     pCmdUI->SetText(szText);
     pCmdUI->Enable(TRUE);
+}
+
+void CSampleFrame::OnSysColorChange()
+{
+    CFrameWnd::OnSysColorChange();
+    sampleLog().push_back("frame colours");
 }
 
 void CSampleFrame::OnRouteAll()

@@ -12,6 +12,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnUpdateLength(CCmdUI* pCmdUI);
+    void OnSysColorChange();
     void OnRouteAll();
     void OnRouteDoc();
     void OnRouteFrame();
