@@ -217,6 +217,13 @@ TEST_F(FindTest, RecordsSearchIndependentlyAndCanBeReused)
     EXPECT_EQ(_dos_findnext(&files), _DOS_NO_MORE_FILES);
 }
 
+TEST_F(FindTest, NamesNoDosPathCanNameAreNotFound)
+{
+    touch(path("DIR/SUB/bad\xFF.wav"));
+    touch(path("DIR/SUB/back\\slash.wav"));
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+}
+
 TEST_F(FindTest, LongNamesAreFoundWhole)
 {
     const std::string name = std::string(200, 'n') + ".wav";

@@ -67,6 +67,9 @@ bool advance(Search& search, find_t* info)
             continue;
         if (!platform::dos::matchesWildcard(search.pattern, name))
             continue;
+        // A name no DOS path can name again is not found at all.
+        if (name.find('\\') != std::string_view::npos || !platform::dos::validName(name))
+            continue;
         unsigned char kind = 0;
         if (!listing.kind(index, kind) || (kind & excluded) != 0)
             continue;

@@ -53,7 +53,9 @@ struct find_t {
 
 // Entries whose hidden, system and directory bits are all in the mask are
 // found (read-only and archive bits of the mask do not matter), in the
-// order the file system lists them. Returns 0, or a DOS error code.
+// order the file system lists them. Names that no DOS path could name
+// again (with a backslash, or not UTF-8) are not found, and neither is a
+// link back onto the directory's own path. Returns 0, or a DOS error code.
 unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info);
 unsigned _dos_findnext(find_t* info);
 void _dos_findclose(find_t* info);
