@@ -122,6 +122,8 @@ bool AudioEngine::stop(UINT device)
     for (std::size_t i = 0; i < m_playbacks.size(); ++i) {
         if (m_playbacks[i].request.device == device) {
             finish(i, MCI_NOTIFY_ABORTED);
+            if (m_playbacks.empty())
+                m_output->discardQueued();
             return true;
         }
     }

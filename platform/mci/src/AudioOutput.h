@@ -1,5 +1,6 @@
 // Where the mixer's stereo float frames go. Only the audio thread writes;
-// setBusy may also be called by the GUI thread, under the engine's lock.
+// setBusy and discardQueued may also be called by the GUI thread, under the
+// engine's lock.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,9 @@ public:
     virtual std::uint32_t latencyMs() const { return 0; }
     // The mixer has nothing to play (false) or something again (true).
     virtual void setBusy(bool busy) { (void)busy; }
+    // Drops what waits in a device's queue, so a stop is heard at once.
+    // May be called from the GUI thread, under the engine's lock.
+    virtual void discardQueued() {}
     // Makes a waiting write() return at once (false), for shutting down.
     virtual void interrupt() {}
 };

@@ -79,6 +79,11 @@ void SdlOutput::waitPlayed(std::uint64_t frame)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+void SdlOutput::discardQueued()
+{
+    SDL_ClearQueuedAudio(m_device);
+}
+
 std::uint32_t SdlOutput::latencyMs() const
 {
     return static_cast<std::uint32_t>(queuedFrames() * 1000 / static_cast<std::uint64_t>(m_rate));

@@ -21,6 +21,7 @@ public:
     std::uint64_t playedFrames() const override;
     void waitPlayed(std::uint64_t frame) override;
     std::uint32_t latencyMs() const override;
+    void discardQueued() override;
 
 private:
     SdlOutput(std::uint32_t device, int rate);
