@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "MciEngine.h"
+
 #include "resource.h"
 
 #include "ctl3d/ctl3d.h"
@@ -57,9 +59,7 @@ void CMainFrame::OnUpdateTime(CCmdUI* pCmdUI)
         return;
     CStatusBar* pStatusBar = static_cast<CStatusBar*>(pWnd);
 
-    // FIXME: the length of the file opened last comes from the playback
-    // engine, which does not exist yet; until then no file has a length.
-    LONG lLength = 0;
+    LONG lLength = MciGetFileLength();
 
     LONG lMinutes = 0;
     LONG lSeconds = 0;

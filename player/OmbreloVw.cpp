@@ -1,9 +1,11 @@
 #include "OmbreloVw.h"
 
+#include "MciEngine.h"
 #include "PlayListDoc.h"
 #include "resource.h"
 
 #include "ctl3d/ctl3d.h"
+#include "mci/mmsystem.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ void setCaret(CWnd* pListBox, int nIndex)
 IMPLEMENT_DYNCREATE(OmbreloVw, CFormView)
 
 BEGIN_MESSAGE_MAP(OmbreloVw, CFormView)
+    ON_BN_CLICKED(IDC_PLAY_SELECTION, OnPlaySelection)
+    ON_BN_CLICKED(IDC_NEXT, OnNext)
+    ON_BN_CLICKED(IDC_STOP, OnStop)
+    ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
+    ON_BN_CLICKED(IDC_PREVIOUS, OnPrevious)
+    ON_LBN_DBLCLK(IDC_PLAYLIST, OnDblclkPlayList)
+    ON_BN_CLICKED(IDC_PLAY_FILE, OnPlayFile)
     ON_BN_CLICKED(IDC_ENTIRE_FILE, OnEntireFile)
     ON_BN_CLICKED(IDC_PARTIAL, OnPartial)
     ON_BN_CLICKED(IDC_SELECT_ALL, OnSelectAll)
@@ -44,7 +53,14 @@ OmbreloVw::OmbreloVw()
 {
 }
 
-OmbreloVw::~OmbreloVw() = default;
+OmbreloVw::~OmbreloVw()
+{
+    // Closing the program during a play ends that play here, so that
+    // nothing is left open or sounding.
+    MciStop();
+    MciCloseElement();
+    MciCloseDeviceType();
+}
 
 COmbreloDoc* OmbreloVw::GetDocument() const
 {
@@ -85,6 +101,12 @@ void OmbreloVw::OnUpdate(CView*, LPARAM, CObject*)
     UpdateData(FALSE);
     sendList(GetListBox(), LB_SETHORIZONTALEXTENT, kPlayListExtent);
     SelectAllEntries();
+
+    // The list now shows other entries: a play still running would go on
+    // under idle buttons, so it ends as Stop ends it.
+    if (g_bPlaying)
+        OnStop();
+    MciOpenWaveAudio();
 }
 
 CWnd* OmbreloVw::GetListBox() const

@@ -8,8 +8,12 @@
 
 class COmbreloDoc;
 
-// Transport play modes (m_nPlayMode).
-constexpr int PLAY_IDLE = 1;
+// Transport play modes (m_nPlayMode): what started the current play.
+constexpr int PLAY_IDLE = 1;       // no run in progress
+constexpr int PLAY_NEXT = 2;       // single play of the caret entry
+constexpr int PLAY_SELECTION = 3;  // run through the selected entries
+constexpr int PLAY_PREVIOUS = 4;   // single play after stepping back
+constexpr int PLAY_STOPPED = 5;    // the user stopped the play
 
 class OmbreloVw : public CFormView {
     DECLARE_DYNCREATE(OmbreloVw)
@@ -41,6 +45,27 @@ public:
     void OnEntireFile();
     void OnPartial();
     void OnSelectAll();
+
+    // The transport: plays go through the playback engine, which notifies
+    // this window when each ends.
+    BOOL CheckPlayList();
+    BOOL PlayCaretEntry(BOOL bEntireFile, int* pResult);
+    void OnPlaySelection();
+    void OnNext();
+    void OnPrevious();
+    void OnStop();
+    void OnPlayFile();
+    void OnDblclkPlayList();
+    LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+
+private:
+    // Plays the caret entry, skipping entries that fail while the user
+    // answers OK; FALSE when nothing started.
+    BOOL RunFromCaret();
+    // Back to the idle set of buttons and mode.
+    void IdleEnd();
+
+public:
 
     DECLARE_MESSAGE_MAP()
 };
