@@ -24,7 +24,7 @@ TEST_F(MciEngine, WaveAudioDeviceOpensOnceAndAgainAfterItWasClosed)
     refresh("C:\\b.wav\r\n");
 
     ASSERT_EQ(m_mci.calls().size(), 1u) << "one open for the initial update and two refreshes";
-    const auto& open = m_mci.calls()[0];
+    const auto open = m_mci.calls()[0];
     EXPECT_EQ(open.message, MCI_OPEN);
     EXPECT_EQ(open.device, 0);
     EXPECT_EQ(open.flags, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID);

@@ -132,12 +132,16 @@ TEST_F(Render, PartialRunPlaysTheFirstSecondsOfEachFileInOrderWithoutGaps)
     ASSERT_EQ(view()->m_nPlayMode, PLAY_SELECTION);
     bool bExpired = false;
     {
+        // The loop ends once the run is over; a quit left in the queue by an
+        // earlier program run only ends one turn of it.
         Watchdog watchdog(std::chrono::seconds(60));
-        platform::user::runMessageLoop([this](LONG) {
-            if (view()->m_nPlayMode == PLAY_IDLE)
-                ::PostQuitMessage(0);
-            return FALSE;
-        });
+        while (view()->m_nPlayMode != PLAY_IDLE && !watchdog.expired()) {
+            platform::user::runMessageLoop([this](LONG) {
+                if (view()->m_nPlayMode == PLAY_IDLE)
+                    ::PostQuitMessage(0);
+                return FALSE;
+            });
+        }
         bExpired = watchdog.expired();
     }
     ASSERT_FALSE(bExpired) << "the run did not end";

@@ -352,12 +352,13 @@ TEST_F(Transport, DoubleClickWhilePlayingDoesNothing)
 {
     startWithThreeFiles();
     press(IDC_NEXT);
-    m_mci.clear();
+    const std::size_t nCommands = m_mci.calls().size();
     view()->GetListBox()->SendMessage(LB_SETCARETINDEX, 2, 0);
     doubleClickList();
-    EXPECT_TRUE(m_mci.calls().empty());
+    EXPECT_EQ(m_mci.calls().size(), nCommands);
     expectPlaying();
     finishPlay();
+    EXPECT_EQ(plays(), (std::vector<RecordedPlay> {played(0)}));
 }
 
 TEST_F(Transport, EmptyPlayListIsReportedByTheButtonsThatCheckIt)

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# End to end: starts the player from the disk directory on a virtual X
+# display with the silent real-time output, opens a play list of one
+# 75-second wave file from the recent-file list (Alt+L, 1), presses Next
+# (Alt+N) so that its first two seconds
+# play, waits for the end of the play, and quits. The trace must show the
+# file's length, the capped play, its successful end and the element
+# closed. With SCREENSHOT=<file> it also saves a picture of the screen after
+# the play, when the status bar's time pane shows the file's length (1:15).
+#
+#   player_play.sh <disk directory>
+set -euo pipefail
+
+disk=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
+export XDG_RUNTIME_DIR=$work/run OMBRELO_PLATFORM_INI=$work/home/config/ombrelo/platform.ini
+export OMBRELO_TRACE=$work/trace.jsonl
+unset QT_QPA_PLATFORM
+mkdir -p "$HOME/lists" "$HOME/sounds" "$XDG_CONFIG_HOME/ombrelo" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
+
+# A silent wave file: 75 s of 8-bit mono at 8000 Hz.
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+bytes=$((75 * 8000))
+{
+  printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '
+  le32 16; printf '\x01\x00\x01\x00'; le32 8000; le32 8000; printf '\x01\x00\x08\x00'
+  printf 'data'; le32 "$bytes"
+  head -c "$bytes" /dev/zero | tr '\0' '\200'
+} >"$HOME/sounds/long.wav"
+printf 'C:\\sounds\\long.wav\r\n' >"$HOME/lists/play.omb"
+printf '[Recent File List]\r\nFile1=C:\\lists\\play.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
+
+export DISK=$disk SHOT=${SCREENSHOT:-}
+xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+  # Waits until the trace holds a line that matches, or fails after 20 s.
+  wait_trace() {
+    for _ in $(seq 200); do
+      grep -q -- "$1" "$OMBRELO_TRACE" 2>/dev/null && return 0
+      sleep 0.1
+    done
+    echo "player_play: the trace never showed $1" >&2
+    return 1
+  }
+  cd "$HOME"
+  "$DISK/ombrelo.exe" &
+  player=$!
+  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - playlst\""
+  window=$(xdotool search --sync --name "^Ombrelo - playlst$" | head -n 1)
+  xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key 1
+  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - PLAY.OMB\""
+  window=$(xdotool search --sync --name "^Ombrelo - PLAY.OMB$" | head -n 1)
+  xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+n
+  wait_trace "\"ev\":\"notify\",.*\"code\":1,"
+  if [ -n "$SHOT" ]; then
+    sleep 0.5  # let the idle update and the paint happen before the picture
+    import -window root "$SHOT"
+  fi
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key x
+  wait "$player"
+'
+
+check() {
+  grep -q -- "$1" "$OMBRELO_TRACE" || { echo "player_play: the trace has no $2" >&2; exit 1; }
+}
+check '"cmd":"MCI_STATUS".*"return":75000' "length of 75000 ms"
+check '"cmd":"MCI_PLAY".*"from":0,"to":2000' "play from 0 to 2000 ms"
+check '"ev":"notify",.*"code":1,' "successful notification"
+# The element was closed after the play, before the device opened by type.
+closes=$(grep -c '"cmd":"MCI_CLOSE"' "$OMBRELO_TRACE")
+if [ "$closes" -ne 2 ]; then
+  echo "player_play: expected the element and the device closed, saw $closes closes" >&2
+  exit 1
+fi
+echo "player_play: ok"
