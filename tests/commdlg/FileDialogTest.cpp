@@ -266,6 +266,16 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAndAddsTheDefaultExtension)
     }
 }
 
+TEST_F(FileDialogTest, ProposedNameWithADirectoryStartsThere)
+{
+    std::strcpy(m_file, "c:\\sounds\\wave\\new.wav");
+    OPENFILENAME ofn = record(OFN_HIDEREADONLY);
+    m_user.expectDialog(FILEOPENORD).expectText(stc1, "C:\\SOUNDS\\WAVE").expectText(edt1, "new.wav").click(IDOK);
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_STREQ(m_file, "C:\\SOUNDS\\WAVE\\new.wav");
+    EXPECT_EQ(currentDirectory(), "C:\\SOUNDS\\WAVE");
+}
+
 TEST_F(FileDialogTest, ReadOnlyAndHelpFollowTheFlags)
 {
     OPENFILENAME ofn = record(OFN_READONLY | OFN_SHOWHELP, "C:\\SOUNDS");

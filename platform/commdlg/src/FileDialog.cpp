@@ -147,8 +147,8 @@ BOOL FileDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         self->m_dialog = dialog;
         runningDialogs()[dialog] = self;
         self->initialize();
-        if ((self->m_ofn.Flags & OFN_ENABLEHOOK) != 0 && self->m_ofn.lpfnHook != nullptr)
-            self->m_ofn.lpfnHook(dialog, WM_INITDIALOG, wParam, reinterpret_cast<LPARAM>(&self->m_ofn));
+        if (LPOFNHOOKPROC hook = self->hook())
+            hook(dialog, WM_INITDIALOG, wParam, reinterpret_cast<LPARAM>(&self->m_ofn));
         // The focus is set: on the file name, or where the hook put it.
         return FALSE;
     }
@@ -158,13 +158,17 @@ BOOL FileDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 BOOL FileDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if ((m_ofn.Flags & OFN_ENABLEHOOK) != 0 && m_ofn.lpfnHook != nullptr
-        && m_ofn.lpfnHook(m_dialog, message, wParam, lParam) != 0)
+    if (LPOFNHOOKPROC hook = this->hook(); hook != nullptr && hook(m_dialog, message, wParam, lParam) != 0)
         return TRUE;
     if (message != WM_COMMAND)
         return FALSE;
     onCommand(static_cast<int>(wParam), HIWORD(static_cast<DWORD>(lParam)));
     return TRUE;
+}
+
+LPOFNHOOKPROC FileDialog::hook() const
+{
+    return (m_ofn.Flags & OFN_ENABLEHOOK) != 0 ? m_ofn.lpfnHook : nullptr;
 }
 
 void FileDialog::initialize()

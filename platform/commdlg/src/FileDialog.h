@@ -33,6 +33,7 @@ public:
 private:
     static BOOL dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LPOFNHOOKPROC hook() const;
     void initialize();
     void onCommand(int id, WORD code);
 
