@@ -3,6 +3,7 @@
 #include "HelpModeFilter.h"
 #include "framework/CDocTemplate.h"
 #include "framework/CDocument.h"
+#include "framework/CFormView.h"
 #include "framework/CStatusBar.h"
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
@@ -160,8 +161,12 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
         // Copy: a view's update may not change the list, but be safe.
         std::vector<CView*> views = pDoc->GetViews();
         for (CView* pView : views) {
-            if (pView->GetParentFrame() == this)
-                pView->OnInitialUpdate();
+            if (pView->GetParentFrame() != this)
+                continue;
+            pView->OnInitialUpdate();
+            // A form is traced as the user first sees it, filled.
+            if (auto* pForm = dynamic_cast<CFormView*>(pView))
+                platform::user::traceDialog(pForm->m_hWnd, pForm->GetTemplateID());
         }
     }
     if (bMakeVisible) {
