@@ -79,7 +79,7 @@ void OmbreloVw::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
 
-    Ctl3dSubclassDlgEx(m_hWnd, 0xFFFFL);
+    Ctl3dSubclassDlgEx(m_hWnd, CTL3D_ALL);
 
     GetParentFrame()->RecalcLayout(TRUE);
     ResizeParentToFit(FALSE);
