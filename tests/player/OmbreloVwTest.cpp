@@ -135,6 +135,26 @@ TEST_F(FormTest, EnableControlsSwitchesBetweenTheIdleAndThePlayingSet)
     EXPECT_EQ(disabledTransportButtons(), std::vector<int>{IDC_STOP});
 }
 
+TEST_F(FormTest, ReadingTheFormTakesTheDurationAndThenTheRadioButtons)
+{
+    startPlayer();
+    control(IDC_DURATION)->SendMessage(CB_SETCURSEL, 9);  // "10"
+    clickRadio(IDC_ENTIRE_FILE);
+    ASSERT_TRUE(view()->UpdateData(TRUE));
+    EXPECT_EQ(view()->m_dwDuration, 10u);
+    EXPECT_EQ(view()->m_nPlayDuration, 0);
+
+    // Without a selection the duration is no number: the exchange stops
+    // there and the radio buttons are not read.
+    control(IDC_DURATION)->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
+    clickRadio(IDC_PARTIAL);
+    m_user.expectMessageBox("Ombrelo", "Please enter an integer.", MB_OK, IDOK);
+    EXPECT_FALSE(view()->UpdateData(TRUE));
+    m_user.verify();
+    EXPECT_EQ(view()->m_dwDuration, 10u);
+    EXPECT_EQ(view()->m_nPlayDuration, 0);
+}
+
 TEST_F(FormTest, CaretMovesToTheNeighbouringSelectedEntries)
 {
     startPlayer();
