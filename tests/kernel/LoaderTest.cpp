@@ -15,6 +15,15 @@ using platform::kernel::Loader;
 
 namespace {
 
+// A variable the test harness sets; the test fails without it.
+std::string testEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+        ADD_FAILURE() << name << " is not set: run the test through ctest";
+    return value != nullptr ? value : "";
+}
+
 class LoaderTest : public testing::Test {
 protected:
     void SetUp() override
@@ -26,9 +35,9 @@ protected:
         ASSERT_EQ(_chdir("C:\\current"), 0);
         char dos[260];
         ASSERT_GT(GetSystemDirectory(dos, sizeof dos), 0u);
-        m_system = fs::path(std::getenv("XDG_DATA_HOME")) / "ombrelo" / "system";
+        m_system = fs::path(testEnvironment("XDG_DATA_HOME")) / "ombrelo" / "system";
         ASSERT_GT(GetWindowsDirectory(dos, sizeof dos), 0u);
-        m_windows = fs::path(std::getenv("XDG_CONFIG_HOME")) / "ombrelo";
+        m_windows = fs::path(testEnvironment("XDG_CONFIG_HOME")) / "ombrelo";
         m_savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     }
     void TearDown() override

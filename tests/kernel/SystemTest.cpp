@@ -22,6 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A variable the test harness sets; the test fails without it.
+std::string testEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+        ADD_FAILURE() << name << " is not set: run the test through ctest";
+    return value != nullptr ? value : "";
+}
+
 std::string contents(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -100,7 +109,7 @@ protected:
     void SetUp() override
     {
         platform::dos::reloadPlatformConfig();
-        m_windows = fs::path(std::getenv("XDG_CONFIG_HOME")) / "ombrelo";
+        m_windows = fs::path(testEnvironment("XDG_CONFIG_HOME")) / "ombrelo";
         m_file = m_windows / "proftest.ini";
         fs::remove(m_file);
     }
@@ -113,7 +122,7 @@ protected:
 TEST_F(ProfileTest, DirectoriesAreMadeAndShownOnTheirDrive)
 {
     fs::remove_all(m_windows);
-    const fs::path system = fs::path(std::getenv("XDG_DATA_HOME")) / "ombrelo" / "system";
+    const fs::path system = fs::path(testEnvironment("XDG_DATA_HOME")) / "ombrelo" / "system";
     fs::remove_all(system);
     char buffer[260];
     // The test's home is C:, and its config and data directories are in it.
