@@ -266,6 +266,30 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAndAddsTheDefaultExtension)
     }
 }
 
+TEST_F(FileDialogTest, DefaultExtensionGoesOnlyToNamesThatNeedIt)
+{
+    touch('C', "SOUNDS/LIST");
+    touch('C', "SOUNDS/rock.omb");
+    struct Case {
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        { "rock", "C:\\SOUNDS\\rock.omb" },
+        { "LIST", "C:\\SOUNDS\\LIST" },
+        { "song.mid", "C:\\SOUNDS\\song.mid" },
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(_chdir("C:\\SOUNDS"), 0);
+        OPENFILENAME ofn = record(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+        ofn.lpstrDefExt = "omb";
+        m_user.expectDialog(FILEOPENORD).setText(edt1, c.typed).click(IDOK);
+        ASSERT_TRUE(GetOpenFileName(&ofn)) << c.typed;
+        EXPECT_STREQ(m_file, c.result);
+        m_user.verify();
+    }
+}
+
 TEST_F(FileDialogTest, ProposedNameWithADirectoryStartsThere)
 {
     std::strcpy(m_file, "c:\\sounds\\wave\\new.wav");

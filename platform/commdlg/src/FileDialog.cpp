@@ -435,9 +435,14 @@ bool FileDialog::accept(const std::string& fullName)
 {
     std::string path = fullName;
     const std::size_t offset = nameOffset(path);
+    // The default extension goes to a name typed without one, unless a file
+    // of exactly that name exists.
     const bool hasExtension = path.find('.', offset) != std::string::npos;
-    if (!hasExtension && m_ofn.lpstrDefExt != nullptr && *m_ofn.lpstrDefExt != '\0')
-        path += std::string(".") + m_ofn.lpstrDefExt;
+    if (!hasExtension && m_ofn.lpstrDefExt != nullptr && *m_ofn.lpstrDefExt != '\0') {
+        const auto asTyped = dos::resolveDosPath(path);
+        if (!asTyped || !asTyped->exists())
+            path += std::string(".") + m_ofn.lpstrDefExt;
+    }
 
     // A path whose directory cannot be found names nothing the program
     // could use, whatever the flags say.
