@@ -1,7 +1,6 @@
 #include "MainFrame.h"
 
 #include "MciEngine.h"
-
 #include "resource.h"
 
 #include "ctl3d/ctl3d.h"

@@ -58,16 +58,14 @@ public:
     void OnDblclkPlayList();
     LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
 
+    DECLARE_MESSAGE_MAP()
+
 private:
     // Plays the caret entry, skipping entries that fail while the user
     // answers OK; FALSE when nothing started.
     BOOL RunFromCaret();
     // Back to the idle set of buttons and mode.
     void IdleEnd();
-
-public:
-
-    DECLARE_MESSAGE_MAP()
 };
 
 // The lowest and highest selected entry of a list box; -1 when the list
