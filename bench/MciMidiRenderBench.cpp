@@ -1,4 +1,4 @@
-// MIDI render speed on one core: a dense two-minute song played through the
+// MIDI render speed on one core: two-minute songs played through the
 // sequencer to the file output, against FluidSynth alone rendering the same
 // events at the same frames into the same kind of file, its event list
 // worked out before the clock starts.
@@ -25,10 +25,15 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 120;
-// Four parts of two-note chords on every eighth: about as busy as a
-// General MIDI song gets for long.
-constexpr int kTracks = 4;
-constexpr int kNotes = 2;
+
+struct Song {
+    int tracks;
+    int notes;  // a chord's notes, on every eighth
+};
+// A light song (two parts, one note each), then a busy one (four parts of
+// two-note chords: about as busy as a General MIDI song gets for long),
+// which gives the result line.
+constexpr Song kSongs[] = { { 2, 1 }, { 4, 2 } };
 
 struct TimedEvent {
     std::uint64_t frame;
@@ -120,24 +125,30 @@ int main()
 {
     bench::useOneCore();
     const std::string directory = bench::scratchDirectory("mci-midi-render");
-    const std::string song = directory + "/song.mid";
-    const auto bytes = bench::denseSong(kTracks, kNotes, kSeconds);
-    bench::writeBytes(song, bytes);
-    bench::usePlatformIni(directory, "[Sound]\noutput=file:" + directory + "/ours.wav\n");
-    const std::string font = platform::mci::soundFontSetting();
+    double oursSpeed = 0, peerSpeed = 0, ratio = 0;
+    for (const Song& spec : kSongs) {
+        const std::string song = directory + "/song.mid";
+        const auto bytes = bench::denseSong(spec.tracks, spec.notes, kSeconds);
+        bench::writeBytes(song, bytes);
+        bench::usePlatformIni(directory, "[Sound]\noutput=file:" + directory + "/ours.wav\n");
+        const std::string font = platform::mci::soundFontSetting();
 
-    DWORD lengthMs = 0;
-    const double ours = oursSeconds(song, lengthMs);
-    platform::mci::testing::reopenSoundOutput();
+        DWORD lengthMs = 0;
+        const double ours = oursSeconds(song, lengthMs);
+        platform::mci::testing::reopenSoundOutput();
 
-    auto parsed = MidiSong::parse(bytes);
-    parsed->loadEvents();
-    const std::uint64_t totalFrames = static_cast<std::uint64_t>(lengthMs) * kRate / 1000;
-    const double peer = peerSeconds(eventList(*parsed), totalFrames, font, directory + "/peer.wav");
+        auto parsed = MidiSong::parse(bytes);
+        parsed->loadEvents();
+        const std::uint64_t totalFrames = static_cast<std::uint64_t>(lengthMs) * kRate / 1000;
+        const double peer = peerSeconds(eventList(*parsed), totalFrames, font, directory + "/peer.wav");
 
-    const double audio = lengthMs / 1000.0;
-    std::printf("song: %zu bytes, %d tracks of %d-note chords, %.1f s; SoundFont %s\n", bytes.size(), kTracks, kNotes, audio, font.c_str());
-    std::printf("ours: %.3f s to render (%.1fx real time); FluidSynth alone: %.3f s (%.1fx)\n", ours, audio / ours, peer, audio / peer);
-    std::printf("mci_midi_render: ours=%.1fx peer=%.1fx ratio=%.3f\n", audio / ours, audio / peer, peer / ours);
+        const double audio = lengthMs / 1000.0;
+        oursSpeed = audio / ours;
+        peerSpeed = audio / peer;
+        ratio = peer / ours;
+        std::printf("song: %zu bytes, %d parts of %d-note chords, %.1f s; SoundFont %s\n", bytes.size(), spec.tracks, spec.notes, audio, font.c_str());
+        std::printf("  ours: %.3f s to render (%.1fx real time); FluidSynth alone: %.3f s (%.1fx); ratio %.3f\n", ours, oursSpeed, peer, peerSpeed, ratio);
+    }
+    std::printf("mci_midi_render: ours=%.1fx peer=%.1fx ratio=%.3f\n", oursSpeed, peerSpeed, ratio);
     return 0;
 }
