@@ -88,17 +88,23 @@ int AudioEngine::rate()
     return m_output ? m_output->rate() : 44100;
 }
 
-Synth* AudioEngine::synth()
+bool AudioEngine::prepareSynth()
 {
-    const int rate = m_output ? m_output->rate() : 44100;
-    if (m_synth && m_synth->rate() == rate)
-        return m_synth.get();
+    int rate = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        rate = m_output ? m_output->rate() : 44100;
+        if (m_synth && m_synth->rate() == rate)
+            return true;
+    }
     auto synth = std::make_unique<Synth>();
     const std::string font = soundFontSetting();
     if (font.empty() || !synth->load(font, rate))
-        return nullptr;
+        return false;
+    std::lock_guard lock(m_mutex);
+    // No play uses the old synthesizer: its rate was another output's.
     m_synth = std::move(synth);
-    return m_synth.get();
+    return true;
 }
 
 void AudioEngine::play(PlayRequest request)

@@ -46,9 +46,12 @@ public:
     // when the configured output cannot be opened.
     bool start();
     int rate();
-    // The synthesizer at the output's rate, its SoundFont loaded on first
-    // use; null when it cannot be loaded. Use it only under lock().
-    Synth* synth();
+    // Loads the synthesizer at the output's rate unless it is loaded. The
+    // SoundFont loads without the lock, so sound that plays goes on. False
+    // when it cannot be loaded.
+    bool prepareSynth();
+    // The synthesizer prepared; null when there is none. Only under lock().
+    Synth* synth() { return m_synth.get(); }
     std::unique_lock<std::mutex> lock() { return std::unique_lock(m_mutex); }
 
     // Starts a play, replacing the device's current one, whose pending

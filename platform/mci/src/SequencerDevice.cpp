@@ -43,7 +43,7 @@ DWORD SequencerDevice::load(const std::string& path)
     AudioEngine& engine = AudioEngine::instance();
     if (!engine.start())
         return MCIERR_HARDWARE;
-    if (auto lock = engine.lock(); engine.synth() == nullptr)
+    if (!engine.prepareSynth())
         return MCIERR_SEQ_NOMIDIPRESENT;
     m_song = std::make_shared<MidiSong>(std::move(*song));
     return 0;
@@ -70,10 +70,10 @@ DWORD SequencerDevice::makeSource(std::uint64_t from, std::uint64_t to, std::uni
     // its length stays quick.
     m_song->loadEvents();
     AudioEngine& engine = AudioEngine::instance();
+    if (!engine.prepareSynth())
+        return MCIERR_SEQ_NOMIDIPRESENT;
     auto lock = engine.lock();
     Synth* synth = engine.synth();
-    if (synth == nullptr)
-        return MCIERR_SEQ_NOMIDIPRESENT;
     auto midi = std::make_unique<MidiSource>(m_song, *synth, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
     midi->start();
     source = std::move(midi);
