@@ -183,6 +183,24 @@ TEST_F(FileDialog, SavingAReadOnlyFileRunsSaveAsAndKeepsTheFile)
     EXPECT_EQ(text, "second");
 }
 
+TEST_F(FileDialog, SavingOverAReadOnlyFileIsRefused)
+{
+    std::ofstream(m_drives.linuxPath('C', "DIR/RO.TXT")) << "first";
+    ReadOnlyFile readOnly(m_drives.linuxPath('C', "DIR/RO.TXT"));
+    if (!readOnly.made())
+        GTEST_SKIP() << "this file system cannot make a file read-only for this process";
+    document()->m_strText = "second";
+    {
+        ScriptedUser user;
+        user.expectMessageBox("Sample", "Unable to write to C:\\DIR\\RO.TXT, it is read-only or opened by someone else.",
+            MB_ICONEXCLAMATION, IDOK);
+        EXPECT_FALSE(document()->DoSave("C:\\DIR\\RO.TXT"));
+    }
+    std::string text;
+    std::getline(std::ifstream(m_drives.linuxPath('C', "DIR/RO.TXT")), text);
+    EXPECT_EQ(text, "first");
+}
+
 TEST_F(FileDialog, FindUsesTheProgramsTemplateWithHiddenControls)
 {
     {

@@ -1,6 +1,7 @@
 #include "SampleApp.h"
 #include "SampleDoc.h"
 #include "SampleView.h"
+#include "HandleMap.h"
 #include "dos/TempDrives.h"
 #include "framework/testing/ProgramRun.h"
 #include "resource.h"
@@ -39,6 +40,26 @@ TEST(Program, StartsWithANewDocumentInAFixedSizeFrame)
     EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CSampleView)));
     EXPECT_TRUE(pView->GetDocument()->IsKindOf(RUNTIME_CLASS(CSampleDoc)));
     EXPECT_EQ(pView->GetDocument()->GetTitle(), "notes");
+}
+
+TEST(Program, WindowsWithoutAnObjectGetTemporaryOnesUntilIdleTime)
+{
+    platform::dos::TempDrives drives("C");
+    CSampleApp app;
+    ProgramRun run(app, AfxProgramResources(), kModule);
+    ASSERT_TRUE(run.InitInstance());
+    CFrameWnd* pFrame = run.MainFrame();
+    // The status bar has an object of its own; a control of the form does not.
+    EXPECT_NE(dynamic_cast<CStatusBar*>(pFrame->GetDescendantWindow(AFX_IDW_STATUS_BAR)), nullptr);
+    CWnd* pApply = pFrame->GetDescendantWindow(IDC_APPLY);
+    ASSERT_NE(pApply, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(pApply->m_hWnd), nullptr);
+    EXPECT_EQ(CWnd::FromHandle(pApply->m_hWnd), pApply);  // the same one while it lives
+    EXPECT_EQ(pFrame->GetDescendantWindow(IDC_APPLY, TRUE), nullptr);
+    EXPECT_EQ(pFrame->GetDescendantWindow(4242), nullptr);
+    EXPECT_GT(platform::framework::HandleMap::instance().temporaryCount(), 0u);
+    run.Idle();
+    EXPECT_EQ(platform::framework::HandleMap::instance().temporaryCount(), 0u);
 }
 
 TEST(Program, TheWaitCursorNestsAndRestoresTheCursor)

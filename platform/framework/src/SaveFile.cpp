@@ -22,6 +22,12 @@ SaveFile::~SaveFile()
 
 bool SaveFile::openTemporary(CFile& file, CFileException& fe)
 {
+    // Renaming over a read-only file would succeed: refuse it as writing it would.
+    if (_access(m_target.c_str(), _ACCESS_EXISTS) == 0 && _access(m_target.c_str(), _ACCESS_WRITE) != 0) {
+        fe.m_cause = CFileException::accessDenied;
+        fe.m_strFileName = m_target.c_str();
+        return false;
+    }
     for (int n = 0; n < 1000; ++n) {
         std::string candidate = m_target + ".~" + std::to_string(n);
         if (_access(candidate.c_str(), _ACCESS_EXISTS) == 0)

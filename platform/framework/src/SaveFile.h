@@ -17,7 +17,8 @@ public:
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
-    // Opens a new file beside the target, under a name no file has yet.
+    // Opens a new file beside the target, under a name no file has yet;
+    // fails as access denied when the target exists and is read-only.
     bool openTemporary(CFile& file, CFileException& fe);
     // Puts the closed temporary file in the target's place; throws the
     // framework's file exception when it cannot.

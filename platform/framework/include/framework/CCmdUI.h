@@ -1,7 +1,8 @@
 // The update-command-UI request: the framework builds one for each menu item
 // or status bar pane it is about to show and routes it like the command
 // itself; the handler that receives it says whether the item is enabled and
-// what it shows. Status bar panes and menu items override what the calls do.
+// what it shows. The plain request updates a menu item (m_hMenu) or a window
+// (m_pOther); status bar panes have their own.
 #pragma once
 
 #include "kernel/wintypes.h"
