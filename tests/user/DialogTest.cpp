@@ -92,10 +92,31 @@ TEST_F(DialogTest, WithoutAProcedureOkAndCancelStillEndTheDialog)
     EXPECT_EQ(runSample([](HWND) { pressKey(Qt::Key_Escape); }, 0, nullptr), IDCANCEL);
 }
 
+TEST_F(DialogTest, EscapeInAFormLeavesItShown)
+{
+    HWND frame = CreateWindow(kRecorderClass, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+        kInstance, nullptr);
+    DialogTemplate t = sampleTemplate();
+    t.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
+    HWND form = CreateDialogIndirectParam(kInstance, &t, frame, nullptr, 0);
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(GetParent(form), frame);
+    platform::user::processPendingMessages(); // the desktop activates the frame
+    SetFocus(GetDlgItem(form, kName));
+    ASSERT_EQ(GetFocus(), GetDlgItem(form, kName));
+    pressKey(Qt::Key_Escape);
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(IsWindowVisible(form));
+    DestroyWindow(frame);
+}
+
 TEST_F(DialogTest, DisabledDefaultButtonIgnoresEnterAndItsMnemonic)
 {
     int code = runSample([](HWND d) {
         SendMessage(d, DM_SETDEFID, kHelp, 0);
+        EXPECT_NE(GetFocus(), 0) << "keys would go nowhere";
+        pressKey(Qt::Key_Escape, Qt::NoModifier, GetDlgItem(d, kHelp));
+        EXPECT_TRUE(IsWindow(d)) << "Escape to a disabled control's widget was taken";
         pressKey(Qt::Key_Return);
         pressKey(Qt::Key_H, Qt::AltModifier);
         EXPECT_TRUE(IsWindow(d)) << "a disabled button ended the dialog";

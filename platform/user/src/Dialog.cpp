@@ -420,8 +420,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         return TRUE;
     case WM_COMMAND:
-        // Without a procedure that takes them, OK and Cancel end the dialog.
-        if ((wParam == IDOK || wParam == IDCANCEL) && HIWORD(static_cast<DWORD>(lParam)) == BN_CLICKED)
+        // Without a procedure that takes them, OK and Cancel end a modal
+        // dialog. A modeless one (a form) stays: Escape in it does nothing.
+        if (state->modal && (wParam == IDOK || wParam == IDCANCEL) && HIWORD(static_cast<DWORD>(lParam)) == BN_CLICKED)
             EndDialog(dialog, static_cast<int>(wParam));
         return 0;
     case WM_CLOSE:

@@ -6,7 +6,8 @@
 //
 // The dialog's own window procedure handles Enter (the default push button,
 // or IDOK), Escape and the system menu's Close (IDCANCEL: a WM_COMMAND with
-// IDCANCEL, whose default ends the dialog), Tab and the arrow keys within
+// IDCANCEL; when no procedure takes IDOK or IDCANCEL, a modal dialog ends
+// with it and a modeless one stays), Tab and the arrow keys within
 // groups, and mnemonics (Alt+letter, or the letter alone when the focus is
 // not in an edit). A disabled control takes no part in any of these.
 #pragma once
