@@ -116,6 +116,20 @@ TEST_F(WindowTest, ChildKeepsIdentifierParentAndTabOrder)
     EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
     EXPECT_EQ(GetDlgItem(parent, 102), b);
     EXPECT_TRUE(IsChild(parent, b));
+    HWND inner = createChild(a, 103);
+    static std::vector<HWND> s_visited;
+    s_visited.clear();
+    EXPECT_TRUE(EnumChildWindows(parent, [](HWND hwnd, LPARAM) -> BOOL {
+        s_visited.push_back(hwnd);
+        return TRUE;
+    }, 0));
+    EXPECT_EQ(s_visited, (std::vector<HWND> { a, inner, b })) << "children are visited depth first";
+    s_visited.clear();
+    EXPECT_FALSE(EnumChildWindows(parent, [](HWND hwnd, LPARAM) -> BOOL {
+        s_visited.push_back(hwnd);
+        return FALSE;
+    }, 0));
+    EXPECT_EQ(s_visited.size(), 1u) << "the walk goes on after the procedure said stop";
     DestroyWindow(parent);
 }
 

@@ -411,6 +411,8 @@ HWND GetWindow(HWND hwnd, UINT relation)
                 siblings.push_back(other);
         }
     }
+    if (siblings.empty())
+        return 0;
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     switch (relation) {
     case GW_HWNDFIRST:
@@ -442,21 +444,31 @@ BOOL IsChild(HWND parent, HWND hwnd)
     return FALSE;
 }
 
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
+namespace {
+
+// Visits the descendants of parent depth first; false once proc said stop.
+bool enumDescendants(HWND parent, WNDENUMPROC proc, LPARAM lParam)
 {
     Window* w = findWindow(parent);
-    if (w == nullptr || proc == nullptr)
-        return FALSE;
+    if (w == nullptr)
+        return true;
     std::vector<HWND> children = w->children;
     for (HWND child : children) {
         if (!IsWindow(child))
             continue;
-        if (!proc(child, lParam))
-            return FALSE;
-        if (!EnumChildWindows(child, proc, lParam) && findWindow(child) != nullptr && !findWindow(child)->children.empty())
-            return FALSE;
+        if (!proc(child, lParam) || !enumDescendants(child, proc, lParam))
+            return false;
     }
-    return TRUE;
+    return true;
+}
+
+} // namespace
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
+{
+    if (!IsWindow(parent) || proc == nullptr)
+        return FALSE;
+    return enumDescendants(parent, proc, lParam) ? TRUE : FALSE;
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam)
