@@ -277,53 +277,66 @@ void AudioEngine::failEverything()
     m_written = 0;
 }
 
+bool AudioEngine::anyToMix() const
+{
+    return std::any_of(m_playbacks.begin(), m_playbacks.end(), [](const Playback& p) { return !p.mixed; });
+}
+
+// Nothing is left to mix: waits until what was written has been heard, or,
+// with no play at all, until a play comes. Assumes m_mutex, through lock.
+void AudioEngine::waitForWork(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_playbacks.empty()) {
+        AudioOutput* output = m_output.get();
+        const std::uint64_t target = m_written;
+        lock.unlock();
+        output->waitPlayed(target);
+        lock.lock();
+        completePlayedOut(m_output->playedFrames());
+        return;
+    }
+    m_output->setBusy(false);
+    m_work.wait(lock, [&] { return m_quit || !m_playbacks.empty(); });
+}
+
+// Mixes as much as the output takes now, up to the end of the first play
+// to end (so that its notification is exact), and writes it. Assumes
+// m_mutex, through lock.
+void AudioEngine::mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<float>& mix)
+{
+    AudioOutput* output = m_output.get();
+    lock.unlock();
+    const std::size_t writable = output->waitWritable(kPeriodFrames);
+    lock.lock();
+    if (m_quit || writable == 0 || !anyToMix())
+        return;  // the plays changed while the output waited
+    std::uint64_t frames = writable;
+    for (const Playback& playback : m_playbacks)
+        if (!playback.mixed)
+            frames = std::min(frames, playback.request.source->remainingFrames());
+    mixPeriod(mix, static_cast<std::size_t>(frames));
+
+    lock.unlock();
+    const bool written = output->write(mix.data(), static_cast<std::size_t>(frames));
+    lock.lock();
+    if (m_quit)
+        return;
+    m_written += frames;
+    if (!written)
+        failEverything();
+    else
+        completePlayedOut(m_output->playedFrames());
+}
+
 void AudioEngine::run()
 {
     std::vector<float> mix(2 * kPeriodFrames);
     std::unique_lock lock(m_mutex);
     while (!m_quit) {
-        const bool anyToMix = std::any_of(m_playbacks.begin(), m_playbacks.end(), [](const Playback& p) { return !p.mixed; });
-        if (!anyToMix) {
-            if (!m_playbacks.empty()) {
-                // Only the sound still queued in the output is left to hear.
-                AudioOutput* output = m_output.get();
-                const std::uint64_t target = m_written;
-                lock.unlock();
-                output->waitPlayed(target);
-                lock.lock();
-                completePlayedOut(m_output->playedFrames());
-                continue;
-            }
-            m_output->setBusy(false);
-            m_work.wait(lock, [&] { return m_quit || !m_playbacks.empty(); });
-            continue;
-        }
-        AudioOutput* output = m_output.get();
-        lock.unlock();
-        const std::size_t writable = output->waitWritable(kPeriodFrames);
-        lock.lock();
-        if (m_quit)
-            break;
-        if (writable == 0 || std::all_of(m_playbacks.begin(), m_playbacks.end(), [](const Playback& p) { return p.mixed; }))
-            continue;  // the plays changed while the output waited
-        // A period ends where a play ends, so its notification is exact.
-        std::uint64_t frames = writable;
-        for (const Playback& playback : m_playbacks)
-            if (!playback.mixed)
-                frames = std::min(frames, playback.request.source->remainingFrames());
-        mixPeriod(mix, static_cast<std::size_t>(frames));
-
-        lock.unlock();
-        const bool written = output->write(mix.data(), static_cast<std::size_t>(frames));
-        lock.lock();
-        if (m_quit)
-            break;
-        m_written += frames;
-        if (!written) {
-            failEverything();
-            continue;
-        }
-        completePlayedOut(m_output->playedFrames());
+        if (anyToMix())
+            mixAndWrite(lock, mix);
+        else
+            waitForWork(lock);
     }
 }
 

@@ -85,6 +85,9 @@ private:
 
     AudioEngine();
     void run();
+    bool anyToMix() const;
+    void waitForWork(std::unique_lock<std::mutex>& lock);
+    void mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<float>& mix);
     void stopThread();
     // Removes a play and sends its notification. Assumes m_mutex.
     void finish(std::size_t index, WPARAM code);
