@@ -188,10 +188,13 @@ TEST_F(MenuTest, AcceleratorsSendCommandsWithTheirModifiers)
     DestroyAcceleratorTable(table);
 }
 
-TEST_F(MenuTest, AltAndAMnemonicOpensThePopup)
+TEST_F(MenuTest, AltAndAMnemonicOrF10OpensAPopup)
 {
     pressKey(Qt::Key_H, Qt::AltModifier, m_frame);
     EXPECT_EQ(menuBar()->activeAction(), menuBar()->actions()[1]);
+    menuBar()->setActiveAction(nullptr);
+    pressKey(Qt::Key_F10, Qt::NoModifier, m_frame);
+    EXPECT_EQ(menuBar()->activeAction(), menuBar()->actions()[0]);
 }
 
 TEST_F(MenuTest, DestroyingTheWindowDestroysItsMenu)

@@ -113,6 +113,8 @@ bool InputFilter::handleKey(HWND hwnd, QKeyEvent* event)
     }
     if (!handled && alt && vk >= 'A' && vk <= 'Z')
         handled = openMenuByMnemonic(topLevelOf(msg.hwnd), QChar(vk));
+    if (!handled && vk == VK_F10 && event->modifiers() == Qt::NoModifier)
+        handled = openFirstMenu(topLevelOf(msg.hwnd));
     state = saved;
     return handled;
 }

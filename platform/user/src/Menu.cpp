@@ -240,6 +240,20 @@ bool openMenuByMnemonic(HWND hwnd, QChar letter)
     return false;
 }
 
+bool openFirstMenu(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    if (w == nullptr || w->menuBar == nullptr || !w->menuBar->isVisible())
+        return false;
+    for (QAction* action : w->menuBar->actions()) {
+        if (action->isEnabled() && !action->isSeparator()) {
+            w->menuBar->setActiveAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace platform::user
 
 void RegisterMenu(HINSTANCE instance, UINT id, MenuTemplate menu)

@@ -31,5 +31,7 @@ void refreshMenuBar(HWND hwnd);
 // Opens the popup of the window's menu bar whose mnemonic is letter; FALSE
 // when there is none.
 bool openMenuByMnemonic(HWND hwnd, QChar letter);
+// Opens the first popup of the window's menu bar (F10).
+bool openFirstMenu(HWND hwnd);
 
 } // namespace platform::user
