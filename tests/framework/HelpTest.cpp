@@ -60,6 +60,9 @@ protected:
         QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
             Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
     }
 };
 
@@ -106,8 +109,10 @@ TEST_F(Help, TheFindDialogsHelpButtonOpensItsContextAndTheDialogStays)
 
 TEST_F(Help, HelpModeShowsItsTextAndTheNextClickOpensTheControlsTopic)
 {
+    HCURSOR hcurBefore = ::GetCursor();
     m_run->Command(ID_CONTEXT_HELP);
     ASSERT_TRUE(frame()->IsHelpMode());
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(0, IDC_HELP));
     CStatusBar* pBar = statusBar();
     EXPECT_EQ(pBar->GetPaneText(0), "Select an object on which to get Help");
     m_run->Idle();
@@ -116,6 +121,7 @@ TEST_F(Help, HelpModeShowsItsTextAndTheNextClickOpensTheControlsTopic)
     click(::GetDlgItem(view()->m_hWnd, IDC_APPLY));
     EXPECT_EQ(shownContext(), HID_BASE_COMMAND + IDC_APPLY);
     EXPECT_FALSE(frame()->IsHelpMode());
+    EXPECT_EQ(::GetCursor(), hcurBefore);
     EXPECT_TRUE(sampleLog().empty());  // the click did not press the button
     m_run->Idle();
     EXPECT_EQ(pBar->GetPaneText(0), "For Help, press F1");

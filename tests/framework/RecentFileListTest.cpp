@@ -40,6 +40,8 @@ TEST(RecentFileList, MenuTextIsNumberedAndShortened)
     list.add("C:\\MUSIC\\COLLECTION\\OLD\\SOUNDS\\LIST.OMB");
     EXPECT_EQ(list.menuText(0, 30), "&1 C:\\...\\OLD\\SOUNDS\\LIST.OMB");
     EXPECT_EQ(list.menuText(1, 30), "&2 C:\\SHORT.OMB");
+    list.add("C:\\R&B.OMB");
+    EXPECT_EQ(list.menuText(0, 30), "&1 C:\\R&&B.OMB");
 }
 
 struct AbbreviateCase {

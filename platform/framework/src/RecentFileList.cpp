@@ -43,7 +43,14 @@ void RecentFileList::assign(const std::vector<std::string>& paths)
 
 std::string RecentFileList::menuText(std::size_t index, std::size_t maxLength) const
 {
-    return "&" + std::to_string(index + 1) + " " + abbreviatePath(m_entries.at(index), maxLength);
+    // An ampersand of the path is shown, not taken as a mnemonic.
+    std::string shown;
+    for (char ch : abbreviatePath(m_entries.at(index), maxLength)) {
+        shown += ch;
+        if (ch == '&')
+            shown += '&';
+    }
+    return "&" + std::to_string(index + 1) + " " + shown;
 }
 
 std::string abbreviatePath(const std::string& path, std::size_t maxLength)

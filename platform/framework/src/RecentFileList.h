@@ -23,7 +23,7 @@ public:
     std::size_t capacity() const { return m_capacity; }
 
     // The menu text of entry index: "&1 " + the path, long paths shortened in
-    // the middle to at most maxLength characters.
+    // the middle to at most maxLength characters, its own '&' doubled.
     std::string menuText(std::size_t index, std::size_t maxLength) const;
 
 private:
