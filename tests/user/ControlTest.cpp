@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -379,6 +380,32 @@ TEST_F(ControlTest, TextsKeepTheirMnemonicMarks)
 {
     EXPECT_EQ(text(kPlay), "&Play Selection");
     EXPECT_EQ(buttonWidget(m_dialog, kPlay)->text(), QStringLiteral("&Play Selection"));
+}
+
+TEST_F(ControlTest, StaticsShowMnemonicsUnlessNoPrefix)
+{
+    DialogTemplate t;
+    t.style = WS_POPUP;
+    t.cx = 200;
+    t.cy = 60;
+    t.controls = {
+        { "STATIC", "File &Name:", 1, SS_LEFT | WS_VISIBLE, 1, 1, 100, 8 },
+        { "STATIC", "Tom & Jerry", 2, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, 1, 10, 100, 8 },
+        { "STATIC", "A simple file name should appear here.", 3, SS_CENTER | WS_VISIBLE, 1, 20, 100, 8 },
+        { "STATIC", "Fish && <Chips>", 4, SS_LEFT | WS_VISIBLE, 1, 30, 100, 8 },
+    };
+    HWND dialog = CreateDialogIndirectParam(kInstance, &t, 0, nullptr, 0);
+    auto label = [dialog](int id) { return qobject_cast<QLabel*>(platform::user::widgetOf(GetDlgItem(dialog, id))); };
+    EXPECT_EQ(label(1)->text(), QStringLiteral("File <u>N</u>ame:"));
+    EXPECT_EQ(label(2)->text(), QStringLiteral("Tom & Jerry"));
+    EXPECT_EQ(label(2)->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(label(3)->wordWrap());
+    EXPECT_TRUE(label(3)->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(label(4)->text(), QStringLiteral("Fish &amp; &lt;Chips&gt;")) << "text must not be taken as markup";
+    char text[32];
+    GetDlgItemText(dialog, 1, text, sizeof text);
+    EXPECT_STREQ(text, "File &Name:") << "the window text keeps its '&'";
+    DestroyWindow(dialog);
 }
 
 TEST_F(ControlTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont)

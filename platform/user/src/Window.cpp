@@ -162,7 +162,6 @@ HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass)
     }
     tagWidget(w.frame, hwnd);
     tagWidget(w.client, hwnd);
-    w.client->setAttribute(Qt::WA_DeleteOnClose, false);
     if (parent != nullptr)
         parent->children.push_back(hwnd);
     return hwnd;
