@@ -5,6 +5,9 @@
 #include "dos/TempDrives.h"
 #include "framework/testing/ProgramRun.h"
 #include "resource.h"
+#include "user/qtbridge.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,10 @@ TEST(Program, StartsWithANewDocumentInAFixedSizeFrame)
     EXPECT_EQ(dwStyle & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0u);
     EXPECT_NE(dwStyle & WS_CAPTION, 0u);
     EXPECT_TRUE(pFrame->IsWindowVisible());
+    // Without a sizing border the window keeps the size the form gave it.
+    QWidget* pFrameWidget = platform::user::widgetOf(pFrame->m_hWnd);
+    EXPECT_EQ(pFrameWidget->minimumSize(), pFrameWidget->maximumSize());
+    EXPECT_EQ(pFrameWidget->minimumSize(), pFrameWidget->size());
 
     CView* pView = pFrame->GetActiveView();
     ASSERT_NE(pView, nullptr);
