@@ -76,6 +76,19 @@ TEST_F(Routing, ControlNotificationsReachTheFormView)
     EXPECT_EQ(sampleLog(), std::vector<std::string>{"lines double-click"});
 }
 
+TEST_F(Routing, MenuItemsAreUpdatedBeforeTheirPopupOpens)
+{
+    HWND hFrame = frame()->m_hWnd;
+    HMENU hFile = ::GetSubMenu(::GetMenu(hFrame), 0);
+    auto grayed = [hFile](UINT nID) { return (::GetMenuState(hFile, nID, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    ::SendMessage(hFrame, WM_INITMENUPOPUP, hFile, MAKELPARAM(0, 0));
+    EXPECT_FALSE(grayed(ID_FILE_NEW));     // the application's
+    EXPECT_FALSE(grayed(ID_FILE_SAVE));    // the document's
+    EXPECT_FALSE(grayed(ID_NOTES_FIND));
+    EXPECT_TRUE(grayed(ID_NOTES_PRINT));   // no handler anywhere on the road
+    EXPECT_TRUE(grayed(ID_FILE_MRU_FILE1));  // the placeholder of an empty list
+}
+
 TEST_F(Routing, ChangedSystemColoursReachTheFramesHandler)
 {
     int nIndex = COLOR_BTNFACE;

@@ -158,7 +158,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
     }
     RecalcLayout();
     if (pDoc != nullptr) {
-        // Copy: a view's update may not change the list, but be safe.
+        // A copy: an update that closes a view must not upset the walk.
         std::vector<CView*> views = pDoc->GetViews();
         for (CView* pView : views) {
             if (pView->GetParentFrame() != this)

@@ -14,6 +14,7 @@ constexpr UINT ID_ROUTE_DOC = 32771;    // handled by document, frame and applic
 constexpr UINT ID_ROUTE_FRAME = 32772;  // handled by frame and application
 constexpr UINT ID_ROUTE_APP = 32773;    // handled by the application only
 constexpr UINT ID_INDICATOR_LENGTH = 59200;
+constexpr UINT ID_NOTES_PRINT = 32780;  // a menu item no one handles
 
 // Controls of the form.
 constexpr int IDC_COUNT = 101;    // edit: a number from 1 to 100

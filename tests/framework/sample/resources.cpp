@@ -143,6 +143,7 @@ const AFX_RESOURCES& AfxProgramResources()
                                 {"&Save\tCtrl+S", ID_FILE_SAVE},
                                 {"Save &As...", ID_FILE_SAVE_AS},
                                 {"&Find...", ID_NOTES_FIND},
+                                {"&Print", ID_NOTES_PRINT},
                                 {"", 0, MF_SEPARATOR},
                                 {"Recent File", ID_FILE_MRU_FILE1, MF_GRAYED},
                                 {"", 0, MF_SEPARATOR},
