@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "user/qtbridge.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ TEST(Program, StartsWithANewDocumentInAFixedSizeFrame)
     QWidget* pFrameWidget = platform::user::widgetOf(pFrame->m_hWnd);
     EXPECT_EQ(pFrameWidget->minimumSize(), pFrameWidget->maximumSize());
     EXPECT_EQ(pFrameWidget->minimumSize(), pFrameWidget->size());
+    // The icon of the template's resource number.
+    EXPECT_FALSE(pFrameWidget->windowIcon().isNull());
 
     CView* pView = pFrame->GetActiveView();
     ASSERT_NE(pView, nullptr);
