@@ -9,7 +9,7 @@
 namespace {
 
 // One conversion of a format: flags, width, precision and the size prefix.
-struct Spec {
+struct FieldFormat {
     bool leftAlign = false;
     bool zeroPad = false;
     bool alternate = false;
@@ -62,43 +62,43 @@ int parseNumber(const char*& at)
     return value;
 }
 
-void putPadded(Output& out, const Spec& spec, const char* prefix, const char* body, std::size_t bodyLength, bool numeric)
+void putPadded(Output& out, const FieldFormat& field, const char* prefix, const char* body, std::size_t bodyLength, bool numeric)
 {
     const std::size_t prefixLength = std::strlen(prefix);
-    const int precisionZeros = numeric && spec.precision > static_cast<int>(bodyLength) ? spec.precision - static_cast<int>(bodyLength) : 0;
+    const int precisionZeros = numeric && field.precision > static_cast<int>(bodyLength) ? field.precision - static_cast<int>(bodyLength) : 0;
     const int used = static_cast<int>(prefixLength + bodyLength) + precisionZeros;
-    const int padding = spec.width > used ? spec.width - used : 0;
+    const int padding = field.width > used ? field.width - used : 0;
     // The 0 flag is ignored for left alignment and when a precision is given.
-    const bool zeroFill = spec.zeroPad && !spec.leftAlign && !(numeric && spec.precision >= 0);
-    if (!spec.leftAlign && !zeroFill)
+    const bool zeroFill = field.zeroPad && !field.leftAlign && !(numeric && field.precision >= 0);
+    if (!field.leftAlign && !zeroFill)
         out.fill(' ', padding);
     out.put(prefix, prefixLength);
     if (zeroFill)
         out.fill('0', padding);
     out.fill('0', precisionZeros);
     out.put(body, bodyLength);
-    if (spec.leftAlign)
+    if (field.leftAlign)
         out.fill(' ', padding);
 }
 
-void putInteger(Output& out, const Spec& spec, char conversion, std::va_list& arguments)
+void putInteger(Output& out, const FieldFormat& field, char conversion, std::va_list& arguments)
 {
     std::uint32_t magnitude = 0;
     bool negative = false;
     if (conversion == 'd' || conversion == 'i') {
-        const std::int32_t value = spec.longSize ? static_cast<std::int32_t>(va_arg(arguments, int)) : static_cast<std::int16_t>(va_arg(arguments, int));
+        const std::int32_t value = field.longSize ? static_cast<std::int32_t>(va_arg(arguments, int)) : static_cast<std::int16_t>(va_arg(arguments, int));
         negative = value < 0;
         magnitude = negative ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(value)) : static_cast<std::uint32_t>(value);
     } else {
         const unsigned raw = va_arg(arguments, unsigned);
-        magnitude = spec.longSize ? static_cast<std::uint32_t>(raw) : static_cast<std::uint16_t>(raw);
+        magnitude = field.longSize ? static_cast<std::uint32_t>(raw) : static_cast<std::uint16_t>(raw);
     }
     const unsigned base = (conversion == 'x' || conversion == 'X') ? 16 : 10;
     const char* digits = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
     char text[16];
     std::size_t length = 0;
     // Precision 0 prints nothing for the value 0, as in C.
-    if (magnitude != 0 || spec.precision != 0) {
+    if (magnitude != 0 || field.precision != 0) {
         char reversed[16];
         do {
             reversed[length++] = digits[magnitude % base];
@@ -108,19 +108,19 @@ void putInteger(Output& out, const Spec& spec, char conversion, std::va_list& ar
             text[i] = reversed[length - 1 - i];
     }
     const char* prefix = negative ? "-" : "";
-    if (spec.alternate && base == 16 && length > 0 && !(length == 1 && text[0] == '0'))
+    if (field.alternate && base == 16 && length > 0 && !(length == 1 && text[0] == '0'))
         prefix = conversion == 'X' ? "0X" : "0x";
-    putPadded(out, spec, prefix, text, length, true);
+    putPadded(out, field, prefix, text, length, true);
 }
 
-void putString(Output& out, const Spec& spec, const char* text)
+void putString(Output& out, const FieldFormat& field, const char* text)
 {
     if (text == nullptr)
         text = "(null)";
     std::size_t length = std::strlen(text);
-    if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < length)
-        length = static_cast<std::size_t>(spec.precision);
-    putPadded(out, spec, "", text, length, false);
+    if (field.precision >= 0 && static_cast<std::size_t>(field.precision) < length)
+        length = static_cast<std::size_t>(field.precision);
+    putPadded(out, field, "", text, length, false);
 }
 
 } // namespace
@@ -140,36 +140,36 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments)
             continue;
         }
         const char* start = at++;
-        Spec spec;
+        FieldFormat field;
         for (;; ++at) {
             if (*at == '-')
-                spec.leftAlign = true;
+                field.leftAlign = true;
             else if (*at == '0')
-                spec.zeroPad = true;
+                field.zeroPad = true;
             else if (*at == '#')
-                spec.alternate = true;
+                field.alternate = true;
             else
                 break;
         }
-        spec.width = parseNumber(at);
+        field.width = parseNumber(at);
         if (*at == '.') {
             ++at;
-            spec.precision = parseNumber(at);
+            field.precision = parseNumber(at);
         }
         if (*at == 'l' || *at == 'L') {
-            spec.longSize = true;
+            field.longSize = true;
             ++at;
         }
         switch (*at) {
         case 'd': case 'i': case 'u': case 'x': case 'X':
-            putInteger(out, spec, *at, args);
+            putInteger(out, field, *at, args);
             break;
         case 's':
-            putString(out, spec, va_arg(args, const char*));
+            putString(out, field, va_arg(args, const char*));
             break;
         case 'c': {
             const char c = static_cast<char>(va_arg(args, int));
-            putPadded(out, spec, "", &c, 1, false);
+            putPadded(out, field, "", &c, 1, false);
             break;
         }
         case '%':
