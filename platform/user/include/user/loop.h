@@ -61,7 +61,7 @@ void resetDialogColors();
 
 // Writes the "dialog" trace event for a dialog or form: its caption and the
 // text of every static, edit and button by identifier, and the disabled
-// identifiers. Dialogs trace themselves after WM_INITDIALOG; a form whose
+// identifiers (controls without an identifier are left out). Dialogs trace themselves after WM_INITDIALOG; a form whose
 // controls are filled later traces itself with this.
 void traceDialog(HWND dialog, UINT templateId);
 

@@ -1,8 +1,8 @@
 // Menus and accelerator tables, built from resource data. A window's menu bar
 // (SetMenu) sends its owner WM_INITMENUPOPUP before a popup opens,
 // WM_MENUSELECT as items are highlighted (so a status bar can show the
-// prompt), and WM_COMMAND (wParam: the item's identifier, lParam 0) when an
-// item is chosen. Texts use '&' for the mnemonic and '\t' before the
+// prompt), and WM_COMMAND (wParam: the item's identifier, lParam 0), posted
+// when an item is chosen. Texts use '&' for the mnemonic and '\t' before the
 // shortcut text.
 #pragma once
 

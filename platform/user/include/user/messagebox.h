@@ -1,8 +1,9 @@
 // Message boxes: a modal box owned by the given window (its owner is
 // disabled while it is up) with the buttons and icon of the style. Returns
 // IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE; Escape and Close
-// give IDCANCEL where there is a Cancel button (IDOK for MB_OK). Traced as
-// "msgbox".
+// give IDCANCEL where there is a Cancel button, IDOK for MB_OK, and nothing
+// otherwise. Enter presses the default button (MB_DEFBUTTONn). Traced as
+// "msgbox"; the message box hook of user/loop.h may answer instead.
 #pragma once
 
 #include "user/window.h"
