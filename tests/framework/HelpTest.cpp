@@ -3,6 +3,7 @@
 #include "commdlg/commdlg.h"
 #include "dos/dos.h"
 #include "help/HelpTesting.h"
+#include "user/loop.h"
 #include "user/qtbridge.h"
 #include "user/testing/ScriptedUser.h"
 
@@ -30,7 +31,8 @@ protected:
                "[topic 0x2000D Find]\n<p>find</p>\n"
                "[topic 0x1E101 Open]\n<p>open</p>\n"
                "[topic 0x1E100 New]\n<p>new</p>\n"
-               "[topic 0x10082 Apply]\n<p>apply</p>\n";
+               "[topic 0x10082 Apply]\n<p>apply</p>\n"
+               "[topic 0x3F105 File too large]\n<p>too large</p>\n";
         SampleProgram::SetUp();
     }
 
@@ -147,6 +149,29 @@ TEST_F(Help, EscapeLeavesHelpMode)
     EXPECT_TRUE(m_app->PreTranslateMessage(&msg));
     EXPECT_FALSE(frame()->IsHelpMode());
     EXPECT_FALSE(helpShown());
+}
+
+TEST_F(Help, F1InAMessageBoxOpensTheMessagesTopic)
+{
+    // The box is shown as a window; while its loop runs, F1 is pressed in it
+    // and then the box is closed.
+    platform::user::setMessageBoxHook(
+        [](HWND, const std::string&, const std::string&, UINT) -> std::optional<int> { return std::nullopt; });
+    std::optional<DWORD> contextWhileUp;
+    platform::user::setModalHook([&](HWND hBox, UINT) {
+        MSG msg;
+        msg.hwnd = hBox;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_F1;
+        EXPECT_TRUE(m_app->PreTranslateMessage(&msg));
+        contextWhileUp = shownContext();
+        ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
+    });
+    AfxMessageBox(AFX_IDP_FILE_TOO_LARGE);
+    platform::user::setModalHook(nullptr);
+    platform::user::setMessageBoxHook(nullptr);
+    EXPECT_EQ(contextWhileUp, HID_BASE_PROMPT + AFX_IDP_FILE_TOO_LARGE);
+    EXPECT_EQ(m_app->m_dwPromptContext, 0u);
 }
 
 TEST_F(Help, TheHelpWindowClosesWithTheProgram)

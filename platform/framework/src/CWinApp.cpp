@@ -58,14 +58,21 @@ HINSTANCE AfxGetResourceHandle()
     return AfxGetInstanceHandle();
 }
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT)
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 {
     CWnd* pMainWnd = AfxGetMainWnd();
     HWND hWndOwner = pMainWnd != nullptr ? pMainWnd->m_hWnd : 0;
     LPCSTR lpszCaption = g_pApp != nullptr && g_pApp->m_pszAppName != nullptr ? g_pApp->m_pszAppName : "";
+    DWORD dwOuterContext = 0;
+    if (g_pApp != nullptr) {
+        dwOuterContext = g_pApp->m_dwPromptContext;
+        g_pApp->m_dwPromptContext = nIDHelp != 0 ? HID_BASE_PROMPT + nIDHelp : 0;
+    }
     int nResult = ::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
-    if (g_pApp != nullptr)
+    if (g_pApp != nullptr) {
+        g_pApp->m_dwPromptContext = dwOuterContext;
         g_pApp->DoWaitCursor(0);
+    }
     return nResult;
 }
 
@@ -171,6 +178,12 @@ BOOL CWinApp::OnIdle(LONG lCount)
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
+    // F1 while a message box with a help context is up.
+    if (m_dwPromptContext != 0 && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 &&
+        platform::user::modalDepth() > 0) {
+        WinHelp(m_dwPromptContext, HELP_CONTEXT);
+        return TRUE;
+    }
     return m_pMainWnd != nullptr && m_pMainWnd->PreTranslateMessage(pMsg);
 }
 

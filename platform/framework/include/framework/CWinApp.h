@@ -47,6 +47,7 @@ public:
     LPSTR m_lpCmdLine = nullptr;         // the arguments, without the program's name
     int m_nCmdShow = SW_SHOWNORMAL;
     CWnd* m_pMainWnd = nullptr;
+    DWORD m_dwPromptContext = 0;  // help context of the message box that is up
 
     virtual BOOL InitInstance();
     // Writes the recent-file list back to the profile; the result is the
@@ -142,8 +143,9 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 
 // A message box owned by the main window, captioned with the application
-// name. FIXME: nIDHelp is accepted but F1 inside a box opens no help yet;
-// the window system offers no key hook within message boxes.
+// name. While it is up, F1 opens help at HID_BASE_PROMPT + nIDHelp (none
+// when nIDHelp is 0).
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// The string nIDPrompt of the program's table.
+// The string nIDPrompt of the program's table; its help is the string's
+// number unless nIDHelp says otherwise.
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));

@@ -64,6 +64,7 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;  // 59648, the view of a frame
 // identifier, a window's HID_BASE_RESOURCE + its resource number.
 constexpr DWORD HID_BASE_COMMAND = 0x00010000;
 constexpr DWORD HID_BASE_RESOURCE = 0x00020000;
+constexpr DWORD HID_BASE_PROMPT = 0x00030000;  // + a message's string number
 
 // Control bar styles (the status bar).
 constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
