@@ -160,6 +160,22 @@ private:
     bool m_made = false;
 };
 
+TEST_F(FileDialog, SaveAsAsksBeforeReplacingAFile)
+{
+    document()->m_strText = "new";
+    {
+        ScriptedUser user;
+        user.expectDialogCaption("File Save As").setText(edt1, "A.TXT").click(IDOK).click(IDCANCEL);
+        user.expectMessageBox("File Save As", "C:\\DIR\\A.TXT already exists.\nDo you want to replace it?",
+            MB_YESNO | MB_ICONEXCLAMATION, IDNO);
+        m_run->Command(ID_FILE_SAVE_AS);
+    }
+    std::string text;
+    std::getline(std::ifstream(m_drives.linuxPath('C', "DIR/A.TXT")), text);
+    EXPECT_EQ(text, "in dir");
+    EXPECT_EQ(document()->GetPathName(), "");
+}
+
 TEST_F(FileDialog, SavingAReadOnlyFileRunsSaveAsAndKeepsTheFile)
 {
     document()->m_strText = "first";
