@@ -1,0 +1,428 @@
+#include "FileSearch.h"
+#include "PlayListDoc.h"
+
+#include "dos/TempDrives.h"
+#include "dos/dos.h"
+#include "user/testing/ScriptedUser.h"
+#include "user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <linux/capability.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::dos::TempDrives;
+using platform::user::testing::ScriptedUser;
+
+namespace {
+
+const char LimitMessage[] = "KSError: Play list exceeded maximum size of 32767. List truncated.";
+
+std::string cwdOf(int drive)
+{
+    char buffer[FOUND_PATH_SIZE];
+    return _getdcwd(drive, buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+int currentDrive()
+{
+    unsigned drive = 0;
+    _dos_getdrive(&drive);
+    return static_cast<int>(drive);
+}
+
+// The play list text of the given entries, each with CR LF.
+std::string entries(const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const auto& path : paths)
+        text += path + "\r\n";
+    return text;
+}
+
+class FileSearchTest : public testing::Test {
+protected:
+    FileSearchTest()
+        : m_drives("CD")
+    {
+    }
+
+    std::string path(const std::string& relative, char drive = 'C') const { return m_drives.linuxPath(drive, relative); }
+    void directory(const std::string& relative, char drive = 'C') const { fs::create_directories(path(relative, drive)); }
+    void file(const std::string& relative, char drive = 'C') const { std::ofstream(path(relative, drive)) << "x"; }
+
+    // The names given, in the order the file system lists them in dir.
+    std::vector<std::string> inListingOrder(const std::string& dir, std::vector<std::string> names) const
+    {
+        std::vector<std::string> listed;
+        if (DIR* handle = ::opendir(path(dir).c_str())) {
+            while (const dirent* entry = ::readdir(handle))
+                listed.emplace_back(entry->d_name);
+            ::closedir(handle);
+        }
+        auto position = [&](const std::string& name) { return std::find(listed.begin(), listed.end(), name) - listed.begin(); };
+        std::sort(names.begin(), names.end(), [&](const auto& a, const auto& b) { return position(a) < position(b); });
+        return names;
+    }
+
+    std::string search(const char* directory, const char* pattern = "*.wav", BOOL recurse = TRUE, BOOL* result = nullptr)
+    {
+        const BOOL found = SearchDirectory(directory, pattern, recurse, &m_text);
+        if (result != nullptr)
+            *result = found;
+        return std::string(m_text);
+    }
+
+    TempDrives m_drives;
+    CString m_text;
+};
+
+TEST_F(FileSearchTest, FilesOfADirectoryComeBeforeItsSubdirectories)
+{
+    directory("DIR/SUB");
+    file("DIR/A.WAV");
+    file("DIR/B.WAV");
+    file("DIR/SUB/C.WAV");
+
+    std::vector<std::string> expected;
+    for (const auto& name : inListingOrder("DIR", { "A.WAV", "B.WAV" }))
+        expected.push_back("C:\\DIR\\" + name);
+    const std::string own = entries(expected);
+    expected.push_back("C:\\DIR\\SUB\\C.WAV");
+
+    BOOL result = FALSE;
+    EXPECT_EQ(search("C:\\DIR", "*.wav", TRUE, &result), entries(expected));
+    EXPECT_TRUE(result);
+
+    m_text.Empty();
+    EXPECT_EQ(search("C:\\DIR", "*.wav", FALSE, &result), own);
+    EXPECT_TRUE(result);
+}
+
+TEST_F(FileSearchTest, EachSubdirectoryIsSearchedWholeBeforeTheNext)
+{
+    directory("DIR/ONE/DEEP");
+    directory("DIR/TWO");
+    file("DIR/ONE/DEEP/1.WAV");
+    file("DIR/ONE/2.WAV");
+    file("DIR/TWO/3.WAV");
+
+    std::vector<std::string> expected;
+    for (const auto& sub : inListingOrder("DIR", { "ONE", "TWO" })) {
+        if (sub == "ONE") {
+            expected.push_back("C:\\DIR\\ONE\\2.WAV");
+            expected.push_back("C:\\DIR\\ONE\\DEEP\\1.WAV");
+        } else {
+            expected.push_back("C:\\DIR\\TWO\\3.WAV");
+        }
+    }
+    EXPECT_EQ(search("C:\\DIR"), entries(expected));
+}
+
+TEST_F(FileSearchTest, StartDirectoryForms)
+{
+    directory("DIR");
+    file("A.WAV");
+    file("DIR/B.WAV");
+    directory("SND", 'D');
+    file("SND/D.WAV", 'D');
+    struct Case {
+        const char* start;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "C:\\", "C:\\A.WAV\r\nC:\\DIR\\B.WAV\r\n" },  // a root: no doubled backslash
+        { "c:\\dir", "C:\\DIR\\B.WAV\r\n" },           // the case on disk
+        { "DIR", "C:\\DIR\\B.WAV\r\n" },               // on the current drive
+        { "D:\\SND", "D:\\SND\\D.WAV\r\n" },
+    };
+    for (const auto& c : cases) {
+        m_text.Empty();
+        EXPECT_EQ(search(c.start), c.expected) << c.start;
+        EXPECT_EQ(currentDrive(), 3) << c.start;
+        EXPECT_EQ(cwdOf(3), "C:\\") << c.start;
+        EXPECT_EQ(cwdOf(4), "D:\\") << c.start;
+    }
+}
+
+TEST_F(FileSearchTest, OnlyOrdinaryFilesMatchingThePatternAreAppended)
+{
+    directory("DIR/X.WAV");  // a directory named like a match
+    directory("DIR/.hidden");
+    file("DIR/X.WAV/IN.WAV");
+    file("DIR/.hidden/IN.WAV");
+    file("DIR/.h.wav");
+    file("DIR/UP.WAV");
+    file("DIR/mixed.Wav");
+    file("DIR/song.mid");
+    file("DIR/SONG2.MID");
+    file("DIR/x.wav.bak");
+    ::mkfifo(path("DIR/fifo.wav").c_str(), 0600);  // a system entry
+    ::chmod(path("DIR/UP.WAV").c_str(), 0444);      // read-only still counts
+
+    std::vector<std::string> expected;
+    for (const auto& name : inListingOrder("DIR", { "UP.WAV", "mixed.Wav" }))
+        expected.push_back("C:\\DIR\\" + name);
+    expected.push_back("C:\\DIR\\X.WAV\\IN.WAV");
+    EXPECT_EQ(search("C:\\DIR"), entries(expected));
+
+    m_text.Empty();
+    std::vector<std::string> midi;
+    for (const auto& name : inListingOrder("DIR", { "song.mid", "SONG2.MID" }))
+        midi.push_back("C:\\DIR\\" + name);
+    EXPECT_EQ(search("C:\\DIR", "*.mid"), entries(midi));
+}
+
+TEST_F(FileSearchTest, SearchingTwiceAppendsTwice)
+{
+    directory("DIR");
+    file("DIR/A.WAV");
+    m_text = "C:\\OLD.WAV\r\n";
+    search("C:\\DIR");
+    EXPECT_EQ(search("C:\\DIR"), "C:\\OLD.WAV\r\nC:\\DIR\\A.WAV\r\nC:\\DIR\\A.WAV\r\n");
+}
+
+TEST_F(FileSearchTest, StartThatCannotBeMadeCurrentChangesNothing)
+{
+    directory("DIR");
+    file("DIR/A.WAV");
+    ASSERT_EQ(_chdir("C:\\DIR"), 0);
+    ASSERT_EQ(_chdir("D:\\"), 0);
+    ScriptedUser user;  // no message box may appear
+    for (const char* start : { "Q:\\", "Q:\\DIR", "1:\\", "C:\\NOWHERE", "C:\\DIR\\A.WAV", "NOWHERE", "D:\\NOWHERE" }) {
+        BOOL result = TRUE;
+        EXPECT_EQ(search(start, "*.wav", TRUE, &result), "") << start;
+        EXPECT_FALSE(result) << start;
+        EXPECT_EQ(currentDrive(), 3) << start;
+        EXPECT_EQ(cwdOf(3), "C:\\DIR") << start;
+        EXPECT_EQ(cwdOf(4), "D:\\") << start;
+    }
+}
+
+TEST_F(FileSearchTest, LimitIsTheLastCharacterThatFits)
+{
+    file("A.WAV");  // C:\A.WAV is 8 characters, 10 with CR LF
+    struct Case {
+        int before;
+        bool fits;
+    };
+    for (const Case c : { Case { 32757, true }, Case { 32758, false } }) {
+        m_text = CString('x', c.before);
+        ScriptedUser user;
+        if (!c.fits)
+            user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);
+        BOOL result = FALSE;
+        const std::string text = search("C:\\", "*.wav", TRUE, &result);
+        EXPECT_EQ(result, c.fits ? TRUE : FALSE) << c.before;
+        ASSERT_GE(text.size(), static_cast<std::size_t>(c.before));
+        EXPECT_EQ(text.find_first_not_of('x'), c.fits ? static_cast<std::size_t>(c.before) : std::string::npos) << c.before;
+        EXPECT_EQ(text.substr(c.before), c.fits ? "C:\\A.WAV\r\n" : "") << c.before;
+        user.verify();
+    }
+}
+
+TEST_F(FileSearchTest, LimitDeepInTheTreeStopsEverythingAndRestoresDirectories)
+{
+    directory("TOP/MID/LOW");
+    directory("TOP/LATER");
+    directory("ELSE", 'D');
+    file("TOP/MID/LOW/1.WAV");
+    file("TOP/MID/LOW/2.WAV");
+    file("TOP/LATER/3.WAV");
+    ASSERT_EQ(_chdir("C:\\TOP\\MID"), 0);
+    ASSERT_EQ(_chdir("D:\\ELSE"), 0);
+    ASSERT_EQ(_chdrive(4), 0);
+
+    // Room for one entry (20 or 22 characters with CR LF), not for two.
+    const int before = PLAYLIST_MAX_LENGTH - 31;
+    m_text = CString('x', before);
+    ScriptedUser user;
+    user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);  // once
+    BOOL result = TRUE;
+    const std::string text = search("C:\\TOP", "*.wav", TRUE, &result);
+    EXPECT_FALSE(result);
+
+    const std::string first = inListingOrder("TOP", { "MID", "LATER" }).front() == "MID"
+        ? "C:\\TOP\\MID\\LOW\\" + inListingOrder("TOP/MID/LOW", { "1.WAV", "2.WAV" }).front()
+        : "C:\\TOP\\LATER\\3.WAV";
+    ASSERT_GE(text.size(), static_cast<std::size_t>(before));
+    EXPECT_EQ(text.find_first_not_of('x'), static_cast<std::size_t>(before));
+    EXPECT_EQ(text.substr(before), first + "\r\n");
+    EXPECT_EQ(currentDrive(), 4);
+    EXPECT_EQ(cwdOf(3), "C:\\TOP\\MID");
+    EXPECT_EQ(cwdOf(4), "D:\\ELSE");
+}
+
+TEST_F(FileSearchTest, LinkBackOntoTheWalksPathIsNotEnteredAgain)
+{
+    directory("DIR/SUB");
+    directory("ELSEWHERE");
+    file("DIR/A.WAV");
+    file("DIR/SUB/B.WAV");
+    file("ELSEWHERE/E.WAV");
+    fs::create_directory_symlink(path("DIR"), path("DIR/SUB/back"));
+    fs::create_directory_symlink("..", path("DIR/up"));
+    fs::create_directory_symlink(path("ELSEWHERE"), path("DIR/SUB/away"));  // not a loop: followed
+
+    ScriptedUser user;  // a loop would end at the limit, with its message
+    BOOL result = FALSE;
+    const std::string text = search("C:\\DIR", "*.wav", TRUE, &result);
+    EXPECT_TRUE(result);
+    std::vector<std::string> expected = { "C:\\DIR\\A.WAV", "C:\\DIR\\SUB\\B.WAV", "C:\\DIR\\SUB\\away\\E.WAV" };
+    EXPECT_EQ(text, entries(expected));
+}
+
+TEST_F(FileSearchTest, NamesThatWouldBreakTheListAreSkipped)
+{
+    directory("DIR/line\nbreak");
+    file("DIR/line\nbreak/IN.WAV");
+    file("DIR/cr\r.wav");
+    file("DIR/lf\n.wav");
+    file("DIR/OK.WAV");
+    EXPECT_EQ(search("C:\\DIR"), "C:\\DIR\\OK.WAV\r\n");
+}
+
+TEST_F(FileSearchTest, NamesWithABackslashAreSkipped)
+{
+    // To a DOS path "a\b" is two names: it would name the file or enter the
+    // directory a/b, and going ".." from there would leave the walk in a.
+    directory("DIR/a\\b");
+    directory("DIR/a/b");
+    directory("DIR/z");
+    file("DIR/a\\b/IN.WAV");
+    file("DIR/a\\b.wav");
+    file("DIR/a/b/REAL.WAV");
+    file("DIR/z/Z.WAV");
+    ASSERT_EQ(_chdir("C:\\DIR"), 0);
+    EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
+    EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos; start = end + 2)
+        lines.emplace_back(m_text.view().substr(start, end - start));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string> { "C:\\DIR\\a\\b\\REAL.WAV", "C:\\DIR\\z\\Z.WAV" }));
+}
+
+TEST_F(FileSearchTest, NameThatLooksLikeADriveIsAName)
+{
+    directory("DIR/d:x");
+    directory("x", 'D');
+    file("DIR/d:x/IN.WAV");
+    file("x/OTHER.WAV", 'D');
+    EXPECT_EQ(search("C:\\DIR"), "C:\\DIR\\d:x\\IN.WAV\r\n");
+    EXPECT_EQ(cwdOf(4), "D:\\");
+}
+
+// While it lives, this thread obeys permission bits even with the rights of
+// root, so that a directory can be made impossible to enter. Without the
+// secure bit, access() would grant root every permitted capability again.
+class PermissionBitsApply {
+public:
+    PermissionBitsApply()
+        : m_savedBits(::prctl(PR_GET_SECUREBITS))
+    {
+        ::prctl(PR_SET_SECUREBITS, m_savedBits | SECBIT_NO_SETUID_FIXUP);
+        ::syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, m_saved, sizeof reduced);
+        for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
+            reduced[capability / 32].effective &= ~(1u << (capability % 32));
+        ::syscall(SYS_capset, &m_header, reduced);
+    }
+    ~PermissionBitsApply()
+    {
+        ::syscall(SYS_capset, &m_header, m_saved);
+        ::prctl(PR_SET_SECUREBITS, m_savedBits);
+    }
+    PermissionBitsApply(const PermissionBitsApply&) = delete;
+    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
+
+private:
+    int m_savedBits;
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct m_saved[2] {};
+};
+
+TEST_F(FileSearchTest, DirectoryThatCannotBeEnteredIsSkippedWithoutClimbing)
+{
+    // Going ".." after failing to enter LOCKED would leave the walk in C:\,
+    // where ONE is C:\ONE.
+    directory("DIR/LOCKED");
+    directory("DIR/ONE");
+    directory("ONE");
+    file("DIR/LOCKED/HIDDEN.WAV");
+    file("DIR/ONE/IN.WAV");
+    file("ONE/OUT.WAV");
+    ::chmod(path("DIR/LOCKED").c_str(), 0);
+    {
+        PermissionBitsApply bits;
+        ASSERT_NE(_chdir("C:\\DIR\\LOCKED"), 0);
+        ASSERT_EQ(_chdir("C:\\DIR"), 0);
+        EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
+        EXPECT_EQ(std::string(m_text), "C:\\DIR\\ONE\\IN.WAV\r\n");
+        EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
+    }
+    ::chmod(path("DIR/LOCKED").c_str(), 0755);
+}
+
+TEST_F(FileSearchTest, PathsLongerThanTheOldLimitAreAppendedWhole)
+{
+    // A tree almost as deep as the system allows.
+    const std::string level(100, 'n');
+    std::string relative = "DEEP";
+    while (path(relative + "/" + level + "/LONGEST.WAV").size() < PATH_MAX - 1)
+        relative += "/" + level;
+    directory(relative);
+    file(relative + "/LONGEST.WAV");
+    std::string dosPath = "C:\\" + relative + "\\LONGEST.WAV";
+    std::replace(dosPath.begin(), dosPath.end(), '/', '\\');
+    ASSERT_GT(dosPath.size(), 3000u);
+    EXPECT_EQ(search("C:\\DEEP"), dosPath + "\r\n");
+}
+
+TEST(AppendFoundName, FitsOrLeavesTheDirectory)
+{
+    struct Case {
+        const char* directory;
+        std::size_t size;
+        const char* result;  // null: does not fit
+    };
+    const Case cases[] = {
+        { "C:\\", 9, "C:\\A.WAV" },
+        { "C:\\", 8, nullptr },
+        { "C:\\DIR", 13, "C:\\DIR\\A.WAV" },
+        { "C:\\DIR", 12, nullptr },
+    };
+    for (const auto& c : cases) {
+        char buffer[32] = {};
+        std::strcpy(buffer, c.directory);
+        const BOOL fits = AppendFoundName(buffer, c.size, "A.WAV");
+        EXPECT_EQ(fits, c.result != nullptr ? TRUE : FALSE) << c.directory << " " << c.size;
+        EXPECT_STREQ(buffer, c.result != nullptr ? c.result : c.directory) << c.directory << " " << c.size;
+    }
+}
+
+TEST(AppendPlayListEntry, RefusesWithTheMessageAndKeepsTheText)
+{
+    CString text(CString('y', PLAYLIST_MAX_LENGTH - 5));
+    EXPECT_TRUE(AppendPlayListEntry(&text, "C:\\"));
+    EXPECT_EQ(text.GetLength(), PLAYLIST_MAX_LENGTH);
+    ScriptedUser user;
+    user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);
+    EXPECT_FALSE(AppendPlayListEntry(&text, ""));
+    EXPECT_EQ(text.GetLength(), PLAYLIST_MAX_LENGTH);
+}
+
+} // namespace
