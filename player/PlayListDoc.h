@@ -22,6 +22,7 @@ public:
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
 
+    void OnSearch();
     void OnFileSaveAs();
     void OnFileSave();
 

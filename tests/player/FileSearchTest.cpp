@@ -1,8 +1,13 @@
+// The recursive file search on generated trees: the order of the entries,
+// what is found and what is skipped, the size limit, and the current drive
+// and directories afterwards.
 #include "FileSearch.h"
 #include "PlayListDoc.h"
 
 #include "dos/TempDrives.h"
 #include "dos/dos.h"
+#include "framework/resources.h"
+#include "kernel/instance.h"
 #include "user/testing/ScriptedUser.h"
 #include "user/user.h"
 
@@ -57,6 +62,8 @@ protected:
     FileSearchTest()
         : m_drives("CD")
     {
+        // The limit message comes from the player's string table.
+        AfxRegisterResources(platform::kernel::programInstance(), AfxProgramResources());
     }
 
     std::string path(const std::string& relative, char drive = 'C') const { return m_drives.linuxPath(drive, relative); }
@@ -85,6 +92,7 @@ protected:
         return std::string(m_text);
     }
 
+    CWinApp m_app { "Ombrelo" };  // the caption of every message box
     TempDrives m_drives;
     CString m_text;
 };
@@ -414,7 +422,7 @@ TEST(AppendFoundName, FitsOrLeavesTheDirectory)
     }
 }
 
-TEST(AppendPlayListEntry, RefusesWithTheMessageAndKeepsTheText)
+TEST_F(FileSearchTest, AppendRefusesWithTheMessageAndKeepsTheText)
 {
     CString text(CString('y', PLAYLIST_MAX_LENGTH - 5));
     EXPECT_TRUE(AppendPlayListEntry(&text, "C:\\"));
