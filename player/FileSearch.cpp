@@ -55,6 +55,9 @@ BOOL AppendMatchingFiles(LPCSTR lpszPattern, CString* pPlayList, find_t& info)
     for (unsigned result = _dos_findfirst(lpszPattern, _A_RDONLY, &info); result == 0; result = _dos_findnext(&info)) {
         if (!nameableByDos(info.name) || !BuildFoundPath(info.name) || breaksLines(g_szFoundPath))
             continue;
+        // Only a path that names the file it was built from is of use.
+        if (_access(g_szFoundPath, _ACCESS_EXISTS) != 0)
+            continue;
         if (!AppendPlayListEntry(pPlayList, g_szFoundPath)) {
             _dos_findclose(&info);
             return FALSE;

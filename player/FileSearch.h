@@ -26,9 +26,10 @@ extern char g_szFoundPath[FOUND_PATH_SIZE];
 BOOL SearchDirectory(LPCSTR lpszDirectory, LPCSTR lpszPattern, BOOL bRecurse, CString* pPlayList);
 
 // Walks the current directory and, when bRecurse, its subdirectories; FALSE
-// only when the size limit stopped it. A file whose path holds CR or LF, a
-// name that a DOS path cannot name (it holds a backslash), a path that does
-// not fit g_szFoundPath and a directory that cannot be entered are skipped.
+// only when the size limit stopped it. A file whose path holds CR or LF or
+// does not fit g_szFoundPath, a name that no DOS path can name (one holding
+// a backslash, or not UTF-8) and a directory that cannot be entered are
+// skipped.
 BOOL SearchTree(LPCSTR lpszPattern, BOOL bRecurse, CString* pPlayList);
 
 // Appends lpszPath and CR LF when the text stays within PLAYLIST_MAX_LENGTH;

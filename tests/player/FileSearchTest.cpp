@@ -19,11 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <linux/capability.h>
-#include <linux/securebits.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -94,6 +90,8 @@ protected:
 
     CWinApp m_app { "Ombrelo" };  // the caption of every message box
     TempDrives m_drives;
+    // Any message box the test does not expect fails it.
+    ScriptedUser m_user;
     CString m_text;
 };
 
@@ -208,7 +206,6 @@ TEST_F(FileSearchTest, StartThatCannotBeMadeCurrentChangesNothing)
     file("DIR/A.WAV");
     ASSERT_EQ(_chdir("C:\\DIR"), 0);
     ASSERT_EQ(_chdir("D:\\"), 0);
-    ScriptedUser user;  // no message box may appear
     for (const char* start : { "Q:\\", "Q:\\DIR", "1:\\", "C:\\NOWHERE", "C:\\DIR\\A.WAV", "NOWHERE", "D:\\NOWHERE" }) {
         BOOL result = TRUE;
         EXPECT_EQ(search(start, "*.wav", TRUE, &result), "") << start;
@@ -228,16 +225,15 @@ TEST_F(FileSearchTest, LimitIsTheLastCharacterThatFits)
     };
     for (const Case c : { Case { 32757, true }, Case { 32758, false } }) {
         m_text = CString('x', c.before);
-        ScriptedUser user;
         if (!c.fits)
-            user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);
+            m_user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);
         BOOL result = FALSE;
         const std::string text = search("C:\\", "*.wav", TRUE, &result);
         EXPECT_EQ(result, c.fits ? TRUE : FALSE) << c.before;
         ASSERT_GE(text.size(), static_cast<std::size_t>(c.before));
         EXPECT_EQ(text.find_first_not_of('x'), c.fits ? static_cast<std::size_t>(c.before) : std::string::npos) << c.before;
         EXPECT_EQ(text.substr(c.before), c.fits ? "C:\\A.WAV\r\n" : "") << c.before;
-        user.verify();
+        m_user.verify();
     }
 }
 
@@ -256,8 +252,7 @@ TEST_F(FileSearchTest, LimitDeepInTheTreeStopsEverythingAndRestoresDirectories)
     // Room for one entry (20 or 22 characters with CR LF), not for two.
     const int before = PLAYLIST_MAX_LENGTH - 31;
     m_text = CString('x', before);
-    ScriptedUser user;
-    user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);  // once
+    m_user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);  // once
     BOOL result = TRUE;
     const std::string text = search("C:\\TOP", "*.wav", TRUE, &result);
     EXPECT_FALSE(result);
@@ -284,7 +279,7 @@ TEST_F(FileSearchTest, LinkBackOntoTheWalksPathIsNotEnteredAgain)
     fs::create_directory_symlink("..", path("DIR/up"));
     fs::create_directory_symlink(path("ELSEWHERE"), path("DIR/SUB/away"));  // not a loop: followed
 
-    ScriptedUser user;  // a loop would end at the limit, with its message
+    // A loop would end at the limit, with its message.
     BOOL result = FALSE;
     const std::string text = search("C:\\DIR", "*.wav", TRUE, &result);
     EXPECT_TRUE(result);
@@ -298,6 +293,7 @@ TEST_F(FileSearchTest, NamesThatWouldBreakTheListAreSkipped)
     file("DIR/line\nbreak/IN.WAV");
     file("DIR/cr\r.wav");
     file("DIR/lf\n.wav");
+    file("DIR/\xe9" "ab.wav");  // not UTF-8: no DOS path names it
     file("DIR/OK.WAV");
     EXPECT_EQ(search("C:\\DIR"), "C:\\DIR\\OK.WAV\r\n");
 }
@@ -312,6 +308,7 @@ TEST_F(FileSearchTest, NamesWithABackslashAreSkipped)
     file("DIR/a\\b/IN.WAV");
     file("DIR/a\\b.wav");
     file("DIR/a/b/REAL.WAV");
+    file("DIR/a/b.wav");
     file("DIR/z/Z.WAV");
     ASSERT_EQ(_chdir("C:\\DIR"), 0);
     EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
@@ -320,7 +317,7 @@ TEST_F(FileSearchTest, NamesWithABackslashAreSkipped)
     for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos; start = end + 2)
         lines.emplace_back(m_text.view().substr(start, end - start));
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string> { "C:\\DIR\\a\\b\\REAL.WAV", "C:\\DIR\\z\\Z.WAV" }));
+    EXPECT_EQ(lines, (std::vector<std::string> { "C:\\DIR\\a\\b.wav", "C:\\DIR\\a\\b\\REAL.WAV", "C:\\DIR\\z\\Z.WAV" }));
 }
 
 TEST_F(FileSearchTest, NameThatLooksLikeADriveIsAName)
@@ -333,56 +330,21 @@ TEST_F(FileSearchTest, NameThatLooksLikeADriveIsAName)
     EXPECT_EQ(cwdOf(4), "D:\\");
 }
 
-// While it lives, this thread obeys permission bits even with the rights of
-// root, so that a directory can be made impossible to enter. Without the
-// secure bit, access() would grant root every permitted capability again.
-class PermissionBitsApply {
-public:
-    PermissionBitsApply()
-        : m_savedBits(::prctl(PR_GET_SECUREBITS))
-    {
-        ::prctl(PR_SET_SECUREBITS, m_savedBits | SECBIT_NO_SETUID_FIXUP);
-        ::syscall(SYS_capget, &m_header, m_saved);
-        __user_cap_data_struct reduced[2];
-        std::memcpy(reduced, m_saved, sizeof reduced);
-        for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
-            reduced[capability / 32].effective &= ~(1u << (capability % 32));
-        ::syscall(SYS_capset, &m_header, reduced);
-    }
-    ~PermissionBitsApply()
-    {
-        ::syscall(SYS_capset, &m_header, m_saved);
-        ::prctl(PR_SET_SECUREBITS, m_savedBits);
-    }
-    PermissionBitsApply(const PermissionBitsApply&) = delete;
-    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
-
-private:
-    int m_savedBits;
-    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct m_saved[2] {};
-};
-
 TEST_F(FileSearchTest, DirectoryThatCannotBeEnteredIsSkippedWithoutClimbing)
 {
-    // Going ".." after failing to enter LOCKED would leave the walk in C:\,
-    // where ONE is C:\ONE.
-    directory("DIR/LOCKED");
+    // A name that is not UTF-8 is listed, but no DOS path can name it, so it
+    // cannot be made current. Going ".." after it would leave the walk in
+    // C:\, where ONE is C:\ONE.
+    directory("DIR/\xff\xfe");
     directory("DIR/ONE");
     directory("ONE");
-    file("DIR/LOCKED/HIDDEN.WAV");
+    file("DIR/\xff\xfe/IN.WAV");
     file("DIR/ONE/IN.WAV");
     file("ONE/OUT.WAV");
-    ::chmod(path("DIR/LOCKED").c_str(), 0);
-    {
-        PermissionBitsApply bits;
-        ASSERT_NE(_chdir("C:\\DIR\\LOCKED"), 0);
-        ASSERT_EQ(_chdir("C:\\DIR"), 0);
-        EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
-        EXPECT_EQ(std::string(m_text), "C:\\DIR\\ONE\\IN.WAV\r\n");
-        EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
-    }
-    ::chmod(path("DIR/LOCKED").c_str(), 0755);
+    ASSERT_EQ(_chdir("C:\\DIR"), 0);
+    EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
+    EXPECT_EQ(std::string(m_text), "C:\\DIR\\ONE\\IN.WAV\r\n");
+    EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
 }
 
 TEST_F(FileSearchTest, PathsLongerThanTheOldLimitAreAppendedWhole)
@@ -427,8 +389,7 @@ TEST_F(FileSearchTest, AppendRefusesWithTheMessageAndKeepsTheText)
     CString text(CString('y', PLAYLIST_MAX_LENGTH - 5));
     EXPECT_TRUE(AppendPlayListEntry(&text, "C:\\"));
     EXPECT_EQ(text.GetLength(), PLAYLIST_MAX_LENGTH);
-    ScriptedUser user;
-    user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);
+    m_user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);
     EXPECT_FALSE(AppendPlayListEntry(&text, ""));
     EXPECT_EQ(text.GetLength(), PLAYLIST_MAX_LENGTH);
 }
