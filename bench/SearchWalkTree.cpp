@@ -1,0 +1,90 @@
+#include "SearchWalkTree.h"
+
+#include "dos/PlatformConfig.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace bench {
+namespace {
+
+const char* const fileNames[FilesPerDirectory] = {
+    "take1.wav", "TAKE2.WAV", "Take3.Wav", "loop4.wav", "ding5.wav",
+    "song1.mid", "song2.MID", "notes.txt", "cover.jpg", "readme",
+};
+
+void writeFiles(const fs::path& directory)
+{
+    for (const char* name : fileNames)
+        std::ofstream(directory / name) << name;
+}
+
+} // namespace
+
+fs::path ensureSearchTree()
+{
+    const fs::path base = fs::path(OMBRELO_BENCH_DATA_DIR) / "search-walk";
+    const fs::path tree = base / "tree";
+    if (fs::exists(base / "complete"))
+        return tree;
+    fs::remove_all(base);
+    char name[32];
+    for (int top = 0; top < TopDirectories; ++top) {
+        std::snprintf(name, sizeof name, "dir%03d", top);
+        const fs::path topPath = tree / name;
+        fs::create_directories(topPath);
+        writeFiles(topPath);
+        for (int sub = 0; sub < SubDirectories; ++sub) {
+            std::snprintf(name, sizeof name, "Sub%02d", sub);
+            fs::create_directory(topPath / name);
+            writeFiles(topPath / name);
+        }
+    }
+    std::ofstream(base / "complete") << "";
+    return tree;
+}
+
+void mapTreeAsDriveC(const fs::path& tree)
+{
+    const fs::path ini = tree.parent_path() / "platform.ini";
+    std::ofstream(ini) << "[Drives]\nC=" << tree.string() << "\nZ=\n";
+    setenv("OMBRELO_PLATFORM_INI", ini.c_str(), 1);
+    platform::dos::reloadPlatformConfig();
+}
+
+double timeFind(const fs::path& tree, const char* pattern)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string root = tree.string();
+    char* argv[] = { const_cast<char*>("find"), const_cast<char*>(root.c_str()), const_cast<char*>("-iname"), const_cast<char*>(pattern), nullptr };
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawnp(&child, "find", &actions, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "cannot start find\n");
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "find failed\n");
+        std::exit(1);
+    }
+    return elapsed;
+}
+
+} // namespace bench
