@@ -1,4 +1,5 @@
 #include "PlayListDoc.h"
+#include "resource.h"
 
 #include "dos/dos.h"
 #include "kernel/CArchive.h"

@@ -4,6 +4,7 @@
 #include "PlayerFixture.h"
 #include "SearchDlg.h"
 
+#include "dos/DosPath.h"
 #include "dos/PlatformConfig.h"
 #include "dos/dos.h"
 #include "help/HelpTesting.h"
@@ -81,7 +82,7 @@ protected:
     // Ends the player, not saving the play list the search modified.
     void exitDiscarding()
     {
-        m_user.expectMessageBox("Ombrelo", "Save Changes to playlst?", MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDNO);
+        m_user.expectMessageBox("Ombrelo", "Save Changes to playlst?", MB_YESNOCANCEL, IDNO);
         exitPlayer();
         m_user.verify();
     }
@@ -90,6 +91,13 @@ protected:
     fs::path m_ini;
     std::string m_savedIni;
 };
+
+// A click on OK with the mouse, which first takes the focus from the
+// directory list (where Enter would open the selected directory instead).
+void clickOK(platform::user::testing::DialogScript& script)
+{
+    script.run([](HWND hDlg) { ::SetFocus(::GetDlgItem(hDlg, IDOK)); }).click(IDOK);
+}
 
 bool visible(HWND hDlg, int nID)
 {
@@ -146,7 +154,7 @@ TEST_F(SearchTest, StartDirectoryOfARootKeepsItsBackslash)
     for (const Case& c : cases) {
         startIn(c.current);
         CSearchDlg dlg(frame());
-        m_user.expectDialog(IDD_SEARCH).click(IDOK);
+        clickOK(m_user.expectDialog(IDD_SEARCH));
         ASSERT_EQ(dlg.DoModal(), IDOK) << c.current;
         m_user.verify();
         EXPECT_EQ(std::string(dlg.GetStartDirectory()), c.start);
@@ -166,7 +174,7 @@ TEST_F(SearchTest, FoundFilesAreAppendedAndTheViewShowsThemAllSelected)
     document()->m_strPlayList = "C:\\OLD.WAV\r\n";
     document()->UpdateAllViews(nullptr);
 
-    m_user.expectDialog(IDD_SEARCH).click(IDOK);
+    clickOK(m_user.expectDialog(IDD_SEARCH));
     command(ID_PLAYLIST_SEARCH);
     m_user.verify();
 
@@ -208,7 +216,7 @@ TEST_F(SearchTest, FileTypeAndCheckBoxDecideWhatIsSearched)
     for (const Case& c : cases) {
         document()->m_strPlayList.Empty();
         startIn("SOUNDS");
-        m_user.expectDialog(IDD_SEARCH).select(1136, c.fileType).check(IDC_SEARCH_SUBDIRS, c.subdirectories).click(IDOK);
+        clickOK(m_user.expectDialog(IDD_SEARCH).select(1136, c.fileType).check(IDC_SEARCH_SUBDIRS, c.subdirectories));
         command(ID_PLAYLIST_SEARCH);
         m_user.verify();
         EXPECT_EQ(text(), c.text) << c.name;
@@ -225,7 +233,7 @@ TEST_F(SearchTest, SearchFindingNothingSaysSoAndStillMarksTheListModified)
     document()->UpdateAllViews(nullptr);
     view()->GetListBox()->SendMessage(LB_SETSEL, FALSE, -1);
 
-    m_user.expectDialog(IDD_SEARCH).click(IDOK);
+    clickOK(m_user.expectDialog(IDD_SEARCH));
     m_user.expectMessageBox("Ombrelo", kNoMatchMessage, MB_OK, IDOK);
     command(ID_PLAYLIST_SEARCH);
     m_user.verify();
@@ -241,6 +249,11 @@ TEST_F(SearchTest, SearchFindingNothingSaysSoAndStillMarksTheListModified)
 TEST_F(SearchTest, HelpShowsTheSearchTopicAndTheDialogStays)
 {
     startPlayer();
+    // The program's help file is the one the build puts on the disk.
+    auto helpFile = platform::dos::linuxToDosPath(std::string(std::getenv("OMBRELO_DISK_DIR")) + "/ombrelo.hlp");
+    ASSERT_TRUE(helpFile);
+    const std::string strHelp = helpFile.value();
+    m_app->m_pszHelpFilePath = strHelp.c_str();
     startIn("SOUNDS");
     bool stillOpen = false;
     m_user.expectDialog(IDD_SEARCH)
@@ -248,9 +261,10 @@ TEST_F(SearchTest, HelpShowsTheSearchTopicAndTheDialogStays)
         .run([&](HWND hDlg) {
             stillOpen = ::IsWindowVisible(hDlg) != FALSE;
             const auto states = platform::help::helpViewerStates();
-            const bool shown = std::any_of(states.begin(), states.end(),
-                [](const auto& state) { return state.visible && state.context == HID_SEARCH_DIALOG; });
-            EXPECT_TRUE(shown);
+            ASSERT_FALSE(states.empty());
+            EXPECT_TRUE(states.back().visible);
+            EXPECT_EQ(states.back().context, HID_SEARCH_DIALOG);
+            EXPECT_EQ(states.back().notice, "");  // the file has that topic
         })
         .click(IDCANCEL);
     command(ID_PLAYLIST_SEARCH);
