@@ -20,7 +20,7 @@ bool breaksLines(const char* path)
 
 // A name with a backslash is two names to a DOS path: the path built from it
 // would name another file, and entering it another directory.
-bool nameableByDos(const char* name)
+bool isOneDosName(const char* name)
 {
     return std::strchr(name, '\\') == nullptr;
 }
@@ -53,7 +53,7 @@ BOOL EnterSubdirectory(const char* name)
 BOOL AppendMatchingFiles(LPCSTR lpszPattern, CString* pPlayList, find_t& info)
 {
     for (unsigned result = _dos_findfirst(lpszPattern, _A_RDONLY, &info); result == 0; result = _dos_findnext(&info)) {
-        if (!nameableByDos(info.name) || !BuildFoundPath(info.name) || breaksLines(g_szFoundPath))
+        if (!isOneDosName(info.name) || !BuildFoundPath(info.name) || breaksLines(g_szFoundPath))
             continue;
         // Only a path that names the file it was built from is of use.
         if (_access(g_szFoundPath, _ACCESS_EXISTS) != 0)
@@ -125,7 +125,7 @@ BOOL SearchTree(LPCSTR lpszPattern, BOOL bRecurse, CString* pPlayList)
         return TRUE;
 
     for (unsigned result = _dos_findfirst("*.*", _A_SUBDIR, &info); result == 0; result = _dos_findnext(&info)) {
-        if ((info.attrib & _A_SUBDIR) == 0 || isDotEntry(info.name) || !nameableByDos(info.name))
+        if ((info.attrib & _A_SUBDIR) == 0 || isDotEntry(info.name) || !isOneDosName(info.name))
             continue;
         // A directory that cannot be entered is skipped: going up from it
         // would leave the tree.

@@ -90,6 +90,7 @@ protected:
     fs::path m_driveD;
     fs::path m_ini;
     std::string m_savedIni;
+    std::string m_strHelp;
 };
 
 // A click on OK with the mouse, which first takes the focus from the
@@ -252,8 +253,8 @@ TEST_F(SearchTest, HelpShowsTheSearchTopicAndTheDialogStays)
     // The program's help file is the one the build puts on the disk.
     auto helpFile = platform::dos::linuxToDosPath(std::string(std::getenv("OMBRELO_DISK_DIR")) + "/ombrelo.hlp");
     ASSERT_TRUE(helpFile);
-    const std::string strHelp = helpFile.value();
-    m_app->m_pszHelpFilePath = strHelp.c_str();
+    m_strHelp = helpFile.value();  // the application reads it until it ends
+    m_app->m_pszHelpFilePath = m_strHelp.c_str();
     startIn("SOUNDS");
     bool stillOpen = false;
     m_user.expectDialog(IDD_SEARCH)
