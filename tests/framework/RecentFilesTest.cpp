@@ -71,9 +71,12 @@ TEST_F(RecentFiles, ChoosingAnEntryOpensItWithoutADialog)
     makeFile("B.TXT", "beta");
     ASSERT_NE(m_app->OpenDocumentFile("C:\\A.TXT"), nullptr);
     ASSERT_NE(m_app->OpenDocumentFile("C:\\B.TXT"), nullptr);
+    ASSERT_EQ(_chdir("C:\\WINDOWS"), 0);
     ScriptedUser user;  // no dialog, no question
     m_run->Command(ID_FILE_MRU_FILE2);
     EXPECT_EQ(document()->m_strText, "alpha");
+    char szDir[260] = {};
+    EXPECT_STREQ(_getcwd(szDir, sizeof szDir), "C:\\WINDOWS");  // the current directory stays
     EXPECT_EQ(recentMenu(), (std::vector<std::string>{"&1 C:\\A.TXT", "&2 C:\\B.TXT"}));
 }
 

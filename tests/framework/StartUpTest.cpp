@@ -29,3 +29,47 @@ TEST(StartUp, AMissingLibraryIsReportedAndTheProgramDoesNotStart)
 }
 
 } // namespace
+
+namespace {
+
+// A frame whose creation fails in its own OnCreate.
+class CFailingFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CFailingFrame)
+public:
+    int OnCreate(LPCREATESTRUCT) { return -1; }
+
+protected:
+    CFailingFrame() = default;
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CFailingFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CFailingFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+class CFailingApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CFailingFrame),
+            RUNTIME_CLASS(CSampleView)));
+        OnFileNew();
+        return TRUE;
+    }
+};
+
+TEST(StartUp, AFrameThatCannotBeCreatedIsReportedAndLeavesNoMainWindow)
+{
+    platform::dos::TempDrives drives("C");
+    CFailingApp app;
+    platform::framework::testing::ProgramRun run(app, AfxProgramResources(), kSampleModule);
+    ScriptedUser user;
+    user.expectMessageBox("Sample", "Failed to create empty document.", MB_OK, IDOK);
+    EXPECT_TRUE(run.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.GetFirstDocTemplate()->GetOnlyDocument(), nullptr);
+}
+
+} // namespace
