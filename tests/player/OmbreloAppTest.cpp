@@ -167,6 +167,23 @@ TEST_F(PlayerTest, SaveAsStartsInTheProgramDirectoryAndLeavesTheChosenOne)
     EXPECT_EQ(readFile("saved/b.omb"), "C:\\A.WAV\r\nC:\\B.WAV\r\n");
 }
 
+TEST_F(PlayerTest, SaveAsOfAnOpenedPlayListProposesItsNameInTheProgramDirectory)
+{
+    std::string path = writeFile("lists/mine.omb", "C:\\A.WAV\r\n");
+    startPlayer();
+    ASSERT_NE(m_app->OpenDocumentFile(path.c_str()), nullptr);
+    ::_chdir("C:\\lists");
+
+    std::string startDir;
+    m_user.expectDialogCaption("File Save As")
+        .run([&](HWND) { startDir = currentDirectory(); })
+        .expectText(1152, "mine.omb")
+        .click(IDCANCEL);
+    command(ID_FILE_SAVE_AS);
+    m_user.verify();
+    EXPECT_EQ(startDir, programDirectory());
+}
+
 TEST_F(PlayerTest, FirstSaveOfANewPlayListAsksForANameInTheProgramDirectory)
 {
     writeFile("saved/keep.txt", "");

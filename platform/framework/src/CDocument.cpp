@@ -253,7 +253,11 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
         if (pApp == nullptr)
             return FALSE;
         newName = m_strPathName;
-        if (bReplace && newName.IsEmpty()) {
+        if (bReplace && !newName.IsEmpty()) {
+            // Propose the file's name alone: the dialog starts in the current
+            // directory, which the program may have chosen for it.
+            newName = newName.Mid(newName.ReverseFind('\\') + 1);
+        } else if (bReplace) {
             // Propose the title, cut at the first character a file name
             // cannot hold, with the template's extension.
             newName = m_strTitle;
