@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End to end: starts the player in C:\SOUNDS on a virtual X display, runs
+# Search with the keyboard (Alt+L, R; Down onto the current directory,
+# Enter), saves the play list as C:\found.omb and quits through the menu,
+# then checks the saved file: the wave files of C:\SOUNDS, then those of
+# its subdirectory, each line ended by CR LF.
+#
+#   player_search.sh <disk directory>
+set -euo pipefail
+
+disk=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
+export XDG_RUNTIME_DIR=$work/run OMBRELO_PLATFORM_INI=$work/home/config/ombrelo/platform.ini
+export OMBRELO_TRACE=$work/trace.jsonl
+unset QT_QPA_PLATFORM
+mkdir -p "$HOME/SOUNDS/SUB" "$XDG_CONFIG_HOME/ombrelo" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
+for name in DING.WAV CHIMES.WAV SUB/TADA.WAV CANYON.MID; do
+  printf 'x' >"$HOME/SOUNDS/$name"
+done
+
+export DISK=$disk
+xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+  # Waits until the trace holds a line that matches, or fails after 20 s.
+  wait_trace() {
+    for _ in $(seq 200); do
+      grep -q -- "$1" "$OMBRELO_TRACE" 2>/dev/null && return 0
+      sleep 0.1
+    done
+    echo "player_search: the trace never showed $1" >&2
+    return 1
+  }
+  cd "$HOME/SOUNDS"
+  "$DISK/ombrelo.exe" &
+  player=$!
+  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - playlst\""
+  window=$(xdotool search --sync --name "^Ombrelo - playlst$" | head -n 1)
+  # No window manager runs: give the keyboard focus by hand.
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key r
+  wait_trace "\"ev\":\"dialog\",\"id\":1536"
+  sleep 0.5  # the first paint selects the top entry, C:\
+  # The directory list has the focus: Down onto SOUNDS, the current
+  # directory, and Enter searches there.
+  xdotool key Down Return
+  xdotool key --clearmodifiers ctrl+s
+  wait_trace "\"ev\":\"dialog\",.*\"caption\":\"File Save As\""
+  xdotool key --clearmodifiers Home shift+End
+  xdotool type --delay 20 "C:\\found.omb"
+  xdotool key Return
+  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - FOUND.OMB\""
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key x
+  wait "$player"
+'
+
+saved=$HOME/found.omb
+[ -f "$saved" ] || { echo "player_search: no play list was saved" >&2; exit 1; }
+# The files of C:\SOUNDS come in the order the file system lists them.
+first_two=$(head -n 2 "$saved" | sort | tr -d '\r')
+expected_two=$(printf 'C:\\SOUNDS\\CHIMES.WAV\nC:\\SOUNDS\\DING.WAV')
+if [ "$first_two" != "$expected_two" ] || [ "$(sed -n 3p "$saved")" != $'C:\\SOUNDS\\SUB\\TADA.WAV\r' ] \
+  || [ "$(wc -l <"$saved")" -ne 3 ] || [ "$(grep -c $'\r$' "$saved")" -ne 3 ]; then
+  echo "player_search: unexpected play list:" >&2
+  cat -A "$saved" >&2
+  exit 1
+fi
+echo "player_search: ok"
