@@ -144,6 +144,38 @@ TEST_F(DialogTest, FocusStartsOnTheFirstTabStopAndTabFollowsTemplateOrder)
     EXPECT_EQ(visited, (std::vector<int> { kName, kSubdirs, IDOK, IDCANCEL, kDontUpdate, kName, kDontUpdate }));
 }
 
+TEST_F(DialogTest, FocusMovesOfTheDialogSelectAnEditsTextSoTypingReplacesIt)
+{
+    std::vector<std::string> texts;
+    auto nameText = [](HWND d) {
+        char text[64] = {};
+        GetDlgItemText(d, kName, text, sizeof text);
+        return std::string(text);
+    };
+    platform::user::setModalHook([&](HWND d, UINT) {
+        pressKey(Qt::Key_B);
+        texts.push_back(nameText(d));
+        pressKey(Qt::Key_Tab);
+        pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        pressKey(Qt::Key_C);
+        texts.push_back(nameText(d));
+        SetFocus(GetDlgItem(d, kSubdirs));
+        pressKey(Qt::Key_N, Qt::AltModifier);
+        pressKey(Qt::Key_D);
+        texts.push_back(nameText(d));
+        EndDialog(d, IDOK);
+    });
+    DialogTemplate t = sampleTemplate();
+    t.controls[1].text = "*.omb";
+    // Asks the dialog manager for the initial focus.
+    DLGPROC focusByDefault = [](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        return message == WM_INITDIALOG ? TRUE : endWithButtonId(d, message, wParam, lParam);
+    };
+    DialogBoxIndirectParam(kInstance, &t, 0, focusByDefault, 0);
+    // Initial focus, Tab and the label's mnemonic each select the whole text.
+    EXPECT_EQ(texts, (std::vector<std::string> { "b", "c", "d" }));
+}
+
 TEST_F(DialogTest, LabelMnemonicFocusesTheNextControlAndCheckBoxMnemonicChecksIt)
 {
     runSample([](HWND d) {

@@ -46,14 +46,18 @@ Control* controlOf(HWND hwnd)
     return w != nullptr ? w->control.get() : nullptr;
 }
 
-bool canTakeFocus(HWND hwnd)
-{
-    return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
-}
+
 
 bool hasStyle(HWND hwnd, DWORD style)
 {
     return (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & style) != 0;
+}
+
+// A control's own visibility counts, not its dialog's: the initial focus is
+// chosen before a modal dialog is shown.
+bool canTakeFocus(HWND hwnd)
+{
+    return hasStyle(hwnd, WS_VISIBLE) && IsWindowEnabled(hwnd);
 }
 
 // The controls of a dialog in tab order.
@@ -87,6 +91,15 @@ void pressButton(HWND control)
     SendMessage(control, BM_CLICK, 0, 0);
 }
 
+// The dialog manager's own focus moves select an edit's whole text, so that
+// what the user types next replaces it.
+void focusControl(HWND control)
+{
+    SetFocus(control);
+    if (Control* c = controlOf(control); c != nullptr && c->isEdit() && !hasStyle(control, ES_MULTILINE))
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
 // What a mnemonic does to the control that carries it.
 void activateMnemonic(HWND dialog, HWND control)
 {
@@ -98,7 +111,7 @@ void activateMnemonic(HWND dialog, HWND control)
         for (++it; it != controls.end(); ++it) {
             if (canTakeFocus(*it) && controlOf(*it) != nullptr && !controlOf(*it)->isStatic()
                 && !controlOf(*it)->isGroupBox()) {
-                SetFocus(*it);
+                focusControl(*it);
                 return;
             }
         }
@@ -106,11 +119,11 @@ void activateMnemonic(HWND dialog, HWND control)
     }
     if (c != nullptr && c->isButton()) {
         if (!c->isPushButton())
-            SetFocus(control);
+            focusControl(control);
         pressButton(control);
         return;
     }
-    SetFocus(control);
+    focusControl(control);
 }
 
 bool handleMnemonic(HWND dialog, QChar letter)
@@ -250,7 +263,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
     HWND first = firstTabStop(dialog);
     if (SendMessage(dialog, WM_INITDIALOG, first, param) != FALSE && IsWindow(dialog)) {
         if (HWND focus = firstTabStop(dialog))
-            SetFocus(focus);
+            focusControl(focus);
     }
     if (!IsWindow(dialog))
         return 0;
@@ -406,9 +419,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         state = stateOf(dialog);
         if (state == nullptr)
             return result;
+        // FALSE from WM_INITDIALOG means the procedure set the focus itself.
+        if (message == WM_INITDIALOG)
+            return result;
         if (result != FALSE) {
             switch (message) {
-            case WM_INITDIALOG:
             case WM_CTLCOLOR:
                 return result;
             default:
@@ -444,7 +459,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         HWND target = LOWORD(static_cast<DWORD>(lParam)) != 0 ? static_cast<HWND>(wParam)
                                                             : GetNextDlgTabItem(dialog, focusedControl(dialog), wParam != 0);
         if (target != 0)
-            SetFocus(target);
+            focusControl(target);
         return 0;
     }
     default:
@@ -471,7 +486,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
         if (control || alt)
             return FALSE;
         if (HWND next = GetNextDlgTabItem(dialog, focus, shift ? TRUE : FALSE))
-            SetFocus(next);
+            focusControl(next);
         return TRUE;
     case VK_RETURN:
         if (alt || control)
@@ -492,7 +507,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
         bool previous = key == VK_LEFT || key == VK_UP;
         HWND next = GetNextDlgGroupItem(dialog, focus, previous ? TRUE : FALSE);
         if (next != 0 && next != focus) {
-            SetFocus(next);
+            focusControl(next);
             if (Control* c = controlOf(next); c != nullptr && c->isRadio()
                 && (GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
                 pressButton(next);
