@@ -126,9 +126,9 @@ int main()
     bench::useOneCore();
     const std::string directory = bench::scratchDirectory("mci-midi-render");
     double oursSpeed = 0, peerSpeed = 0, ratio = 0;
-    for (const Song& spec : kSongs) {
+    for (const Song& shape : kSongs) {
         const std::string song = directory + "/song.mid";
-        const auto bytes = bench::denseSong(spec.tracks, spec.notes, kSeconds);
+        const auto bytes = bench::denseSong(shape.tracks, shape.notes, kSeconds);
         bench::writeBytes(song, bytes);
         bench::usePlatformIni(directory, "[Sound]\noutput=file:" + directory + "/ours.wav\n");
         const std::string font = platform::mci::soundFontSetting();
@@ -146,7 +146,7 @@ int main()
         oursSpeed = audio / ours;
         peerSpeed = audio / peer;
         ratio = peer / ours;
-        std::printf("song: %zu bytes, %d parts of %d-note chords, %.1f s; SoundFont %s\n", bytes.size(), spec.tracks, spec.notes, audio, font.c_str());
+        std::printf("song: %zu bytes, %d parts of %d-note chords, %.1f s; SoundFont %s\n", bytes.size(), shape.tracks, shape.notes, audio, font.c_str());
         std::printf("  ours: %.3f s to render (%.1fx real time); FluidSynth alone: %.3f s (%.1fx); ratio %.3f\n", ours, oursSpeed, peer, peerSpeed, ratio);
     }
     std::printf("mci_midi_render: ours=%.1fx peer=%.1fx ratio=%.3f\n", oursSpeed, peerSpeed, ratio);
