@@ -67,6 +67,15 @@ if [ -z "$first" ] || [ -z "$opened" ] || [ "$first" -ge "$opened" ]; then
   echo "player_open: expected \"Ombrelo - playlst\" and then \"Ombrelo - E2E.OMB\"" >&2
   exit 1
 fi
+# The form is traced once at start, as the user first sees it: the play list
+# empty and all six transport buttons disabled.
+forms=$(sed -n '1,/"ev":"window"/p' "$OMBRELO_TRACE" | grep '"ev":"dialog","id":2,')
+if [ "$(printf '%s\n' "$forms" | grep -c .)" -ne 1 ] \
+  || ! printf '%s\n' "$forms" | grep -q '"disabled":\[102,106,113,101,104,115\]'; then
+  echo "player_open: expected one form event with the transport buttons disabled, got:" >&2
+  printf '%s\n' "$forms" >&2
+  exit 1
+fi
 # Exit wrote the opened file to the recent-file list.
 grep -qi '^File1=C:\\lists\\e2e.omb' "$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 echo "player_open: ok"

@@ -267,7 +267,10 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
     }
     if (!IsWindow(dialog))
         return 0;
-    traceDialog(dialog, t.id);
+    // A form (a child dialog) is filled by its owner after this, and traced
+    // by it then.
+    if (!child)
+        traceDialog(dialog, t.id);
     if (!modal && (t.style & WS_VISIBLE) != 0)
         ShowWindow(dialog, child ? SW_SHOWNA : SW_SHOW);
     return dialog;

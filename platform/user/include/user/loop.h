@@ -61,8 +61,9 @@ void resetDialogColors();
 
 // Writes the "dialog" trace event for a dialog or form: its caption and the
 // text of every static, edit and button by identifier, and the disabled
-// identifiers (controls without an identifier are left out). Dialogs trace themselves after WM_INITDIALOG; a form whose
-// controls are filled later traces itself with this.
+// identifiers (controls without an identifier are left out). Top-level
+// dialogs trace themselves after WM_INITDIALOG; a form (a child dialog) is
+// traced with this by its owner once it has filled it.
 void traceDialog(HWND dialog, UINT templateId);
 
 } // namespace platform::user
