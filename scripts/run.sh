@@ -20,6 +20,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   port=${OMBRELO_VNC_PORT:-5900}
   export QT_QPA_PLATFORM="vnc:size=1024x768:port=$port"
   echo "run: no display found; connect a VNC viewer to localhost:$port"
+  echo "run: the VNC server has no password and listens on every network interface: use it on a trusted network only"
 fi
 
 cd "$disk"
