@@ -23,6 +23,7 @@ struct Seen {
     LRESULT type = -1;
     LRESULT file = -1;
     int typeChanges = 0;
+    int focusAtOk = 0;
 };
 Seen g_seen;
 
@@ -46,6 +47,7 @@ BOOL directoryProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         g_seen.subdirs = IsDlgButtonChecked(dialog, kSubdirs);
         g_seen.type = SendDlgItemMessage(dialog, kTypes, CB_GETCURSEL, 0, 0);
         g_seen.file = SendDlgItemMessage(dialog, kFiles, LB_GETCARETINDEX, 0, 0);
+        g_seen.focusAtOk = GetDlgCtrlID(GetFocus());
         EndDialog(dialog, IDOK);
         return TRUE;
     }
@@ -108,6 +110,8 @@ TEST_F(ScriptedUserTest, DrivesADialogByControlIdentifier)
     EXPECT_EQ(g_seen.type, 1);
     EXPECT_EQ(g_seen.typeChanges, 1);
     EXPECT_EQ(g_seen.file, 2);
+    // As with a mouse, the button has the focus when it is pressed.
+    EXPECT_EQ(g_seen.focusAtOk, IDOK);
 }
 
 TEST_F(ScriptedUserTest, DialogsByCaptionAndEndCodes)

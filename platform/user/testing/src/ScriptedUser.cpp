@@ -155,6 +155,8 @@ DialogScript& DialogScript::click(int id)
         HWND control = usableControl(dialog, id, "click");
         if (control == 0)
             return false;
+        // A mouse click puts the focus on the button before it presses it.
+        SetFocus(control);
         SendMessage(control, BM_CLICK, 0, 0);
         return true;
     });
