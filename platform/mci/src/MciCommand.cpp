@@ -9,11 +9,10 @@
 #include "ElementPath.h"
 #include "Notifier.h"
 #include "SoundSettings.h"
+#include "dos/ascii.h"
 #include "kernel/trace.h"
 #include "mci/testing/MciTesting.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace platform::mci {
 namespace {
@@ -21,12 +20,6 @@ namespace {
 using testing::MciCall;
 
 testing::MciRecorder* g_recorder = nullptr;
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 const char* commandName(UINT message)
 {
@@ -82,7 +75,7 @@ DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, MciCall& call)
         if (parms->lpstrDeviceType == nullptr)
             return MCIERR_MISSING_PARAMETER;
         call.deviceType = parms->lpstrDeviceType;
-        typeName = lower(call.deviceType);
+        typeName = dos::toLower(call.deviceType);
     }
     if (flags & MCI_OPEN_ELEMENT) {
         if (parms->lpstrElementName == nullptr || *parms->lpstrElementName == '\0')

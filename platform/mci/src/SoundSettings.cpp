@@ -1,20 +1,12 @@
 #include "SoundSettings.h"
 
 #include "dos/PlatformConfig.h"
+#include "dos/ascii.h"
 
-#include <algorithm>
-#include <cctype>
 #include <sys/stat.h>
 
 namespace platform::mci {
 namespace {
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool isFile(const std::string& path)
 {
@@ -27,9 +19,9 @@ bool isFile(const std::string& path)
 OutputSetting outputSetting()
 {
     const std::string value = dos::platformSetting("Sound", "output", "device");
-    if (lower(value.substr(0, 5)) == "file:")
+    if (dos::toLower(value.substr(0, 5)) == "file:")
         return { OutputKind::File, value.substr(5) };
-    if (lower(value) == "null")
+    if (dos::toLower(value) == "null")
         return { OutputKind::Null, {} };
     return { OutputKind::Device, {} };
 }
@@ -46,10 +38,10 @@ std::string soundFontSetting()
 
 std::optional<std::string> deviceForExtension(std::string_view extension)
 {
-    const std::string wanted = lower(extension);
+    const std::string wanted = dos::toLower(extension);
     for (const auto& [key, value] : dos::platformSection("mci extensions"))
-        if (lower(key) == wanted)
-            return lower(value);
+        if (dos::toLower(key) == wanted)
+            return dos::toLower(value);
     if (wanted == "wav")
         return "waveaudio";
     if (wanted == "mid" || wanted == "rmi")
