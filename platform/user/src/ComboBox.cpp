@@ -7,21 +7,6 @@
 #include <strings.h>
 
 namespace platform::user {
-namespace {
-
-struct Quiet {
-    explicit Quiet(bool& flag)
-        : m_flag(flag)
-        , m_was(flag)
-    {
-        m_flag = true;
-    }
-    ~Quiet() { m_flag = m_was; }
-    bool& m_flag;
-    bool m_was;
-};
-
-} // namespace
 
 QWidget* ComboBox::createWidget(Window& window, QWidget* parent)
 {

@@ -31,6 +31,25 @@ public:
     virtual bool isGroupBox() const { return false; }
 };
 
+// Sets a control's quiet flag for a scope: changes the program makes to the
+// widget through messages send no notifications, as the user's changes do.
+class Quiet {
+public:
+    explicit Quiet(bool& flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
+    ~Quiet() { m_flag = m_was; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 std::unique_ptr<Control> makeControl(ClassKind kind);
 LRESULT controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

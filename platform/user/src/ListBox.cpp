@@ -26,18 +26,6 @@ protected:
     }
 };
 
-struct Quiet {
-    explicit Quiet(bool& flag)
-        : m_flag(flag)
-        , m_was(flag)
-    {
-        m_flag = true;
-    }
-    ~Quiet() { m_flag = m_was; }
-    bool& m_flag;
-    bool m_was;
-};
-
 } // namespace
 
 QWidget* ListBox::createWidget(Window& window, QWidget* parent)
