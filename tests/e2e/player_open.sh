@@ -9,30 +9,14 @@
 set -euo pipefail
 
 disk=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# A home of its own: drive C: is this home, the profile goes below it.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
-export XDG_RUNTIME_DIR=$work/run OMBRELO_PLATFORM_INI=$work/home/config/ombrelo/platform.ini
-export OMBRELO_TRACE=$work/trace.jsonl
-unset QT_QPA_PLATFORM
-mkdir -p "$HOME/lists" "$XDG_CONFIG_HOME/ombrelo" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
+source "$(dirname "$0")/e2e-lib.sh"
+e2e_home
+mkdir -p "$HOME/lists"
 printf 'C:\\SOUNDS\\DING.WAV\r\nC:\\SOUNDS\\CHIMES.WAV\r\nC:\\MUSIC\\CANYON.MID\r\n' >"$HOME/lists/e2e.omb"
 
-export DISK=$disk SHOT=${SCREENSHOT:-}
+export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh SHOT=${SCREENSHOT:-}
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  # Waits until the trace holds a line that matches, or fails after 20 s.
-  wait_trace() {
-    for _ in $(seq 200); do
-      grep -q -- "$1" "$OMBRELO_TRACE" 2>/dev/null && return 0
-      sleep 0.1
-    done
-    echo "player_open: the trace never showed $1" >&2
-    return 1
-  }
+  source "$E2E_LIB"
   cd "$HOME"
   "$DISK/ombrelo.exe" &
   player=$!

@@ -12,16 +12,9 @@
 set -euo pipefail
 
 disk=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
-export XDG_RUNTIME_DIR=$work/run OMBRELO_PLATFORM_INI=$work/home/config/ombrelo/platform.ini
-export OMBRELO_TRACE=$work/trace.jsonl
-unset QT_QPA_PLATFORM
-mkdir -p "$HOME/lists" "$HOME/sounds" "$XDG_CONFIG_HOME/ombrelo" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
+source "$(dirname "$0")/e2e-lib.sh"
+e2e_home
+mkdir -p "$HOME/lists" "$HOME/sounds"
 
 # A silent wave file: 75 s of 8-bit mono at 8000 Hz.
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
@@ -35,17 +28,9 @@ bytes=$((75 * 8000))
 printf 'C:\\sounds\\long.wav\r\n' >"$HOME/lists/play.omb"
 printf '[Recent File List]\r\nFile1=C:\\lists\\play.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
-export DISK=$disk SHOT=${SCREENSHOT:-}
+export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh SHOT=${SCREENSHOT:-}
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  # Waits until the trace holds a line that matches, or fails after 20 s.
-  wait_trace() {
-    for _ in $(seq 200); do
-      grep -q -- "$1" "$OMBRELO_TRACE" 2>/dev/null && return 0
-      sleep 0.1
-    done
-    echo "player_play: the trace never showed $1" >&2
-    return 1
-  }
+  source "$E2E_LIB"
   cd "$HOME"
   "$DISK/ombrelo.exe" &
   player=$!
