@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +149,51 @@ TEST_F(FindTest, RecordCarriesAttributesSizeAndDate)
     EXPECT_GE(info.wr_date & 31, 1);
     EXPECT_LE(info.wr_time >> 11, 23);
     EXPECT_EQ(_dos_findnext(&info), _DOS_NO_MORE_FILES);
+}
+
+TEST_F(FindTest, EachEntryCarriesItsOwnTime)
+{
+    // Times a second, two seconds, a day and years apart in one directory,
+    // and one before 1980, which DOS shows as its first day.
+    struct Case {
+        const char* name;
+        int year, month, day, hour, minute, second;
+        long nanoseconds;
+        unsigned short dosDate, dosTime;
+    };
+    const Case cases[] = {
+        { "a.wav", 2001, 2, 3, 4, 5, 6, 0, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 3 },
+        { "b.wav", 2001, 2, 3, 4, 5, 6, 900000000, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 3 },
+        { "c.wav", 2001, 2, 3, 4, 5, 8, 0, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 4 },
+        { "d.wav", 2001, 2, 4, 4, 5, 8, 0, (21 << 9) | (2 << 5) | 4, (4 << 11) | (5 << 5) | 4 },
+        { "e.wav", 2001, 2, 3, 4, 5, 6, 0, (21 << 9) | (2 << 5) | 3, (4 << 11) | (5 << 5) | 3 },
+        { "f.wav", 1975, 6, 1, 12, 0, 0, 0, (1 << 5) | 1, 0 },
+        { "g.wav", 2019, 12, 31, 23, 59, 59, 0, (39 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29 },
+    };
+    fs::create_directory(path("TIMES"));
+    for (const auto& item : cases) {
+        const std::string file = path("TIMES") + "/" + item.name;
+        touch(file);
+        tm local {};
+        local.tm_year = item.year - 1900;
+        local.tm_mon = item.month - 1;
+        local.tm_mday = item.day;
+        local.tm_hour = item.hour;
+        local.tm_min = item.minute;
+        local.tm_sec = item.second;
+        local.tm_isdst = -1;
+        const timespec times[2] = { { ::mktime(&local), item.nanoseconds }, { ::mktime(&local), item.nanoseconds } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << item.name;
+    }
+    std::map<std::string, std::pair<unsigned short, unsigned short>> found;
+    find_t info;
+    for (unsigned result = _dos_findfirst("C:\\TIMES\\*.wav", _A_NORMAL, &info); result == 0; result = _dos_findnext(&info))
+        found[info.name] = { info.wr_date, info.wr_time };
+    ASSERT_EQ(found.size(), std::size(cases));
+    for (const auto& item : cases) {
+        EXPECT_EQ(found[item.name].first, item.dosDate) << item.name;
+        EXPECT_EQ(found[item.name].second, item.dosTime) << item.name;
+    }
 }
 
 TEST_F(FindTest, OrderIsTheFileSystemsOrder)

@@ -23,10 +23,9 @@ bool earlier(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-void toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date)
+void convertTime(time_t seconds, std::uint16_t& time, std::uint16_t& date)
 {
     tm local {};
-    const time_t seconds = when.tv_sec;
     if (::localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) {
         time = 0;
         date = (1 << 5) | 1;  // 1 January 1980, the first day DOS can name
@@ -56,16 +55,16 @@ DirectoryListing::~DirectoryListing()
         ::close(m_fd);
 }
 
-Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std::string& linuxPath, std::vector<std::string> ancestors)
+Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std::string& linuxPath, std::size_t depth)
 {
     auto& last = lastListing();
-    if (last && last->m_reusable && last->m_path == linuxPath && last->m_ancestors == ancestors) {
+    if (last && last->m_reusable && last->m_path == linuxPath && last->m_depth == depth) {
         struct stat info;
         if (::stat(linuxPath.c_str(), &info) == 0 && stampOf(info) == last->m_stamp)
             return last;
     }
     std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
-    listing->m_ancestors = std::move(ancestors);
+    listing->m_depth = depth;
     auto done = listing->read(linuxPath);
     if (!done)
         return Error { done.error() };
@@ -194,16 +193,29 @@ void DirectoryListing::setDetails(Entry& entry, const struct stat& info)
     toDosTime(info.st_mtim, entry.details.time, entry.details.date);
 }
 
+void DirectoryListing::toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date)
+{
+    if (!m_converted.known || m_converted.seconds != when.tv_sec) {
+        m_converted.seconds = when.tv_sec;
+        convertTime(when.tv_sec, m_converted.time, m_converted.date);
+        m_converted.known = true;
+    }
+    time = m_converted.time;
+    date = m_converted.date;
+}
+
 bool DirectoryListing::leadsOntoPath(const struct stat& info)
 {
     if (!m_ancestorIdsRead) {
         m_ancestorIdsRead = true;
-        std::vector<std::string> paths = m_ancestors;
-        paths.push_back(m_path);
-        for (const auto& path : paths) {
+        // The directory itself, then each parent by its name up to the root.
+        std::string path = m_path;
+        for (std::size_t level = 0; level <= m_depth; ++level) {
             struct stat ancestor;
             if (::stat(path.c_str(), &ancestor) == 0)
                 m_ancestorIds.emplace_back(ancestor.st_dev, ancestor.st_ino);
+            const std::size_t cut = path.rfind('/');
+            path.resize(cut == 0 ? 1 : cut);  // the parent of "/x" is "/"
         }
     }
     return std::find(m_ancestorIds.begin(), m_ancestorIds.end(), std::make_pair(info.st_dev, info.st_ino)) != m_ancestorIds.end();

@@ -27,10 +27,11 @@ public:
         std::uint64_t size = 0;
     };
 
-    // ancestors: the Linux directories from the drive's root down to this
-    // one's parent, so that a link back onto the walk's own path is never
-    // found as a directory.
-    static Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::vector<std::string> ancestors);
+    // depth: how many names below the drive's root linuxPath is. The Linux
+    // directories from there down to this one's parent are its ancestors,
+    // so that a link back onto the walk's own path is never found as a
+    // directory.
+    static Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::size_t depth);
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
@@ -60,6 +61,14 @@ private:
         timespec changed {};
         bool operator==(const Stamp& other) const;
     };
+    // The last modification time converted: the entries of one directory
+    // mostly share a few seconds.
+    struct ConvertedTime {
+        time_t seconds = 0;
+        std::uint16_t time = 0;
+        std::uint16_t date = 0;
+        bool known = false;
+    };
 
     DirectoryListing() = default;
     static Stamp stampOf(const struct stat& info);
@@ -67,14 +76,16 @@ private:
     void statEntry(Entry& entry);
     void setDetails(Entry& entry, const struct stat& info);
     bool leadsOntoPath(const struct stat& info);
+    void toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date);
 
     int m_fd = -1;
     std::string m_path;
-    std::vector<std::string> m_ancestors;
+    std::size_t m_depth = 0;
     std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need
     bool m_ancestorIdsRead = false;
     struct stat m_info {};  // the directory itself, for its "." entry
     Stamp m_stamp;
+    ConvertedTime m_converted;
     bool m_reusable = false;
     std::string m_names;
     std::vector<Entry> m_entries;

@@ -79,17 +79,6 @@ bool advance(Search& search, find_t* info)
     return false;
 }
 
-std::vector<std::string> ancestorsOf(const DosLocation& location)
-{
-    std::vector<std::string> ancestors;
-    std::string path = location.linuxPath;
-    for (std::size_t i = 0; i < location.names.size(); ++i) {
-        path = path.substr(0, path.rfind('/'));
-        ancestors.push_back(path.empty() ? "/" : path);
-    }
-    return ancestors;
-}
-
 // ---- helpers ------------------------------------------------------------------
 
 int fail(int error)
@@ -155,7 +144,7 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
         errno = ENOENT;
         return _DOS_PATH_NOT_FOUND;
     }
-    auto listing = DirectoryListing::open(location->linuxPath, ancestorsOf(location.value()));
+    auto listing = DirectoryListing::open(location->linuxPath, location->names.size());
     if (!listing) {
         errno = listing.error();
         return _DOS_PATH_NOT_FOUND;
