@@ -95,6 +95,8 @@ TEST(Drives, ChdirPerDrive)
         { "..", 0, "C:\\Sounds", "D:\\" },
         { ".\\SUB\\.", 0, "C:\\Sounds\\Sub", "D:\\" },
         { "\\", 0, "C:\\", "D:\\" },
+        { "\\Sounds\\Sub", 0, "C:\\Sounds\\Sub", "D:\\" },
+        { "\\Sounds\\Sub\\..\\..", 0, "C:\\", "D:\\" },
         { "\\SOUNDS/sub", 0, "C:\\Sounds\\Sub", "D:\\" },   // either slash
         { "D:OTHER", 0, "C:\\Sounds\\Sub", "D:\\Other" },   // the other drive only
         { "D:..", 0, "C:\\Sounds\\Sub", "D:\\" },
@@ -178,6 +180,7 @@ TEST(Drives, PathsResolveWithoutRegardToCase)
     std::ofstream(drives.linuxPath('C', "Sounds/Jazz/Take5.WAV")) << "x";
     std::ofstream(drives.linuxPath('C', "Sounds/same")) << "lower";
     std::ofstream(drives.linuxPath('C', "Sounds/SAME")) << "upper";
+    fs::create_directory_symlink(drives.linuxPath('C', "Sounds"), drives.linuxPath('C', "Link"));
     struct Case {
         const char* dos;
         const char* linux;  // relative to the root; nullptr: fails
@@ -192,6 +195,14 @@ TEST(Drives, PathsResolveWithoutRegardToCase)
         { "C:\\nothere\\New.txt", nullptr, false },
         { "C:\\Sounds\\\xC3\x28", nullptr, false },    // not UTF-8
         { "C:\\Sounds\\caf\xC3\xA9", "Sounds/caf\xC3\xA9", false },
+        { "C:\\Sounds\\Jazz\\Take5.WAV", "Sounds/Jazz/Take5.WAV", true },   // exact throughout
+        { "C:\\Sounds\\Jazz\\take5.wav", "Sounds/Jazz/Take5.WAV", true },   // only the last differs
+        { "C:\\Sounds\\Jazz\\Take6.WAV", "Sounds/Jazz/Take6.WAV", false },
+        { "C:\\Sounds\\Jazz\\..\\SAME", "Sounds/SAME", true },           // ".." by the names
+        { "C:\\Sounds/.\\Jazz//Take5.WAV", "Sounds/Jazz/Take5.WAV", true },
+        { "C:\\Link\\Jazz\\Take5.WAV", "Link/Jazz/Take5.WAV", true },       // a link stays by its name
+        { "C:\\Link\\Jazz\\..\\same", "Link/same", true },
+        { "C:\\Sounds\\same\\x", nullptr, false },                         // below a file
     };
     for (const auto& c : cases) {
         auto location = resolveDosPath(c.dos);
@@ -204,6 +215,12 @@ TEST(Drives, PathsResolveWithoutRegardToCase)
         EXPECT_EQ(location->exists(), c.exists) << c.dos;
     }
     EXPECT_EQ(resolveDosPath("C:\\SOUNDS\\JAZZ")->dosPath(), "C:\\Sounds\\Jazz");
+    EXPECT_EQ(resolveDosPath("C:\\Sounds\\Jazz\\Take5.WAV")->dosPath(), "C:\\Sounds\\Jazz\\Take5.WAV");
+    ASSERT_EQ(_chdir("C:\\Sounds"), 0);
+    auto relative = resolveDosPath("Jazz\\Take5.WAV");
+    ASSERT_TRUE(relative);
+    EXPECT_EQ(relative->dosPath(), "C:\\Sounds\\Jazz\\Take5.WAV");
+    EXPECT_EQ(relative->existing, 3u);
     EXPECT_EQ(resolveDosPath("Q:\\x").error(), ENODEV);
     EXPECT_EQ(resolveDosPath("C:\\a\xFF").error(), EINVAL);
 }

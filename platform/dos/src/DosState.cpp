@@ -66,6 +66,38 @@ Result<std::optional<std::string>> findName(const std::string& directory, std::s
     return found;
 }
 
+// The path's names as they are written, when every one of them exists under
+// location exactly so: a single look-up instead of one a name. Empty when it
+// takes the name-by-name walk (a "..", a name that is not valid, a name to
+// find without regard to case, or a failure to report as that walk does).
+std::optional<DosLocation> lookUpWhole(const DosLocation& location, std::string_view dosPath, struct stat* followed)
+{
+    DosLocation whole = location;
+    std::size_t start = 0;
+    while (start <= dosPath.size()) {
+        std::size_t end = start;
+        while (end < dosPath.size() && !isSeparator(dosPath[end]))
+            ++end;
+        const std::string_view name = dosPath.substr(start, end - start);
+        start = end + 1;
+        if (name.empty() || name == ".")
+            continue;
+        if (name == ".." || !validName(name))
+            return std::nullopt;
+        whole.names.emplace_back(name);
+        whole.linuxPath = joinLinux(whole.linuxPath, name);
+    }
+    // One name costs one look-up either way.
+    if (whole.names.size() < location.names.size() + 2)
+        return std::nullopt;
+    struct stat own;
+    struct stat* info = followed != nullptr ? followed : &own;
+    if ((followed != nullptr ? ::stat(whole.linuxPath.c_str(), info) : ::lstat(whole.linuxPath.c_str(), info)) != 0)
+        return std::nullopt;
+    whole.existing = whole.names.size();
+    return whole;
+}
+
 } // namespace
 
 std::string joinLinux(const std::string& directory, std::string_view name)
@@ -215,6 +247,10 @@ Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* inf
         location.linuxPath = table.root;
     } else {
         location = table.current;
+    }
+    if (location.exists()) {
+        if (auto whole = lookUpWhole(location, dosPath, info))
+            return std::move(*whole);
     }
 
     bool looked = false;  // info holds the status of the path so far
