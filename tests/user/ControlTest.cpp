@@ -142,6 +142,26 @@ TEST_F(ControlTest, ListBoxAppendsAndRefusesBadIndexes)
     EXPECT_EQ(send(kList, LB_GETCOUNT), 0);
 }
 
+TEST_F(ControlTest, FindStringSearchesAfterTheStartWithoutRegardToCaseAndWraps)
+{
+    for (const char* entry : { "Ding.wav", "chimes.wav", "DING2.WAV" })
+        send(kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+    struct Case {
+        WPARAM start;
+        const char* prefix;
+        LRESULT found;
+    };
+    const Case cases[] = {
+        { WPARAM(-1), "ding", 0 }, { 0, "ding", 2 }, { 2, "ding", 0 }, { WPARAM(-1), "CHI", 1 },
+        { WPARAM(-1), "tada", LB_ERR },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(send(kList, LB_FINDSTRING, c.start, reinterpret_cast<LPARAM>(c.prefix)), c.found) << c.start << c.prefix;
+    // The combo box's list searches the same way: "1" after item 0 ("1") is "10".
+    EXPECT_EQ(send(kCombo, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>("1")), 9);
+    EXPECT_EQ(send(kCombo, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("7")), 6);
+}
+
 TEST_F(ControlTest, CaretAndSelectionAreIndependent)
 {
     EXPECT_EQ(send(kList, LB_GETCARETINDEX), 0) << "an empty list has its caret on 0";

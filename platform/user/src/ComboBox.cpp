@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <cstring>
-#include <strings.h>
 
 namespace platform::user {
 
@@ -56,21 +54,6 @@ LRESULT ComboBox::insert(LRESULT index, const char* text)
     if (dropDownList())
         m_combo->setCurrentIndex(shown < 0 ? -1 : (shown >= index ? shown + 1 : shown));
     return index;
-}
-
-LRESULT ComboBox::find(LRESULT start, const char* prefix) const
-{
-    if (prefix == nullptr || m_entries.empty())
-        return CB_ERR;
-    std::size_t length = std::strlen(prefix);
-    std::size_t count = m_entries.size();
-    std::size_t first = (start < 0 || start >= static_cast<LRESULT>(count)) ? 0 : static_cast<std::size_t>(start) + 1;
-    for (std::size_t step = 0; step < count; ++step) {
-        std::size_t i = (first + step) % count;
-        if (strncasecmp(m_entries[i].text.c_str(), prefix, length) == 0)
-            return static_cast<LRESULT>(i);
-    }
-    return CB_ERR;
 }
 
 std::string ComboBox::shownText() const
@@ -150,9 +133,9 @@ LRESULT ComboBox::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPa
     case CB_GETLBTEXTLEN:
         return valid(index) ? static_cast<LRESULT>(m_entries[static_cast<std::size_t>(index)].text.size()) : CB_ERR;
     case CB_FINDSTRING:
-        return find(index, text);
+        return findEntry(m_entries, index, text);
     case CB_SELECTSTRING: {
-        LRESULT found = find(index, text);
+        LRESULT found = findEntry(m_entries, index, text);
         if (found == CB_ERR)
             return CB_ERR;
         Quiet quiet(m_quiet);

@@ -20,14 +20,10 @@ public:
     int heightFor(int requested) const override;
 
 private:
-    struct Entry {
-        std::string text;
-        DWORD data = 0;
-    };
+    using Entry = ListEntry;
     bool dropDownList() const { return (m_style & CBS_TYPEMASK) == CBS_DROPDOWNLIST; }
     bool valid(LRESULT index) const { return index >= 0 && index < static_cast<LRESULT>(m_entries.size()); }
     LRESULT insert(LRESULT index, const char* text);
-    LRESULT find(LRESULT start, const char* prefix) const;
     std::string shownText() const;
 
     DWORD m_style = 0;

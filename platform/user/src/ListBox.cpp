@@ -3,8 +3,6 @@
 #include <QListWidget>
 #include <QScrollBar>
 
-#include <cstring>
-#include <strings.h>
 
 namespace platform::user {
 namespace {
@@ -139,21 +137,6 @@ LRESULT ListBox::setCaret(LRESULT index)
     return LB_OKAY;
 }
 
-LRESULT ListBox::find(LRESULT start, const char* prefix) const
-{
-    if (prefix == nullptr || m_entries.empty())
-        return LB_ERR;
-    std::size_t length = std::strlen(prefix);
-    std::size_t count = m_entries.size();
-    std::size_t first = (start < 0 || start >= static_cast<LRESULT>(count)) ? 0 : static_cast<std::size_t>(start) + 1;
-    for (std::size_t step = 0; step < count; ++step) {
-        std::size_t i = (first + step) % count;
-        if (strncasecmp(m_entries[i].text.c_str(), prefix, length) == 0)
-            return static_cast<LRESULT>(i);
-    }
-    return LB_ERR;
-}
-
 LRESULT ListBox::handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
 {
     if (m_list == nullptr) {
@@ -227,9 +210,9 @@ LRESULT ListBox::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
     case LB_GETTEXTLEN:
         return valid(index) ? static_cast<LRESULT>(m_entries[static_cast<std::size_t>(index)].text.size()) : LB_ERR;
     case LB_FINDSTRING:
-        return find(index, text);
+        return findEntry(m_entries, index, text);
     case LB_SELECTSTRING: {
-        LRESULT found = find(index, text);
+        LRESULT found = findEntry(m_entries, index, text);
         if (found == LB_ERR)
             return LB_ERR;
         if (multiple())

@@ -18,10 +18,7 @@ public:
     bool wantsArrows() const override { return true; }
 
 private:
-    struct Entry {
-        std::string text;
-        DWORD data = 0;
-    };
+    using Entry = ListEntry;
     bool multiple() const { return (m_style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0; }
     bool valid(LRESULT index) const { return index >= 0 && index < static_cast<LRESULT>(m_entries.size()); }
     LRESULT insert(Window& window, LRESULT index, const char* text);
@@ -31,7 +28,6 @@ private:
     LRESULT setCaret(LRESULT index);
     LRESULT caret() const;
     bool isSelected(LRESULT index) const;
-    LRESULT find(LRESULT start, const char* prefix) const;
 
     DWORD m_style = 0;
     std::vector<Entry> m_entries;
