@@ -74,3 +74,18 @@ BOOL VerQueryValue(const void* lpvBlock, LPCSTR lpszSubBlock, void** lplpBuffer,
     *lpuLen = static_cast<UINT>(value->size());
     return TRUE;
 }
+
+// FIXME: installation is not there yet; both calls report failure.
+UINT VerFindFile(UINT, LPCSTR, LPCSTR, LPCSTR, LPSTR szCurDir, UINT* lpuCurDirLen, LPSTR szDestDir, UINT* lpuDestDirLen)
+{
+    if (szCurDir != nullptr && lpuCurDirLen != nullptr && *lpuCurDirLen > 0)
+        szCurDir[0] = '\0';
+    if (szDestDir != nullptr && lpuDestDirLen != nullptr && *lpuDestDirLen > 0)
+        szDestDir[0] = '\0';
+    return VFF_BUFFTOOSMALL;
+}
+
+DWORD VerInstallFile(UINT, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPSTR, UINT*)
+{
+    return VIF_CANNOTREADSRC;
+}

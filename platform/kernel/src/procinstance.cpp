@@ -1,0 +1,5 @@
+#include "kernel/procinstance.h"
+
+FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE) { return lpProc; }
+
+void FreeProcInstance(FARPROC) { }
