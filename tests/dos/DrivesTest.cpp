@@ -27,7 +27,7 @@ std::string cwd(int drive = 0, int size = 128)
 std::string dosOf(const std::string& linuxPath)
 {
     auto path = linuxToDosPath(linuxPath);
-    return path ? path.value() : "<error " + std::to_string(path.error()) + ">";
+    return path ? path.value() : "<error " + std::to_string(path.error().code) + ">";
 }
 
 TEST(Drives, DefaultsAreHomeAndRoot)
@@ -221,8 +221,8 @@ TEST(Drives, PathsResolveWithoutRegardToCase)
     ASSERT_TRUE(relative);
     EXPECT_EQ(relative->dosPath(), "C:\\Sounds\\Jazz\\Take5.WAV");
     EXPECT_EQ(relative->existing, 3u);
-    EXPECT_EQ(resolveDosPath("Q:\\x").error(), ENODEV);
-    EXPECT_EQ(resolveDosPath("C:\\a\xFF").error(), EINVAL);
+    EXPECT_EQ(resolveDosPath("Q:\\x").error().code, ENODEV);
+    EXPECT_EQ(resolveDosPath("C:\\a\xFF").error().code, EINVAL);
 }
 
 TEST(Drives, LinuxPathsMapToTheDriveWithTheLongestRoot)

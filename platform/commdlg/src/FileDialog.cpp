@@ -2,7 +2,7 @@
 
 #include "dos/DosPath.h"
 #include "dos/Wildcard.h"
-#include "dos/ascii.h"
+#include "base/ascii.h"
 #include "dos/dos.h"
 #include "user/user.h"
 
@@ -35,7 +35,7 @@ int driveNumber(const std::string& dosPath)
 {
     if (dosPath.size() < 2 || dosPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(dosPath[0])))
         return 0;
-    return dos::asciiUpper(dosPath[0]) - 'A' + 1;
+    return base::asciiUpper(dosPath[0]) - 'A' + 1;
 }
 
 std::string joinPath(const std::string& directory, const std::string& name)
@@ -59,7 +59,7 @@ std::vector<std::string> listNames(const std::string& directory, bool directorie
     }
     _dos_findclose(&info);
     std::sort(names.begin(), names.end(),
-        [](const std::string& a, const std::string& b) { return dos::compareNoCase(a, b) < 0; });
+        [](const std::string& a, const std::string& b) { return base::compareNoCase(a, b) < 0; });
     return names;
 }
 
@@ -282,7 +282,7 @@ void FileDialog::fillDrives(int currentDrive)
             continue; // not mapped
         const char letter = static_cast<char>('a' + drive - 1);
         std::string label = std::string(1, letter) + ":";
-        if (auto root = dos::resolveDosPath(std::string(1, dos::asciiUpper(letter)) + ":\\"))
+        if (auto root = dos::resolveDosPath(std::string(1, base::asciiUpper(letter)) + ":\\"))
             label += " [" + root->linuxPath + "]";
         const LRESULT index = SendDlgItemMessage(m_dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
         if (index < 0)

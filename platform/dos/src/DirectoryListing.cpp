@@ -55,7 +55,7 @@ DirectoryListing::~DirectoryListing()
         ::close(m_fd);
 }
 
-Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std::string& linuxPath, std::size_t depth)
+base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std::string& linuxPath, std::size_t depth)
 {
     auto& last = lastListing();
     if (last && last->m_reusable && last->m_path == linuxPath && last->m_depth == depth) {
@@ -67,12 +67,12 @@ Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std::stri
     listing->m_depth = depth;
     auto done = listing->read(linuxPath);
     if (!done)
-        return Error { done.error() };
+        return done.error();
     last = listing;
     return listing;
 }
 
-Result<bool> DirectoryListing::read(const std::string& linuxPath)
+base::Result<bool> DirectoryListing::read(const std::string& linuxPath)
 {
     // A change made after this moment gets a time stamp no earlier than it;
     // only a directory whose stamp is older than this can be known unchanged
@@ -83,10 +83,10 @@ Result<bool> DirectoryListing::read(const std::string& linuxPath)
     m_path = linuxPath;
     m_fd = ::open(linuxPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
-        return Error { errno };
+        return base::Error { errno };
     struct stat info;
     if (::fstat(m_fd, &info) != 0)
-        return Error { errno };
+        return base::Error { errno };
     m_stamp = stampOf(info);
     m_reusable = earlier(info.st_mtim, now) && earlier(info.st_ctim, now);
 
@@ -95,7 +95,7 @@ Result<bool> DirectoryListing::read(const std::string& linuxPath)
     for (;;) {
         const ssize_t length = ::getdents64(m_fd, buffer, sizeof buffer);
         if (length < 0)
-            return Error { errno };
+            return base::Error { errno };
         if (length == 0)
             break;
         for (ssize_t offset = 0; offset < length;) {

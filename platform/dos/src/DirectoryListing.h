@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Credentials.h"
-#include "dos/Result.h"
+#include "base/Result.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ public:
     // directories from there down to this one's parent are its ancestors,
     // so that a link back onto the walk's own path is never found as a
     // directory.
-    static Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::size_t depth);
+    static base::Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::size_t depth);
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
@@ -72,7 +72,7 @@ private:
 
     DirectoryListing() = default;
     static Stamp stampOf(const struct stat& info);
-    Result<bool> read(const std::string& linuxPath);
+    base::Result<bool> read(const std::string& linuxPath);
     void statEntry(Entry& entry);
     void setDetails(Entry& entry, const struct stat& info);
     bool leadsOntoPath(const struct stat& info);

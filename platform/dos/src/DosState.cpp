@@ -1,7 +1,7 @@
 #include "DosState.h"
 
 #include "dos/PlatformConfig.h"
-#include "dos/ascii.h"
+#include "base/ascii.h"
 
 #include <cerrno>
 #include <climits>
@@ -34,14 +34,14 @@ int driveFromKey(std::string_view key)
         key.remove_suffix(1);
     if (key.size() != 1)
         return 0;
-    const char letter = asciiUpper(key[0]);
+    const char letter = base::asciiUpper(key[0]);
     return (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 1 : 0;
 }
 
 // The name in directory that equals name without regard to case: the exact
 // one when it exists, else the first the directory lists. With followed,
 // the name is looked up through links and its status kept there.
-Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name, struct stat* followed)
+base::Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name, struct stat* followed)
 {
     struct stat own;
     struct stat* info = followed != nullptr ? followed : &own;
@@ -49,20 +49,20 @@ Result<std::optional<std::string>> findName(const std::string& directory, std::s
     if ((followed != nullptr ? ::stat(exact.c_str(), info) : ::lstat(exact.c_str(), info)) == 0)
         return std::optional<std::string>(std::string(name));
     if (errno != ENOENT)
-        return Error { errno };
+        return base::Error { errno };
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr)
-        return Error { errno };
+        return base::Error { errno };
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
-        if (equalsNoCase(entry->d_name, name)) {
+        if (base::equalsNoCase(entry->d_name, name)) {
             found = entry->d_name;
             break;
         }
     }
     ::closedir(dir);
     if (found && followed != nullptr && ::stat(joinLinux(directory, *found).c_str(), followed) != 0)
-        return Error { errno };
+        return base::Error { errno };
     return found;
 }
 
@@ -225,20 +225,20 @@ bool DosState::setCurrentDrive(int drive)
     return true;
 }
 
-Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* info)
+base::Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* info)
 {
     std::lock_guard lock(m_mutex);
     ensureLoadedLocked();
     int drive = m_currentDrive;
     if (dosPath.size() >= 2 && dosPath[1] == ':') {
-        const char letter = asciiUpper(dosPath[0]);
+        const char letter = base::asciiUpper(dosPath[0]);
         if (letter < 'A' || letter > 'Z')
-            return Error { EINVAL };
+            return base::Error { EINVAL };
         drive = letter - 'A' + 1;
         dosPath.remove_prefix(2);
     }
     if (!m_drives[static_cast<std::size_t>(drive)])
-        return Error { ENODEV };
+        return base::Error { ENODEV };
     const Drive& table = *m_drives[static_cast<std::size_t>(drive)];
 
     DosLocation location;
@@ -264,11 +264,11 @@ Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* inf
         if (name.empty() || name == ".")
             continue;
         if (!location.exists())
-            return Error { ENOENT };  // a name below one that does not exist
+            return base::Error { ENOENT };  // a name below one that does not exist
         looked = false;
         if (name == "..") {
             if (location.names.empty())
-                return Error { ENOENT };
+                return base::Error { ENOENT };
             location.names.pop_back();
             location.existing = location.names.size();
             location.linuxPath = location.linuxPath.substr(0, location.linuxPath.rfind('/'));
@@ -277,10 +277,10 @@ Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* inf
             continue;
         }
         if (!validName(name))
-            return Error { EINVAL };
+            return base::Error { EINVAL };
         auto found = findName(location.linuxPath, name, info);
         if (!found)
-            return Error { found.error() };
+            return found.error();
         const std::string actual = found.value() ? *found.value() : std::string(name);
         location.names.push_back(actual);
         if (found.value()) {
@@ -290,18 +290,18 @@ Result<DosLocation> DosState::resolve(std::string_view dosPath, struct stat* inf
         location.linuxPath = joinLinux(location.linuxPath, actual);
     }
     if (info != nullptr && !looked && location.exists() && ::stat(location.linuxPath.c_str(), info) != 0)
-        return Error { errno };
+        return base::Error { errno };
     return location;
 }
 
-Result<DosLocation> DosState::currentDirectory(int drive)
+base::Result<DosLocation> DosState::currentDirectory(int drive)
 {
     std::lock_guard lock(m_mutex);
     ensureLoadedLocked();
     if (drive == 0)
         drive = m_currentDrive;
     if (drive < 1 || drive > DriveCount || !m_drives[static_cast<std::size_t>(drive)])
-        return Error { ENODEV };
+        return base::Error { ENODEV };
     return m_drives[static_cast<std::size_t>(drive)]->current;
 }
 
@@ -313,20 +313,20 @@ void DosState::setCurrentDirectory(const DosLocation& location)
         drive->current = location;
 }
 
-Result<std::string> DosState::toDosPath(std::string_view linuxPath)
+base::Result<std::string> DosState::toDosPath(std::string_view linuxPath)
 {
     std::lock_guard lock(m_mutex);
     ensureLoadedLocked();
     auto location = toLocationLocked(linuxPath);
     if (!location)
-        return Error { location.error() };
+        return location.error();
     return location->dosPath();
 }
 
-Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
+base::Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
 {
     if (linuxPath.empty() || linuxPath.front() != '/')
-        return Error { EINVAL };
+        return base::Error { EINVAL };
     int best = 0;
     std::size_t bestLength = 0;
     for (int drive = 1; drive <= DriveCount; ++drive) {
@@ -342,7 +342,7 @@ Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
         }
     }
     if (best == 0)
-        return Error { ENOENT };
+        return base::Error { ENOENT };
     DosLocation location;
     location.drive = best;
     location.linuxPath = m_drives[static_cast<std::size_t>(best)]->root;
@@ -358,7 +358,7 @@ Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
             continue;
         // A backslash cannot be named in a DOS path.
         if (name == ".." || !validName(name) || name.find('\\') != std::string_view::npos)
-            return Error { EINVAL };
+            return base::Error { EINVAL };
         location.names.emplace_back(name);
         location.linuxPath = joinLinux(location.linuxPath, name);
     }
@@ -366,12 +366,12 @@ Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
     return location;
 }
 
-Result<DosLocation> resolveDosPath(std::string_view dosPath)
+base::Result<DosLocation> resolveDosPath(std::string_view dosPath)
 {
     return DosState::get().resolve(dosPath);
 }
 
-Result<std::string> linuxToDosPath(std::string_view linuxPath)
+base::Result<std::string> linuxToDosPath(std::string_view linuxPath)
 {
     return DosState::get().toDosPath(linuxPath);
 }

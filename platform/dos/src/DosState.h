@@ -25,12 +25,12 @@ public:
 
     // With info, the whole path is also looked up with links followed and
     // its status given there (when it exists).
-    Result<DosLocation> resolve(std::string_view dosPath, struct stat* info = nullptr);
+    base::Result<DosLocation> resolve(std::string_view dosPath, struct stat* info = nullptr);
     // drive 0 is the current drive.
-    Result<DosLocation> currentDirectory(int drive);
+    base::Result<DosLocation> currentDirectory(int drive);
     // The location must be an existing directory on a mapped drive.
     void setCurrentDirectory(const DosLocation& location);
-    Result<std::string> toDosPath(std::string_view linuxPath);
+    base::Result<std::string> toDosPath(std::string_view linuxPath);
 
 private:
     struct Drive {
@@ -41,7 +41,7 @@ private:
     DosState() = default;
     void ensureLoadedLocked();
     void loadLocked();
-    Result<DosLocation> toLocationLocked(std::string_view linuxPath);
+    base::Result<DosLocation> toLocationLocked(std::string_view linuxPath);
 
     std::mutex m_mutex;
     bool m_loaded = false;

@@ -1,7 +1,7 @@
 #include "dos/TempDrives.h"
 
 #include "dos/PlatformConfig.h"
-#include "dos/ascii.h"
+#include "base/ascii.h"
 #include "dos/dos.h"
 
 #include <cstdlib>
@@ -25,7 +25,7 @@ TempDrives::TempDrives(std::string_view letters, std::string_view extraIni)
 
     std::string ini = "[Drives]\r\n";
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const bool mapped = std::string_view(toLower(letters)).find(asciiLower(letter)) != std::string_view::npos;
+        const bool mapped = std::string_view(base::toLower(letters)).find(base::asciiLower(letter)) != std::string_view::npos;
         ini += std::string(1, letter) + "=" + (mapped ? root(letter) : "") + "\r\n";
         if (mapped)
             std::filesystem::create_directory(root(letter));
@@ -35,7 +35,7 @@ TempDrives::TempDrives(std::string_view letters, std::string_view extraIni)
     ::setenv("OMBRELO_PLATFORM_INI", iniPath().c_str(), 1);
     reloadPlatformConfig();
     if (!letters.empty())
-        _chdrive(asciiUpper(letters.front()) - 'A' + 1);
+        _chdrive(base::asciiUpper(letters.front()) - 'A' + 1);
 }
 
 TempDrives::~TempDrives()
@@ -51,7 +51,7 @@ TempDrives::~TempDrives()
 
 std::string TempDrives::root(char letter) const
 {
-    return m_base + "/" + std::string(1, asciiUpper(letter));
+    return m_base + "/" + std::string(1, base::asciiUpper(letter));
 }
 
 std::string TempDrives::linuxPath(char letter, std::string_view relative) const

@@ -1,6 +1,6 @@
 #include "dos/Wildcard.h"
 
-#include "dos/ascii.h"
+#include "base/ascii.h"
 
 namespace platform::dos {
 namespace {
@@ -29,7 +29,7 @@ bool globMatch(std::string_view pattern, std::string_view name)
         } else if (p < pattern.size() && pattern[p] == '?') {
             ++p;
             n += characterLength(name, n);
-        } else if (p < pattern.size() && asciiLower(pattern[p]) == asciiLower(name[n])) {
+        } else if (p < pattern.size() && base::asciiLower(pattern[p]) == base::asciiLower(name[n])) {
             ++p;
             ++n;
         } else if (starPattern != std::string_view::npos) {

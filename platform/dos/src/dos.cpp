@@ -4,7 +4,7 @@
 #include "DirectoryListing.h"
 #include "DosState.h"
 #include "dos/Wildcard.h"
-#include "dos/ascii.h"
+#include "base/ascii.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,7 +17,8 @@
 using platform::dos::DirectoryListing;
 using platform::dos::DosLocation;
 using platform::dos::DosState;
-using platform::dos::Result;
+using platform::base::Error;
+using platform::base::Result;
 
 namespace {
 
@@ -109,12 +110,12 @@ char* copyOut(const std::string& text, char* buffer, std::size_t size)
 Result<DosLocation> existing(const char* path)
 {
     if (path == nullptr)
-        return platform::dos::Error { EINVAL };
+        return Error { EINVAL };
     if (*path == '\0')
-        return platform::dos::Error { ENOENT };
+        return Error { ENOENT };
     auto location = DosState::get().resolve(path);
     if (location && !location->exists())
-        return platform::dos::Error { ENOENT };
+        return Error { ENOENT };
     return location;
 }
 
@@ -146,7 +147,7 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
     }
     auto listing = DirectoryListing::open(location->linuxPath, location->names.size());
     if (!listing) {
-        errno = listing.error();
+        errno = listing.error().code;
         return _DOS_PATH_NOT_FOUND;
     }
     Search search { listing.value(), 0, attributes, pattern, location->names.empty() };
@@ -215,7 +216,7 @@ char* _getdcwd(int drive, char* buffer, int maxLength)
     }
     auto current = DosState::get().currentDirectory(drive);
     if (!current) {
-        errno = current.error();
+        errno = current.error().code;
         return nullptr;
     }
     return copyOut(current->dosPath(), buffer, maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0);
@@ -228,7 +229,7 @@ int _chdir(const char* path)
     struct stat info;
     auto location = DosState::get().resolve(path, &info);
     if (!location)
-        return fail(location.error());
+        return fail(location.error().code);
     if (!location->exists())
         return fail(ENOENT);
     if (!S_ISDIR(info.st_mode))
@@ -247,7 +248,7 @@ char* _fullpath(char* buffer, const char* path, std::size_t maxLength)
     std::string_view rest(path);
     int drive = DosState::get().currentDrive();
     if (rest.size() >= 2 && rest[1] == ':') {
-        const char letter = platform::dos::asciiUpper(rest[0]);
+        const char letter = platform::base::asciiUpper(rest[0]);
         if (letter < 'A' || letter > 'Z') {
             errno = EINVAL;
             return nullptr;
@@ -259,7 +260,7 @@ char* _fullpath(char* buffer, const char* path, std::size_t maxLength)
     if (rest.empty() || (rest.front() != '\\' && rest.front() != '/')) {
         auto current = DosState::get().currentDirectory(drive);
         if (!current) {
-            errno = current.error();
+            errno = current.error().code;
             return nullptr;
         }
         names = current->names;
@@ -298,7 +299,7 @@ int _mkdir(const char* path)
         return fail(path == nullptr ? EINVAL : ENOENT);
     auto location = DosState::get().resolve(path);
     if (!location)
-        return fail(location.error());
+        return fail(location.error().code);
     if (location->exists())
         return fail(EEXIST);
     return onLinux(::mkdir(location->linuxPath.c_str(), 0777));
@@ -308,7 +309,7 @@ int _rmdir(const char* path)
 {
     auto location = existing(path);
     if (!location)
-        return fail(location.error());
+        return fail(location.error().code);
     if (location->names.empty())
         return fail(EBUSY);  // a drive's root
     return onLinux(::rmdir(location->linuxPath.c_str()));
@@ -318,7 +319,7 @@ int _access(const char* path, int mode)
 {
     auto location = existing(path);
     if (!location)
-        return fail(location.error());
+        return fail(location.error().code);
     int linuxMode = F_OK;
     if (mode & _ACCESS_WRITE)
         linuxMode |= W_OK;
@@ -331,7 +332,7 @@ int _unlink(const char* path)
 {
     auto location = existing(path);
     if (!location)
-        return fail(location.error());
+        return fail(location.error().code);
     return onLinux(::unlink(location->linuxPath.c_str()));
 }
 
@@ -339,12 +340,12 @@ int _rename(const char* oldPath, const char* newPath)
 {
     auto from = existing(oldPath);
     if (!from)
-        return fail(from.error());
+        return fail(from.error().code);
     if (newPath == nullptr)
         return fail(EINVAL);
     auto to = DosState::get().resolve(newPath);
     if (!to)
-        return fail(to.error());
+        return fail(to.error().code);
     if (to->exists() && to->linuxPath != from->linuxPath)
         return fail(EACCES);
     return onLinux(::rename(from->linuxPath.c_str(), to->linuxPath.c_str()));

@@ -1,15 +1,14 @@
 #include "RecentFileList.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace platform::framework {
 
 bool equalNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return base::equalsNoCase(a, b);
 }
 
 RecentFileList::RecentFileList(std::size_t capacity) : m_capacity(capacity) {}

@@ -46,7 +46,7 @@ void SaveFile::commit()
     auto target = platform::dos::resolveDosPath(m_target);
     auto temporary = platform::dos::resolveDosPath(m_temporary);
     if (!target || !temporary)
-        CFileException::ThrowOsError(!target ? target.error() : temporary.error(), m_target.c_str());
+        CFileException::ThrowOsError(!target ? target.error().code : temporary.error().code, m_target.c_str());
     // The new file keeps the permissions of the one it replaces.
     struct stat info;
     if (::stat(target->linuxPath.c_str(), &info) == 0)

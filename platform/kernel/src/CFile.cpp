@@ -73,7 +73,7 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     auto location = platform::dos::resolveDosPath(lpszFileName);
     if (!location) {
-        setError(pError, location.error(), m_strFilePath);
+        setError(pError, location.error().code, m_strFilePath);
         return FALSE;
     }
     m_strFilePath = CString(std::string_view(location->dosPath()));

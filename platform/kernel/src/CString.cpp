@@ -1,6 +1,6 @@
 #include "kernel/CString.h"
 
-#include "dos/ascii.h"
+#include "base/ascii.h"
 #include "kernel/instance.h"
 
 #include <algorithm>
@@ -123,12 +123,12 @@ int CString::ReverseFind(char ch) const
 
 void CString::MakeUpper()
 {
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::dos::asciiUpper);
+    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::base::asciiUpper);
 }
 
 void CString::MakeLower()
 {
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::dos::asciiLower);
+    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::base::asciiLower);
 }
 
 int CString::Compare(const char* other) const
@@ -139,7 +139,7 @@ int CString::Compare(const char* other) const
 
 int CString::CompareNoCase(const char* other) const
 {
-    return platform::dos::compareNoCase(m_text, viewOf(other));
+    return platform::base::compareNoCase(m_text, viewOf(other));
 }
 
 char* CString::GetBuffer(int minLength)

@@ -1,7 +1,7 @@
 #include "kernel/loader.h"
 
 #include "dos/DosPath.h"
-#include "dos/ascii.h"
+#include "base/ascii.h"
 #include "dos/dos.h"
 #include "kernel/instance.h"
 #include "kernel/ordinals.h"
@@ -45,7 +45,7 @@ std::optional<std::string> findFile(const std::string& directory, const std::str
         return std::nullopt;
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!platform::dos::equalsNoCase(entry->d_name, name))
+        if (!platform::base::equalsNoCase(entry->d_name, name))
             continue;
         const std::string candidate = directory + (directory.back() == '/' ? "" : "/") + entry->d_name;
         if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
@@ -99,7 +99,7 @@ void Loader::declare(std::string library, std::vector<OrdinalImport> imports)
 const Loader::Library* Loader::findLoaded(const std::string& name) const
 {
     for (const auto& library : m_libraries) {
-        if (platform::dos::equalsNoCase(library.name, name))
+        if (platform::base::equalsNoCase(library.name, name))
             return &library;
     }
     return nullptr;

@@ -1,6 +1,6 @@
 #include "kernel/winstrings.h"
 
-#include "dos/ascii.h"
+#include "base/ascii.h"
 
 #include <cstdint>
 #include <cstring>
@@ -213,5 +213,5 @@ LPSTR lstrcpy(LPSTR destination, LPCSTR source)
 
 int lstrcmpi(LPCSTR left, LPCSTR right)
 {
-    return platform::dos::compareNoCase(left != nullptr ? left : "", right != nullptr ? right : "");
+    return platform::base::compareNoCase(left != nullptr ? left : "", right != nullptr ? right : "");
 }

@@ -9,7 +9,7 @@
 #include "ElementPath.h"
 #include "Notifier.h"
 #include "SoundSettings.h"
-#include "dos/ascii.h"
+#include "base/ascii.h"
 #include "kernel/trace.h"
 #include "mci/testing/MciTesting.h"
 
@@ -75,7 +75,7 @@ DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, MciCall& call)
         if (parms->lpstrDeviceType == nullptr)
             return MCIERR_MISSING_PARAMETER;
         call.deviceType = parms->lpstrDeviceType;
-        typeName = dos::toLower(call.deviceType);
+        typeName = base::toLower(call.deviceType);
     }
     if (flags & MCI_OPEN_ELEMENT) {
         if (parms->lpstrElementName == nullptr || *parms->lpstrElementName == '\0')

@@ -1,7 +1,7 @@
 #include "SoundSettings.h"
 
 #include "dos/PlatformConfig.h"
-#include "dos/ascii.h"
+#include "base/ascii.h"
 
 #include <sys/stat.h>
 
@@ -19,9 +19,9 @@ bool isFile(const std::string& path)
 OutputSetting outputSetting()
 {
     const std::string value = dos::platformSetting("Sound", "output", "device");
-    if (dos::toLower(value.substr(0, 5)) == "file:")
+    if (base::toLower(value.substr(0, 5)) == "file:")
         return { OutputKind::File, value.substr(5) };
-    if (dos::toLower(value) == "null")
+    if (base::toLower(value) == "null")
         return { OutputKind::Null, {} };
     return { OutputKind::Device, {} };
 }
@@ -38,10 +38,10 @@ std::string soundFontSetting()
 
 std::optional<std::string> deviceForExtension(std::string_view extension)
 {
-    const std::string wanted = dos::toLower(extension);
+    const std::string wanted = base::toLower(extension);
     for (const auto& [key, value] : dos::platformSection("mci extensions"))
-        if (dos::toLower(key) == wanted)
-            return dos::toLower(value);
+        if (base::toLower(key) == wanted)
+            return base::toLower(value);
     if (wanted == "wav")
         return "waveaudio";
     if (wanted == "mid" || wanted == "rmi")

@@ -1,5 +1,7 @@
 #include "ComboBox.h"
 
+#include "base/ascii.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -89,7 +91,7 @@ LRESULT ComboBox::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPa
         if ((m_style & CBS_SORT) != 0) {
             at = 0;
             while (at < static_cast<LRESULT>(m_entries.size())
-                && strcasecmp(m_entries[static_cast<std::size_t>(at)].text.c_str(), text != nullptr ? text : "") <= 0)
+                && base::compareNoCase(m_entries[static_cast<std::size_t>(at)].text, text != nullptr ? text : "") <= 0)
                 ++at;
         }
         return insert(at, text);

@@ -5,9 +5,10 @@
 #include "ListBox.h"
 #include "Static.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace platform::user {
 
@@ -20,7 +21,7 @@ LRESULT findEntry(const std::vector<ListEntry>& entries, LRESULT start, const ch
     std::size_t first = (start < 0 || start >= static_cast<LRESULT>(count)) ? 0 : static_cast<std::size_t>(start) + 1;
     for (std::size_t step = 0; step < count; ++step) {
         std::size_t i = (first + step) % count;
-        if (strncasecmp(entries[i].text.c_str(), prefix, length) == 0)
+        if (base::equalsNoCase(std::string_view(entries[i].text).substr(0, length), std::string_view(prefix, length)))
             return static_cast<LRESULT>(i);
     }
     return -1;

@@ -9,6 +9,8 @@
 #include "Trace.h"
 #include "user/loop.h"
 
+#include "base/ascii.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -16,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 using namespace platform::user;
 
@@ -211,7 +212,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
     state->baseUnitX = base.x;
     state->baseUnitY = base.y;
     for (const DialogControl& c : t.controls) {
-        if (strcasecmp(c.className.c_str(), "BUTTON") == 0 && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+        if (base::equalsNoCase(c.className, "BUTTON") && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             state->defaultId = static_cast<WORD>(c.id);
             break;
         }
@@ -251,7 +252,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
             cx, cy, cw, ch, dialog, static_cast<HMENU>(c.id), instance, nullptr);
         if (control == 0)
             continue;
-        bool isCombo = strcasecmp(c.className.c_str(), "COMBOBOX") == 0;
+        bool isCombo = platform::base::equalsNoCase(c.className, "COMBOBOX");
         for (const std::string& item : c.items)
             SendMessage(control, isCombo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         if ((c.style & WS_VISIBLE) != 0)

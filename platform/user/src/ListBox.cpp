@@ -1,5 +1,7 @@
 #include "ListBox.h"
 
+#include "base/ascii.h"
+
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -151,7 +153,7 @@ LRESULT ListBox::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPar
         if ((m_style & LBS_SORT) != 0) {
             at = 0;
             while (at < static_cast<LRESULT>(m_entries.size())
-                && strcasecmp(m_entries[static_cast<std::size_t>(at)].text.c_str(), text != nullptr ? text : "") <= 0)
+                && base::compareNoCase(m_entries[static_cast<std::size_t>(at)].text, text != nullptr ? text : "") <= 0)
                 ++at;
         }
         return insert(window, at, text);

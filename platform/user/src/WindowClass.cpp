@@ -3,12 +3,13 @@
 #include "Control.h"
 #include "user/dialog.h"
 
+#include "base/ascii.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
 #include <list>
-#include <strings.h>
 
 namespace platform::user {
 namespace {
@@ -53,7 +54,7 @@ ClassRegistry& registry()
 
 bool sameName(const std::string& a, LPCSTR b)
 {
-    return strcasecmp(a.c_str(), b) == 0;
+    return base::equalsNoCase(a, b != nullptr ? b : "");
 }
 
 } // namespace
@@ -104,7 +105,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
     auto& classes = registry().classes;
     auto it = std::find_if(classes.begin(), classes.end(), [&](const WindowClass& c) {
         return c.kind == ClassKind::Custom && c.wc.hInstance == instance && className != nullptr
-            && strcasecmp(c.name.c_str(), className) == 0;
+            && platform::base::equalsNoCase(c.name, className);
     });
     if (it == classes.end())
         return FALSE;

@@ -2,8 +2,9 @@
 
 #include "version/ver.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -93,10 +94,7 @@ bool isWellFormed(const Block& block, std::size_t depth)
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return base::equalsNoCase(a, b);
 }
 
 std::vector<std::string_view> splitPath(std::string_view path)

@@ -4,7 +4,7 @@
 // exist is found without regard to case.
 #pragma once
 
-#include "dos/Result.h"
+#include "base/Result.h"
 
 #include <string>
 #include <string_view>
@@ -26,9 +26,9 @@ struct DosLocation {
 // Fails for an unmapped drive (ENODEV), a name not valid UTF-8 (EINVAL),
 // ".." above the root (ENOENT) or a missing directory in the middle of the
 // path (ENOENT). A missing last name is not a failure: see exists().
-Result<DosLocation> resolveDosPath(std::string_view dosPath);
+base::Result<DosLocation> resolveDosPath(std::string_view dosPath);
 // The DOS path of an absolute Linux path, on the drive with the longest
 // root that holds it; ENOENT when no drive does.
-Result<std::string> linuxToDosPath(std::string_view linuxPath);
+base::Result<std::string> linuxToDosPath(std::string_view linuxPath);
 
 } // namespace platform::dos

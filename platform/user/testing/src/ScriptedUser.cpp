@@ -2,11 +2,11 @@
 
 #include "user/user.h"
 
+#include "base/ascii.h"
+
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <strings.h>
 
 namespace platform::user::testing {
 namespace {
@@ -22,7 +22,7 @@ bool isClass(HWND hwnd, const char* name)
 {
     char className[32] = {};
     GetClassName(hwnd, className, sizeof className);
-    return strcasecmp(className, name) == 0;
+    return base::equalsNoCase(className, name);
 }
 
 // The control a step acts on: it must exist, show and be enabled.

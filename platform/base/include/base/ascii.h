@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::dos {
+namespace platform::base {
 
 constexpr char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -15,4 +15,4 @@ int compareNoCase(std::string_view left, std::string_view right);
 bool equalsNoCase(std::string_view left, std::string_view right);
 std::string toLower(std::string_view text);
 
-} // namespace platform::dos
+} // namespace platform::base

@@ -1,8 +1,8 @@
-#include "dos/ascii.h"
+#include "base/ascii.h"
 
 #include <algorithm>
 
-namespace platform::dos {
+namespace platform::base {
 
 int compareNoCase(std::string_view left, std::string_view right)
 {
@@ -30,4 +30,4 @@ std::string toLower(std::string_view text)
     return out;
 }
 
-} // namespace platform::dos
+} // namespace platform::base
