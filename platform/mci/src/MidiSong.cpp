@@ -1,12 +1,15 @@
 #include "MidiSong.h"
 
-#include "ByteReader.h"
+#include "base/ByteReader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace platform::mci {
+
+using base::ByteReader;
+
 namespace {
 
 constexpr std::uint32_t kDefaultTempo = 500000;  // 120 beats a minute

@@ -1,5 +1,7 @@
 #include "WaveFile.h"
 
+#include "base/ByteReader.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -15,9 +17,6 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 0x0001;
 constexpr std::uint16_t kFormatFloat = 0x0003;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 bool readAt(int fd, off_t offset, void* buffer, std::size_t size)
 {
@@ -100,7 +99,10 @@ void WaveFile::readChunks()
     off_t offset = 12;
     std::uint8_t chunk[8];
     while (readAt(m_fd, offset, chunk, sizeof chunk)) {
-        const std::uint32_t size = le32(chunk + 4);
+        base::ByteReader header(chunk);
+        std::uint32_t size = 0;
+        header.skip(4);
+        header.readU32le(size);
         const off_t body = offset + 8;
         if (std::memcmp(chunk, "data", 4) == 0)
             return;
@@ -108,17 +110,21 @@ void WaveFile::readChunks()
             std::uint8_t fmt[40] = {};
             if (!readAt(m_fd, body, fmt, std::min<std::uint32_t>(size, sizeof fmt)))
                 return;
-            m_formatTag = le16(fmt);
-            m_bytesPerSecond = le32(fmt + 8);
+            base::ByteReader fields(fmt);
+            fields.readU16le(m_formatTag);
+            fields.skip(6);
+            fields.readU32le(m_bytesPerSecond);
             // WAVE_FORMAT_EXTENSIBLE: the real tag opens the sub-format GUID.
-            if (m_formatTag == kFormatExtensible && size >= 40)
-                m_formatTag = le16(fmt + 24);
+            if (m_formatTag == kFormatExtensible && size >= 40) {
+                fields.skip(12);
+                fields.readU16le(m_formatTag);
+            }
         } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4) {
             std::uint8_t fact[4];
             if (!readAt(m_fd, body, fact, sizeof fact))
                 return;
             m_hasFact = true;
-            m_factFrames = le32(fact);
+            base::ByteReader(fact).readU32le(m_factFrames);
         }
         offset = body + size + (size & 1);
     }

@@ -2,6 +2,7 @@
 
 #include "version/ver.h"
 
+#include "base/ByteReader.h"
 #include "base/ascii.h"
 
 #include <algorithm>
@@ -18,11 +19,6 @@ constexpr std::size_t kMaxDepth = 8; // the layout has four levels
 
 constexpr std::size_t align4(std::size_t offset) { return (offset + 3) & ~std::size_t { 3 }; }
 
-WORD wordAt(std::span<const BYTE> bytes, std::size_t offset)
-{
-    return static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
 // One block, parsed from the start of `bytes`. Offsets are relative to the
 // block's first byte, whose alignment is that of the image.
 struct Block {
@@ -34,10 +30,13 @@ struct Block {
 
 std::optional<Block> parseBlock(std::span<const BYTE> bytes)
 {
-    if (bytes.size() < kHeaderSize)
+    base::ByteReader header(bytes);
+    WORD lengthField = 0;
+    WORD valueLengthField = 0;
+    if (!header.readU16le(lengthField) || !header.readU16le(valueLengthField))
         return std::nullopt;
-    const std::size_t length = wordAt(bytes, 0);
-    const std::size_t valueLength = wordAt(bytes, 2);
+    const std::size_t length = lengthField;
+    const std::size_t valueLength = valueLengthField;
     if (length < kHeaderSize + 1 || length > bytes.size())
         return std::nullopt;
     const std::span<const BYTE> block = bytes.first(length);
@@ -117,11 +116,17 @@ bool hasRootHeader(std::span<const BYTE> bytes)
     constexpr std::size_t fixedAt = kHeaderSize + kRootKey.size();
     if (bytes.size() < fixedAt + sizeof(VS_FIXEDFILEINFO))
         return false;
-    if (wordAt(bytes, 2) != sizeof(VS_FIXEDFILEINFO))
+    base::ByteReader reader(bytes);
+    WORD valueLength = 0;
+    DWORD signature = 0;
+    reader.skip(2);
+    reader.readU16le(valueLength);
+    if (valueLength != sizeof(VS_FIXEDFILEINFO))
         return false;
     if (std::memcmp(bytes.data() + kHeaderSize, kRootKey.data(), kRootKey.size()) != 0)
         return false;
-    const DWORD signature = static_cast<DWORD>(wordAt(bytes, fixedAt)) | (static_cast<DWORD>(wordAt(bytes, fixedAt + 2)) << 16);
+    reader.skip(kRootKey.size());
+    reader.readU32le(signature);
     return signature == VS_FFI_SIGNATURE;
 }
 
@@ -152,7 +157,7 @@ std::optional<std::span<const BYTE>> findVersionBlock(std::span<const BYTE> byte
         if (keyOffset >= kHeaderSize) {
             const std::span<const BYTE> candidate = bytes.subspan(keyOffset - kHeaderSize);
             if (isValidVersionBlock(candidate))
-                return candidate.first(wordAt(candidate, 0));
+                return candidate.first(parseBlock(candidate)->length);
         }
         ++at;
     }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace platform::mci {
+namespace platform::base {
 
 class ByteReader {
 public:
@@ -51,6 +51,15 @@ public:
         value = static_cast<std::uint32_t>(m_bytes[m_pos]) << 24 | static_cast<std::uint32_t>(m_bytes[m_pos + 1]) << 16
             | static_cast<std::uint32_t>(m_bytes[m_pos + 2]) << 8 | m_bytes[m_pos + 3];
         m_pos += 4;
+        return true;
+    }
+
+    bool readU16le(std::uint16_t& value)
+    {
+        if (remaining() < 2)
+            return false;
+        value = static_cast<std::uint16_t>(m_bytes[m_pos + 1] << 8 | m_bytes[m_pos]);
+        m_pos += 2;
         return true;
     }
 
@@ -101,4 +110,4 @@ private:
     std::size_t m_pos = 0;
 };
 
-} // namespace platform::mci
+} // namespace platform::base
