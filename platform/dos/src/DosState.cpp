@@ -1,6 +1,7 @@
 #include "DosState.h"
 
 #include "dos/PlatformConfig.h"
+#include "base/XdgDirectories.h"
 #include "base/ascii.h"
 
 #include <cerrno>
@@ -172,8 +173,7 @@ void DosState::loadLocked()
     m_loaded = true;
     m_drives = {};
     std::array<std::string, DriveCount + 1> roots;
-    if (const char* home = std::getenv("HOME"); home != nullptr)
-        roots[3] = home;
+    roots[3] = base::homeDirectory();
     roots[26] = "/";
     for (const auto& [key, value] : platformSection("Drives")) {
         if (const int drive = driveFromKey(key); drive != 0)

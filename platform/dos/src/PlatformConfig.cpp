@@ -1,6 +1,7 @@
 #include "dos/PlatformConfig.h"
 
 #include "DosState.h"
+#include "base/XdgDirectories.h"
 #include "dos/IniFile.h"
 
 #include <cstdlib>
@@ -51,10 +52,7 @@ std::string platformIniPath()
 {
     if (auto path = environment("OMBRELO_PLATFORM_INI"); !path.empty())
         return path;
-    auto configHome = environment("XDG_CONFIG_HOME");
-    if (configHome.empty())
-        configHome = environment("HOME") + "/.config";
-    return configHome + "/ombrelo/platform.ini";
+    return base::configHome() + "/ombrelo/platform.ini";
 }
 
 std::optional<std::string> platformSetting(std::string_view section, std::string_view key)

@@ -1,5 +1,6 @@
 #include "kernel/profile.h"
 
+#include "base/XdgDirectories.h"
 #include "dos/DosPath.h"
 #include "dos/IniFile.h"
 
@@ -17,17 +18,9 @@ using platform::dos::IniFile;
 
 namespace {
 
-std::string environmentOr(const char* name, const std::string& fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
-}
+std::string windowsDirectoryLinux() { return platform::base::configHome() + "/ombrelo"; }
 
-std::string home() { return environmentOr("HOME", "/"); }
-
-std::string windowsDirectoryLinux() { return environmentOr("XDG_CONFIG_HOME", home() + "/.config") + "/ombrelo"; }
-
-std::string systemDirectoryLinux() { return environmentOr("XDG_DATA_HOME", home() + "/.local/share") + "/ombrelo/system"; }
+std::string systemDirectoryLinux() { return platform::base::dataHome() + "/ombrelo/system"; }
 
 UINT copyDirectory(const std::string& linuxPath, LPSTR buffer, UINT size)
 {
