@@ -8,7 +8,12 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::user::testing::ScriptedUser;
 
@@ -141,6 +146,119 @@ TEST_F(Document, SavingIntoAMissingDirectoryReportsThePath)
     user.expectMessageBox("Sample", "C:\\NOWHERE\\A.TXT" + kNotFound, MB_ICONEXCLAMATION, IDOK);
     EXPECT_FALSE(document()->DoSave("C:\\NOWHERE\\A.TXT"));
     EXPECT_EQ(document()->GetPathName(), "");
+}
+
+TEST_F(Document, AFileOf4GiBOrMoreIsTooLargeToOpen)
+{
+    // Sparse: no disk space is taken. The length does not fit in 32 bits.
+    for (const off_t length : {off_t(1) << 32, (off_t(1) << 32) + 1}) {
+        writeFile("HUGE.TXT", "");
+        ASSERT_EQ(::truncate(linuxPath("HUGE.TXT").c_str(), length), 0);
+        ScriptedUser user;
+        user.expectMessageBox("Sample", "The file is too large to open.", MB_OK, IDOK);
+        EXPECT_EQ(open("C:\\HUGE.TXT"), nullptr) << length;
+    }
+}
+
+TEST_F(Document, SaveWritesThroughSymbolicLinksWhichStay)
+{
+    // LINK.TXT -> NEXT.TXT -> REAL/NOTES.TXT, relative links, the last in another directory.
+    ASSERT_EQ(::mkdir(linuxPath("REAL").c_str(), 0755), 0);
+    writeFile("REAL/NOTES.TXT", "old");
+    ASSERT_EQ(::symlink("REAL/NOTES.TXT", linuxPath("NEXT.TXT").c_str()), 0);
+    ASSERT_EQ(::symlink("NEXT.TXT", linuxPath("LINK.TXT").c_str()), 0);
+    document()->m_strText = "new";
+    ASSERT_TRUE(document()->DoSave("C:\\LINK.TXT"));
+
+    EXPECT_EQ(readFile("REAL/NOTES.TXT"), "new");
+    char target[64] = {};
+    EXPECT_EQ(::readlink(linuxPath("LINK.TXT").c_str(), target, sizeof target - 1), 8);
+    EXPECT_STREQ(target, "NEXT.TXT");
+    struct stat info;
+    ASSERT_EQ(::lstat(linuxPath("NEXT.TXT").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    find_t found;
+    EXPECT_NE(_dos_findfirst("C:\\*.~*", _A_NORMAL, &found), 0u);
+    EXPECT_NE(_dos_findfirst("C:\\REAL\\*.~*", _A_NORMAL, &found), 0u);
+}
+
+TEST_F(Document, SaveThroughADanglingLinkCreatesTheFileItNames)
+{
+    ASSERT_EQ(::symlink("NEW.TXT", linuxPath("LINK.TXT").c_str()), 0);
+    document()->m_strText = "first";
+    ASSERT_TRUE(document()->DoSave("C:\\LINK.TXT"));
+    EXPECT_EQ(readFile("NEW.TXT"), "first");
+    struct stat info;
+    ASSERT_EQ(::lstat(linuxPath("LINK.TXT").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST_F(Document, SaveReplacesTheFileItNamesAndLeavesItsOtherHardLinks)
+{
+    // Writing into the shared file could not keep it whole on a failed save.
+    writeFile("NOTES.TXT", "old");
+    ASSERT_EQ(::link(linuxPath("NOTES.TXT").c_str(), linuxPath("COPY.TXT").c_str()), 0);
+    document()->m_strText = "new";
+    ASSERT_TRUE(document()->DoSave("C:\\NOTES.TXT"));
+    EXPECT_EQ(readFile("NOTES.TXT"), "new");
+    EXPECT_EQ(readFile("COPY.TXT"), "old");
+}
+
+TEST_F(Document, ASaveKeepsTheModeOfTheFileItReplaces)
+{
+    writeFile("NOTES.TXT", "old");
+    ASSERT_EQ(::chmod(linuxPath("NOTES.TXT").c_str(), 0640), 0);
+    document()->m_strText = "new";
+    ASSERT_TRUE(document()->DoSave("C:\\NOTES.TXT"));
+    struct stat info;
+    ASSERT_EQ(::stat(linuxPath("NOTES.TXT").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(Document, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    writeFile("NOTES.TXT", "the old notes");
+    document()->m_strText = std::string(200, 'n').c_str();
+
+    // A save killed half way: the system kills the process when it writes
+    // past its file size limit.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit none { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit small { 64, 64 };
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        document()->DoSave("C:\\NOTES.TXT");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(readFile("NOTES.TXT"), "the old notes");
+    EXPECT_EQ(readFile("NOTES.TXT.~0"), std::string(64, 'n'));
+
+    // One more leftover, a file another save is writing now, and files of
+    // other names.
+    writeFile("NOTES.TXT.~7", "older");
+    writeFile("NOTES.TXT.~1", "");
+    const int writing = ::open(linuxPath("NOTES.TXT.~1").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+    writeFile("NOTES.TXT.~old", "mine");
+    writeFile("OTHER.TXT.~0", "other");
+
+    document()->m_strText = "the new notes";
+    ASSERT_TRUE(document()->DoSave("C:\\NOTES.TXT"));
+    ::close(writing);
+    EXPECT_EQ(readFile("NOTES.TXT"), "the new notes");
+    EXPECT_NE(::access(linuxPath("NOTES.TXT.~0").c_str(), F_OK), 0);
+    EXPECT_NE(::access(linuxPath("NOTES.TXT.~7").c_str(), F_OK), 0);
+    EXPECT_EQ(::access(linuxPath("NOTES.TXT.~1").c_str(), F_OK), 0);
+    EXPECT_EQ(readFile("NOTES.TXT.~old"), "mine");
+    EXPECT_EQ(readFile("OTHER.TXT.~0"), "other");
 }
 
 struct ReportCase {

@@ -4,6 +4,9 @@
 
 #include "resource.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 using namespace std::string_literals;
 
 namespace {
@@ -108,20 +111,25 @@ TEST_F(PlayerTest, LargestPlayListOpens)
 
 TEST_F(PlayerTest, TooLargePlayListIsRefusedAndLeavesANewOne)
 {
-    std::string path = writeFile("large.omb", std::string(32768, 'a'));
     writeFile("small.omb", "C:\\A.WAV\r\n");
     startPlayer();
-    ASSERT_NE(m_app->OpenDocumentFile(dosPath("small.omb").c_str()), nullptr);
+    // One byte over the limit, and sparse files whose length does not fit in 32 bits.
+    for (const std::uintmax_t length : {std::uintmax_t(32768), std::uintmax_t(1) << 32, (std::uintmax_t(1) << 32) + 1}) {
+        SCOPED_TRACE(length);
+        ASSERT_NE(m_app->OpenDocumentFile(dosPath("small.omb").c_str()), nullptr);
+        std::string path = writeFile("large.omb", "a");
+        std::filesystem::resize_file(std::string(std::getenv("HOME")) + "/large.omb", length);
 
-    m_user.expectMessageBox("Ombrelo", "The file is too large to open.", MB_OK, IDOK);
-    m_app->OpenDocumentFile(path.c_str());
-    m_user.verify();
+        m_user.expectMessageBox("Ombrelo", "The file is too large to open.", MB_OK, IDOK);
+        m_app->OpenDocumentFile(path.c_str());
+        m_user.verify();
 
-    EXPECT_TRUE(document()->m_strPlayList.IsEmpty());
-    EXPECT_TRUE(document()->GetPathName().IsEmpty());
-    EXPECT_EQ(std::string(document()->GetTitle()), "playlst");
-    EXPECT_FALSE(document()->IsModified());
-    EXPECT_TRUE(entries().empty());
+        EXPECT_TRUE(document()->m_strPlayList.IsEmpty());
+        EXPECT_TRUE(document()->GetPathName().IsEmpty());
+        EXPECT_EQ(std::string(document()->GetTitle()), "playlst");
+        EXPECT_FALSE(document()->IsModified());
+        EXPECT_TRUE(entries().empty());
+    }
 }
 
 TEST_F(PlayerTest, MissingPlayListIsReportedByItsPath)

@@ -140,21 +140,18 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName)
 {
     platform::framework::SaveFile target(lpszPathName);
-    CFile file;
     CFileException fe;
-    if (!target.openTemporary(file, fe)) {
+    if (!target.open(fe)) {
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     try {
-        CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        CArchive saveArchive(&target.file(), CArchive::store | CArchive::bNoFlushOnDelete);
         saveArchive.m_pDocument = this;
         Serialize(saveArchive);
         saveArchive.Close();
-        file.Close();
         target.commit();
     } catch (CException* e) {
-        file.Abort();
         target.discard();
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();

@@ -1,12 +1,19 @@
 // Saving without losing the old file: the document is written to a new file
-// beside the target, which replaces the target (one rename) only when all of
-// it was written. Until then, or after a failure, the target is untouched.
+// beside the file the target names (through symbolic links, which stay),
+// and that file replaces it (one rename) only when all of it was written and
+// is on the disk. Until then, or after a failure, the old file is untouched.
+// A hard link to the old file keeps the old contents: writing into the file
+// itself could not keep it whole when the save fails half way.
+//
+// The new file is named after the file it replaces with ".~" and a number;
+// those a save killed before its rename left are removed by the next save
+// that succeeds.
 #pragma once
 
-#include <string>
+#include "kernel/CFile.h"
 
-class CFile;
-class CFileException;
+#include <optional>
+#include <string>
 
 namespace platform::framework {
 
@@ -17,20 +24,24 @@ public:
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
-    // Opens a new file beside the target, under a name no file has yet;
-    // fails as access denied when the target exists and is read-only.
-    bool openTemporary(CFile& file, CFileException& fe);
-    // Puts the closed temporary file in the target's place; throws the
-    // framework's file exception when it cannot.
+    // Creates the new file under a name no file has yet; fails as access
+    // denied when the target exists and is read-only.
+    bool open(CFileException& fe);
+    // The new file, while it is open.
+    CFile& file() { return *m_file; }
+    // Puts the written file in the target's place; throws the framework's
+    // file exception when it cannot.
     void commit();
-    // Removes the temporary file, if any.
+    // Removes the new file, if any.
     void discard();
 
-    const std::string& temporaryPath() const { return m_temporary; }
-
 private:
-    std::string m_target;     // DOS paths
-    std::string m_temporary;  // empty when there is none (any more)
+    void removeLeftovers() const;
+
+    std::string m_dosTarget;
+    std::string m_target;     // Linux path of the file to replace, links followed
+    std::string m_temporary;  // Linux path; empty when there is none (any more)
+    std::optional<CFile> m_file;
 };
 
 } // namespace platform::framework

@@ -2,6 +2,7 @@
 
 #include "dos/DosPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -167,9 +168,8 @@ DWORD CFile::GetLength() const
         throwError(EBADF);
     if (::fstat(m_fd, &info) != 0)
         throwError(errno);
-    if (info.st_size > 0xFFFFFFFF)
-        throwError(EOVERFLOW);
-    return static_cast<DWORD>(info.st_size);
+    // A file too long to count in 32 bits is at least as long as the largest count.
+    return static_cast<DWORD>(std::min<off_t>(info.st_size, 0xFFFFFFFF));
 }
 
 DWORD CFile::GetPosition() const

@@ -33,6 +33,8 @@ public:
     CFile() = default;
     // Opens at once; throws CFileException on failure.
     CFile(LPCSTR lpszFileName, UINT nOpenFlags);
+    // Takes over a descriptor that is already open.
+    explicit CFile(int hFile) : m_fd(hFile) {}
     virtual ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
@@ -44,6 +46,7 @@ public:
     virtual LONG Seek(LONG lOff, UINT nFrom);
     void SeekToBegin() { Seek(0, begin); }
     DWORD SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }
+    // 0xFFFFFFFF for a file of 4 GiB or more.
     virtual DWORD GetLength() const;
     virtual DWORD GetPosition() const;
     virtual void Flush();
