@@ -1,8 +1,8 @@
 #include "dos/PlatformConfig.h"
 
 #include "DosState.h"
+#include "base/IniFile.h"
 #include "base/XdgDirectories.h"
-#include "dos/IniFile.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,23 +14,23 @@ namespace {
 
 struct Config {
     std::mutex mutex;
-    std::optional<IniFile> file;  // guarded by mutex
+    std::optional<base::IniFile> file;  // guarded by mutex
 
-    const IniFile& get()
+    const base::IniFile& get()
     {
         if (!file)
             file = readFile(platformIniPath());
         return *file;
     }
 
-    static IniFile readFile(const std::string& path)
+    static base::IniFile readFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         if (!in)
-            return IniFile {};
+            return base::IniFile {};
         std::ostringstream text;
         text << in.rdbuf();
-        return IniFile::parse(text.str());
+        return base::IniFile::parse(text.str());
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "base/XdgDirectories.h"
 #include "dos/DosPath.h"
-#include "dos/IniFile.h"
+#include "base/IniFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::dos::IniFile;
+using platform::base::IniFile;
 
 namespace {
 

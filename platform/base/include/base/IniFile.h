@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::dos {
+namespace platform::base {
 
 class IniFile {
 public:
@@ -46,4 +46,4 @@ private:
     std::vector<Line> m_lines;
 };
 
-} // namespace platform::dos
+} // namespace platform::base

@@ -1,8 +1,8 @@
-#include "dos/IniFile.h"
+#include "base/IniFile.h"
 
 #include <gtest/gtest.h>
 
-using platform::dos::IniFile;
+using platform::base::IniFile;
 
 namespace {
 

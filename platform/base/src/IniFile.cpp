@@ -1,8 +1,8 @@
-#include "dos/IniFile.h"
+#include "base/IniFile.h"
 
 #include "base/ascii.h"
 
-namespace platform::dos {
+namespace platform::base {
 namespace {
 
 std::string_view trim(std::string_view text)
@@ -71,7 +71,7 @@ std::string IniFile::text() const
 std::optional<std::size_t> IniFile::findSection(std::string_view section) const
 {
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == Kind::Section && base::equalsNoCase(m_lines[i].name, section))
+        if (m_lines[i].kind == Kind::Section && equalsNoCase(m_lines[i].name, section))
             return i;
     }
     return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<std::size_t> IniFile::findKey(std::size_t header, std::string_view
 {
     const std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (m_lines[i].kind == Kind::Entry && base::equalsNoCase(m_lines[i].name, key))
+        if (m_lines[i].kind == Kind::Entry && equalsNoCase(m_lines[i].name, key))
             return i;
     }
     return std::nullopt;
@@ -180,4 +180,4 @@ void IniFile::removeSection(std::string_view section)
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*header), m_lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd(*header)));
 }
 
-} // namespace platform::dos
+} // namespace platform::base
