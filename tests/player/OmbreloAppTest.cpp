@@ -5,7 +5,7 @@
 #include "dos/DosPath.h"
 #include "dos/dos.h"
 #include "help/HelpTesting.h"
-#include "kernel/trace.h"
+#include "base/Trace.h"
 #include "resource.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "HelpViewer.h"
 
-#include "kernel/trace.h"
+#include "base/Trace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -182,7 +182,7 @@ void HelpViewer::present()
     std::string caption = m_file && !m_file->title().empty() ? m_file->title() : "Help - " + m_fileName;
     if (windowTitle() != fromUtf8(caption) || !isVisible()) {
         setWindowTitle(fromUtf8(caption));
-        kernel::TraceEvent("window").str("title", caption).emit();
+        base::TraceEvent("window").str("title", caption).write();
     }
     show();
     raise();

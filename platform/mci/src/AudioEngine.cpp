@@ -5,7 +5,7 @@
 #include "Notifier.h"
 #include "SdlOutput.h"
 #include "SoundSettings.h"
-#include "kernel/trace.h"
+#include "base/Trace.h"
 #include "mci/mmsystem.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ std::int64_t nowMs()
 
 void traceSound(const std::string& output, const std::string& reason)
 {
-    kernel::TraceEvent("sound").str("output", output).str("reason", reason).emit();
+    base::TraceEvent("sound").str("output", output).str("reason", reason).write();
 }
 
 std::unique_ptr<AudioOutput> openConfiguredOutput()
@@ -57,7 +57,7 @@ AudioEngine::AudioEngine()
 {
     // What the audio thread uses must outlive it: made first, those statics
     // are destroyed after the engine, which stops the thread.
-    kernel::traceEnabled();
+    base::traceEnabled();
     prepareNotifier();
 }
 
@@ -217,8 +217,8 @@ void AudioEngine::finish(std::size_t index, WPARAM code)
     const PlayRequest& request = playback.request;
     m_lastFrames[request.device] = playback.framesDone;
     if (playback.firstFrameAtMs >= 0)
-        kernel::TraceEvent("play").str("file", request.file).num("first_frame_at_ms", playback.firstFrameAtMs)
-            .num("frames", static_cast<std::int64_t>(playback.framesDone)).emit();
+        base::TraceEvent("play").str("file", request.file).num("first_frame_at_ms", playback.firstFrameAtMs)
+            .num("frames", static_cast<std::int64_t>(playback.framesDone)).write();
     if (request.notify)
         postNotify(request.window, code, request.device);
     m_done.notify_all();
@@ -236,7 +236,7 @@ void AudioEngine::mixPeriod(std::vector<float>& mix, std::size_t frames)
         }
         if (playback.firstFrameAtMs < 0) {
             playback.firstFrameAtMs = nowMs() + m_output->latencyMs();
-            kernel::TraceEvent("play").str("file", playback.request.file).num("first_frame_at_ms", playback.firstFrameAtMs).num("frames", 0).emit();
+            base::TraceEvent("play").str("file", playback.request.file).num("first_frame_at_ms", playback.firstFrameAtMs).num("frames", 0).write();
         }
         if (!playback.request.source->mixInto(mix.data(), frames)) {
             finish(i, MCI_NOTIFY_FAILURE);

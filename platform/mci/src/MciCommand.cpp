@@ -10,7 +10,7 @@
 #include "Notifier.h"
 #include "SoundSettings.h"
 #include "base/ascii.h"
-#include "kernel/trace.h"
+#include "base/Trace.h"
 #include "mci/testing/MciTesting.h"
 
 
@@ -204,7 +204,7 @@ DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, MciCal
 
 void trace(const MciCall& call)
 {
-    kernel::TraceEvent event("mci");
+    base::TraceEvent event("mci");
     event.num("dev", call.device).str("cmd", commandName(call.message)).num("flags", call.flags).num("result", call.result);
     switch (call.message) {
     case MCI_OPEN:
@@ -222,7 +222,7 @@ void trace(const MciCall& call)
         break;
     default: break;
     }
-    event.emit();
+    event.write();
 }
 
 } // namespace

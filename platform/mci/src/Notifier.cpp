@@ -1,6 +1,6 @@
 #include "Notifier.h"
 
-#include "kernel/trace.h"
+#include "base/Trace.h"
 #include "mci/mmsystem.h"
 #include "user/window.h"
 
@@ -37,7 +37,7 @@ void setNotifySink(NotifySink sink)
 
 void postNotify(HWND window, WPARAM code, UINT deviceId)
 {
-    kernel::TraceEvent("notify").num("hwnd", window).num("code", static_cast<std::int64_t>(code)).num("dev", deviceId).emit();
+    base::TraceEvent("notify").num("hwnd", window).num("code", static_cast<std::int64_t>(code)).num("dev", deviceId).write();
     auto& slot = sinkSlot();
     std::lock_guard lock(slot.mutex);
     if (slot.sink) {

@@ -6,9 +6,9 @@
 #include "ResourceRegistry.h"
 #include "SysColors.h"
 #include "WindowClass.h"
-#include "Trace.h"
 #include "user/loop.h"
 
+#include "base/Trace.h"
 #include "base/ascii.h"
 
 #include <QCoreApplication>
@@ -316,14 +316,15 @@ int runModalDialog(HWND dialog, HWND owner)
         EnableWindow(ownerTop, TRUE);
         SetActiveWindow(ownerTop);
     }
-    traceEndDialog(templateId, result);
+    if (platform::base::traceEnabled())
+        platform::base::TraceEvent("enddialog").num("id", templateId).num("code", result).write();
     DestroyWindow(dialog);
     return result;
 }
 
 void traceDialog(HWND dialog, UINT templateId)
 {
-    if (!tracing())
+    if (!platform::base::traceEnabled())
         return;
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<std::int64_t> disabled;
@@ -344,7 +345,7 @@ void traceDialog(HWND dialog, UINT templateId)
     }
     std::vector<char> caption(static_cast<std::size_t>(GetWindowTextLength(dialog)) + 1);
     GetWindowText(dialog, caption.data(), static_cast<int>(caption.size()));
-    traceDialogEvent(templateId, caption.data(), texts, disabled);
+    platform::base::TraceEvent("dialog").num("id", templateId).str("caption", caption.data()).object("texts", texts).list("disabled", disabled).write();
 }
 
 } // namespace platform::user

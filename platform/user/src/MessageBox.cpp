@@ -2,8 +2,9 @@
 #include "Dialog.h"
 #include "DialogFont.h"
 #include "Loop.h"
-#include "Trace.h"
 #include "user/messagebox.h"
+
+#include "base/Trace.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -139,6 +140,12 @@ BOOL messageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     if (GetDlgItem(dialog, id) != 0)
         EndDialog(dialog, id);
     return TRUE;
+}
+
+void traceMessageBox(const std::string& caption, const std::string& text, UINT style, int result)
+{
+    if (platform::base::traceEnabled())
+        platform::base::TraceEvent("msgbox").str("caption", caption).str("text", text).num("style", style).num("result", result).write();
 }
 
 } // namespace

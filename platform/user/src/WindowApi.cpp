@@ -5,11 +5,12 @@
 #include "DialogState.h"
 #include "Loop.h"
 #include "Menu.h"
-#include "Trace.h"
 #include "Window.h"
 #include "WindowClass.h"
 #include "WindowWidget.h"
 #include "user/dialog.h"
+
+#include "base/Trace.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -89,6 +90,16 @@ bool isVisibleChain(const Window* w)
         w = findWindow(w->parent);
     }
     return false;
+}
+
+// {"ev":"window","title":...} when a top-level window is shown or retitled.
+void traceWindow(HWND hwnd)
+{
+    if (!platform::base::traceEnabled())
+        return;
+    std::vector<char> title(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1);
+    GetWindowText(hwnd, title.data(), static_cast<int>(title.size()));
+    platform::base::TraceEvent("window").str("title", title.data()).write();
 }
 
 } // namespace

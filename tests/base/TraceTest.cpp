@@ -1,8 +1,8 @@
-#include "kernel/trace.h"
+#include "base/Trace.h"
 
 #include <gtest/gtest.h>
 
-using platform::kernel::jsonQuote;
+using platform::base::jsonQuote;
 
 TEST(Trace, QuotesControlCharactersAndQuotes)
 {

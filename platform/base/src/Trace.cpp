@@ -1,11 +1,11 @@
-#include "kernel/trace.h"
+#include "base/Trace.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-namespace platform::kernel {
+namespace platform::base {
 namespace {
 
 const auto processStart = std::chrono::steady_clock::now();
@@ -106,7 +106,7 @@ TraceEvent& TraceEvent::object(std::string_view key, const std::vector<std::pair
     return *this;
 }
 
-void TraceEvent::emit()
+void TraceEvent::write()
 {
     auto& trace = traceFile();
     std::lock_guard lock(trace.mutex);
@@ -119,4 +119,4 @@ void TraceEvent::emit()
     std::fflush(file);
 }
 
-} // namespace platform::kernel
+} // namespace platform::base

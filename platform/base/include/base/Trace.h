@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::kernel {
+namespace platform::base {
 
 class TraceEvent {
 public:
@@ -20,7 +20,7 @@ public:
     // A JSON object of string values, for control texts keyed by identifier.
     TraceEvent& object(std::string_view key, const std::vector<std::pair<std::string, std::string>>& members);
     // Writes the event when tracing is on; does nothing otherwise.
-    void emit();
+    void write();
 
 private:
     std::string m_json;
@@ -29,4 +29,4 @@ private:
 bool traceEnabled();
 std::string jsonQuote(std::string_view text);
 
-} // namespace platform::kernel
+} // namespace platform::base
