@@ -1,19 +1,14 @@
 #include "version/ver.h"
 
+#include "FileBytes.h"
 #include "dos/DosPath.h"
 #include "version/VersionBlockReader.h"
 
-#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// Programs and libraries are read whole; anything bigger is not one of ours.
-constexpr std::uintmax_t kMaxFileSize = std::uintmax_t { 512 } * 1024 * 1024;
 
 // The version block of a file named by a DOS path.
 std::optional<std::vector<BYTE>> readVersionBlock(LPCSTR fileName)
@@ -23,17 +18,10 @@ std::optional<std::vector<BYTE>> readVersionBlock(LPCSTR fileName)
     const auto location = platform::dos::resolveDosPath(fileName);
     if (!location || !location->exists())
         return std::nullopt;
-    std::ifstream in(location->linuxPath, std::ios::binary | std::ios::ate);
-    if (!in)
+    const auto bytes = platform::version::readFile(location->linuxPath);
+    if (!bytes)
         return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > kMaxFileSize)
-        return std::nullopt;
-    std::vector<BYTE> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return std::nullopt;
-    const auto block = platform::version::findVersionBlock(bytes);
+    const auto block = platform::version::findVersionBlock(bytes.value());
     if (!block)
         return std::nullopt;
     return std::vector<BYTE>(block->begin(), block->end());
@@ -75,17 +63,3 @@ BOOL VerQueryValue(const void* lpvBlock, LPCSTR lpszSubBlock, void** lplpBuffer,
     return TRUE;
 }
 
-// FIXME: installation is not there yet; both calls report failure.
-UINT VerFindFile(UINT, LPCSTR, LPCSTR, LPCSTR, LPSTR szCurDir, UINT* lpuCurDirLen, LPSTR szDestDir, UINT* lpuDestDirLen)
-{
-    if (szCurDir != nullptr && lpuCurDirLen != nullptr && *lpuCurDirLen > 0)
-        szCurDir[0] = '\0';
-    if (szDestDir != nullptr && lpuDestDirLen != nullptr && *lpuDestDirLen > 0)
-        szDestDir[0] = '\0';
-    return VFF_BUFFTOOSMALL;
-}
-
-DWORD VerInstallFile(UINT, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPSTR, UINT*)
-{
-    return VIF_CANNOTREADSRC;
-}

@@ -1,0 +1,14 @@
+#include "DosNames.h"
+
+namespace platform::version {
+
+std::string joinDosPath(std::string_view directory, std::string_view name)
+{
+    std::string path(directory);
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    path += name;
+    return path;
+}
+
+} // namespace platform::version

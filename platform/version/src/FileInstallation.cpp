@@ -1,0 +1,325 @@
+#include "FileInstallation.h"
+
+#include "DosNames.h"
+#include "FileBytes.h"
+#include "FileInUse.h"
+#include "VersionComparison.h"
+#include "dos/DosPath.h"
+#include "base/ascii.h"
+#include "dos/dos.h"
+#include "kernel/profile.h"
+#include "version/InstallFault.h"
+#include "version/VersionBlockReader.h"
+#include "version/ver.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform::version {
+namespace {
+
+std::atomic<int> g_writeFault { 0 };
+
+constexpr std::string_view kTemporaryPrefix = "VER";
+constexpr std::string_view kTemporarySuffix = ".TMP";
+constexpr std::size_t kTemporaryLetters = 5;
+constexpr int kTemporaryAttempts = 100;
+
+// The bit of a physical failure's cause, 0 when errno names none.
+DWORD causeOf(int error)
+{
+    switch (error) {
+    case EROFS:
+        return VIF_WRITEPROT;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return VIF_OUTOFSPACE;
+    case EACCES:
+    case EPERM:
+        return VIF_ACCESSVIOLATION;
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK:
+        return VIF_SHARINGVIOLATION;
+    case ENOMEM:
+        return VIF_OUTOFMEMORY;
+    default:
+        return 0;
+    }
+}
+
+std::string randomTemporaryName()
+{
+    static constexpr char kLetters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string name(kTemporaryPrefix);
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i)
+        name += kLetters[pick(random)];
+    return name += kTemporarySuffix;
+}
+
+std::string directoryOf(const std::string& linuxPath)
+{
+    const std::size_t slash = linuxPath.rfind('/');
+    return slash == 0 ? "/" : linuxPath.substr(0, slash);
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+bool writeAll(int fd, const std::vector<BYTE>& bytes, int& error)
+{
+    if (const int fault = g_writeFault.load()) {
+        error = fault;
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0) {
+            error = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The system directory is the platform's own; it is made on first use.
+bool isSystemDirectory(std::string_view dosPath)
+{
+    char system[260];
+    const UINT length = GetSystemDirectory(system, sizeof system);
+    return length > 0 && length < sizeof system && base::equalsNoCase(dosPath, system);
+}
+
+} // namespace
+
+void setInstallWriteFault(int error) { g_writeFault.store(error); }
+
+FileInstallation::FileInstallation(Request request)
+    : m_request(std::move(request))
+{
+}
+
+bool FileInstallation::isTemporaryName(std::string_view name)
+{
+    if (name.size() != kTemporaryPrefix.size() + kTemporaryLetters + kTemporarySuffix.size())
+        return false;
+    if (!base::equalsNoCase(name.substr(0, kTemporaryPrefix.size()), kTemporaryPrefix)
+        || !base::equalsNoCase(name.substr(name.size() - kTemporarySuffix.size()), kTemporarySuffix))
+        return false;
+    for (const char c : name.substr(kTemporaryPrefix.size(), kTemporaryLetters))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+DWORD FileInstallation::run()
+{
+    if (const DWORD failure = resolve())
+        return failure;
+    if (const DWORD failure = readSource())
+        return failure;
+    if (m_retry) {
+        m_temporaryLinux = m_sourceLinux;
+    } else {
+        if (const DWORD failure = makeTemporaryCopy())
+            return failure;
+        if (!(m_request.flags & VIFF_FORCEINSTALL)) {
+            if (const DWORD differences = compareWithExistingCopy())
+                return fail(differences & VIF_CANNOTREADDST ? differences : differences | VIF_TEMPFILE);
+        }
+    }
+    if (const DWORD failure = checkDestination())
+        return fail(failure);
+    if (const DWORD failure = replaceDestination())
+        return fail(failure);
+    m_temporaryLinux.clear();
+    return deleteOldCopy();
+}
+
+DWORD FileInstallation::resolve()
+{
+    if (m_request.destName.empty() || m_request.srcName.empty())
+        return VIF_CANNOTREADSRC;
+    if (isSystemDirectory(m_request.destDir)) {
+        char system[260];
+        GetSystemDirectory(system, sizeof system); // creates it
+    }
+    const auto destDir = dos::resolveDosPath(m_request.destDir);
+    struct stat info {};
+    if (!destDir || !destDir->exists() || ::stat(destDir->linuxPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return VIF_CANNOTCREATE;
+    m_destDirLinux = destDir->linuxPath;
+    const auto dest = dos::resolveDosPath(joinDosPath(m_request.destDir, m_request.destName));
+    if (!dest)
+        return VIF_CANNOTCREATE;
+    m_destLinux = dest->linuxPath;
+
+    const auto source = dos::resolveDosPath(joinDosPath(m_request.srcDir, m_request.srcName));
+    if (!source || !source->exists())
+        return VIF_CANNOTREADSRC;
+    m_sourceLinux = source->linuxPath;
+
+    if (!m_request.curDir.empty()) {
+        const auto current = dos::resolveDosPath(joinDosPath(m_request.curDir, m_request.destName));
+        if (current && current->exists())
+            m_curLinux = current->linuxPath;
+    }
+
+    m_retry = (m_request.flags & VIFF_FORCEINSTALL) && isTemporaryName(m_request.srcName)
+        && sameFile(directoryOf(m_sourceLinux), m_destDirLinux);
+    return 0;
+}
+
+DWORD FileInstallation::readSource()
+{
+    const int fd = ::open(m_sourceLinux.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return VIF_CANNOTREADSRC;
+    auto bytes = (::fstat(fd, &m_sourceInfo) == 0 && S_ISREG(m_sourceInfo.st_mode))
+        ? readAll(fd)
+        : base::Result<std::vector<BYTE>>(base::Error(EISDIR));
+    ::close(fd);
+    if (!bytes)
+        return VIF_CANNOTREADSRC | (bytes.error().code == ENOMEM ? VIF_OUTOFMEMORY : 0);
+    m_sourceBytes = std::move(bytes).value();
+    return 0;
+}
+
+DWORD FileInstallation::compareWithExistingCopy()
+{
+    std::string existing;
+    struct stat info {};
+    if (m_curLinux)
+        existing = *m_curLinux;
+    else if (::stat(m_destLinux.c_str(), &info) == 0)
+        existing = m_destLinux;
+    else
+        return 0;
+    const auto oldBytes = readFile(existing);
+    if (!oldBytes)
+        return VIF_CANNOTREADDST;
+    const auto newBlock = findVersionBlock(m_sourceBytes);
+    const auto oldBlock = findVersionBlock(oldBytes.value());
+    if (!newBlock || !oldBlock)
+        return 0;
+    return compareVersionBlocks(*newBlock, *oldBlock);
+}
+
+DWORD FileInstallation::makeTemporaryCopy()
+{
+    // Writable by the user, so that a later installation may replace it;
+    // the program's execute bits travel with it.
+    const mode_t mode = (m_sourceInfo.st_mode & 0777) | S_IWUSR;
+    int fd = -1;
+    std::string name;
+    for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
+        name = randomTemporaryName();
+        fd = ::open((m_destDirLinux + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            return VIF_CANNOTCREATE | causeOf(errno);
+    }
+    if (fd < 0)
+        return VIF_CANNOTCREATE;
+    m_temporaryLinux = m_destDirLinux + "/" + name;
+    m_leftName = name;
+
+    int error = 0;
+    bool written = writeAll(fd, m_sourceBytes, error);
+    if (written && ::fsync(fd) != 0) {
+        error = errno;
+        written = false;
+    }
+    if (::close(fd) != 0 && written) {
+        error = errno;
+        written = false;
+    }
+    if (!written)
+        return fail(VIF_CANNOTCREATE | causeOf(error));
+    return 0;
+}
+
+DWORD FileInstallation::checkDestination() const
+{
+    struct stat info {};
+    if (::stat(m_destLinux.c_str(), &info) != 0)
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return VIF_CANNOTDELETE;
+    if (::access(m_destLinux.c_str(), W_OK) != 0)
+        return VIF_WRITEPROT | (errno == EACCES || errno == EROFS ? 0 : VIF_CANNOTDELETE);
+    if (isFileInUse(info))
+        return VIF_FILEINUSE;
+    return 0;
+}
+
+DWORD FileInstallation::replaceDestination()
+{
+    // A program of ours that holds the file with a share mode holds its
+    // advisory lock; the lock is kept until the name is replaced.
+    const int locked = ::open(m_destLinux.c_str(), O_RDONLY | O_CLOEXEC);
+    if (locked >= 0 && ::flock(locked, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(locked);
+        return error == EWOULDBLOCK ? VIF_SHARINGVIOLATION : VIF_CANNOTDELETE | causeOf(error);
+    }
+    const int renamed = ::rename(m_temporaryLinux.c_str(), m_destLinux.c_str());
+    const int error = errno;
+    if (locked >= 0)
+        ::close(locked);
+    if (renamed != 0)
+        return (error == EISDIR || error == ENOTEMPTY ? VIF_CANNOTDELETE : VIF_CANNOTRENAME) | causeOf(error);
+
+    const int directory = ::open(m_destDirLinux.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    m_leftName.clear();
+    return 0;
+}
+
+DWORD FileInstallation::deleteOldCopy() const
+{
+    if ((m_request.flags & VIFF_DONTDELETEOLD) || !m_curLinux || sameFile(*m_curLinux, m_destLinux))
+        return 0;
+    return ::unlink(m_curLinux->c_str()) == 0 ? 0 : VIF_CANNOTDELETECUR;
+}
+
+// A fresh temporary copy is removed on a failure unless the result hands
+// it to the caller; a retried one stays where the caller knows it is.
+DWORD FileInstallation::fail(DWORD bits)
+{
+    if (m_retry)
+        return bits | VIF_TEMPFILE;
+    if (!(bits & VIF_TEMPFILE))
+        discardTemporaryCopy();
+    return bits;
+}
+
+void FileInstallation::discardTemporaryCopy()
+{
+    if (!m_retry && !m_temporaryLinux.empty())
+        ::unlink(m_temporaryLinux.c_str());
+    m_temporaryLinux.clear();
+    m_leftName.clear();
+}
+
+} // namespace platform::version

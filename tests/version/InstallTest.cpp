@@ -1,0 +1,254 @@
+#include "InstallTestSupport.h"
+#include "dos/TempDrives.h"
+#include "version/InstallFault.h"
+#include "version/ver.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <regex>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace installtest;
+using platform::version::VersionInfo;
+
+namespace {
+
+// A distribution disk C:\DISK, an install directory C:\OMBRELO and another
+// directory C:\OLD for copies found elsewhere.
+class InstallTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* directory : { "DISK", "OMBRELO", "OLD" })
+            std::filesystem::create_directories(path(directory));
+    }
+
+    std::string path(const std::string& relative) const { return m_drives.linuxPath('C', relative); }
+
+    // One VerInstallFile of LIB.DLL from the disk into the install directory.
+    DWORD install(UINT flags, const char* srcName = "LIB.DLL", const char* srcDir = "C:\\DISK",
+        const char* curDir = "")
+    {
+        return VerInstallFile(flags, srcName, "LIB.DLL", srcDir, "C:\\OMBRELO", curDir, m_tmpFile, &m_tmpLen);
+    }
+
+    platform::dos::TempDrives m_drives { "C" };
+    char m_tmpFile[260] = "";
+    UINT m_tmpLen = sizeof m_tmpFile;
+};
+
+} // namespace
+
+TEST_F(InstallTest, InstallsAFreshFileWholeAndLeavesNothingElse)
+{
+    const auto bytes = versionedFile(libraryInfo("2.0.0.0"), "new");
+    writeBytes(path("DISK/LIB.DLL"), bytes);
+    ::chmod(path("DISK/LIB.DLL").c_str(), 0555);
+
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), 0u);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), bytes);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+    EXPECT_STREQ(m_tmpFile, "");
+    struct stat info {};
+    ASSERT_EQ(::stat(path("OMBRELO/LIB.DLL").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0100, 0100u) << "a program stays executable";
+    EXPECT_EQ(info.st_mode & 0200, 0200u) << "and writable, so that it can be replaced again";
+}
+
+TEST_F(InstallTest, AnOlderSourceLeavesATemporaryCopyThatAForcedRetryInstalls)
+{
+    const auto oldBytes = versionedFile(libraryInfo("1.0.0.0"), "old");
+    const auto newBytes = versionedFile(libraryInfo("2.0.0.0"), "new");
+    writeBytes(path("DISK/LIB.DLL"), oldBytes);
+    writeBytes(path("OMBRELO/LIB.DLL"), newBytes);
+
+    const DWORD refused = install(VIFF_DONTDELETEOLD, "LIB.DLL", "C:\\DISK", "C:\\OMBRELO");
+    EXPECT_EQ(refused, VIF_SRCOLD | VIF_TEMPFILE);
+    ASSERT_TRUE(std::regex_match(m_tmpFile, std::regex("VER[0-9A-Z]{5}\\.TMP"))) << m_tmpFile;
+    EXPECT_EQ(m_tmpLen, std::strlen(m_tmpFile) + 1);
+    EXPECT_EQ(readBytes(path("OMBRELO/") + m_tmpFile), oldBytes);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), newBytes) << "the newer copy is not touched";
+
+    // Copy Anyway: the temporary copy itself, from the destination directory.
+    char source[260];
+    std::strcpy(source, m_tmpFile);
+    const UINT lowered = m_tmpLen;
+    EXPECT_EQ(install(VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD, source, "C:\\OMBRELO", "C:\\OMBRELO"), 0u);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), oldBytes);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" }) << "no second copy made";
+    EXPECT_EQ(m_tmpLen, lowered);
+    EXPECT_STREQ(m_tmpFile, source);
+}
+
+TEST_F(InstallTest, ComparesVersionLanguageCodePageTypeAndFlags)
+{
+    struct Case {
+        const char* name;
+        void (*change)(VersionInfo&);
+        DWORD expected;
+    };
+    const Case cases[] = {
+        { "same version", [](VersionInfo&) {}, 0 },
+        { "newer", [](VersionInfo& v) { v.fileVersionLS = 1; }, 0 },
+        { "older", [](VersionInfo& v) { v.fileVersionMS = 0x00010000; }, VIF_SRCOLD },
+        { "other language", [](VersionInfo& v) { v.translations = { { 0x0407, 1252 } }; }, VIF_DIFFLANG },
+        { "code page shown", [](VersionInfo& v) { v.translations = { { 0x0409, 1250 } }; }, 0 },
+        { "code page not shown", [](VersionInfo& v) { v.translations = { { 0x0409, 0x7777 } }; }, VIF_DIFFCODEPG },
+        { "other type", [](VersionInfo& v) { v.fileType = VFT_APP; }, VIF_DIFFTYPE },
+        { "other subtype", [](VersionInfo& v) { v.fileSubtype = 3; }, VIF_DIFFTYPE },
+        { "other OS", [](VersionInfo& v) { v.fileOS = VOS_DOS; }, VIF_DIFFTYPE },
+        { "other flags", [](VersionInfo& v) { v.fileFlags = VS_FF_DEBUG; }, VIF_MISMATCH },
+        { "older in another language", [](VersionInfo& v) { v.fileVersionMS = 0x00010000; v.translations = { { 0x0407, 1252 } }; }, VIF_SRCOLD | VIF_DIFFLANG },
+    };
+    for (const Case& c : cases) {
+        VersionInfo info = libraryInfo("2.0.0.0");
+        c.change(info);
+        const auto bytes = versionedFile(info, c.name);
+        writeBytes(path("DISK/LIB.DLL"), bytes);
+        writeBytes(path("OMBRELO/LIB.DLL"), versionedFile(libraryInfo("2.0.0.0"), "installed"));
+        std::strcpy(m_tmpFile, "");
+        m_tmpLen = sizeof m_tmpFile;
+
+        const DWORD result = install(VIFF_DONTDELETEOLD);
+        if (c.expected == 0) {
+            EXPECT_EQ(result, 0u) << c.name;
+            EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), bytes) << c.name;
+        } else {
+            EXPECT_EQ(result, c.expected | VIF_TEMPFILE) << c.name;
+            EXPECT_EQ(readBytes(path("OMBRELO/") + m_tmpFile), bytes) << c.name;
+            std::filesystem::remove(path("OMBRELO/") + m_tmpFile);
+        }
+        EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" }) << c.name;
+    }
+}
+
+TEST_F(InstallTest, AForcedInstallFromTheDiskSkipsTheComparison)
+{
+    const auto oldBytes = versionedFile(libraryInfo("1.0.0.0"), "old");
+    writeBytes(path("DISK/LIB.DLL"), oldBytes);
+    writeBytes(path("OMBRELO/LIB.DLL"), versionedFile(libraryInfo("3.0.0.0"), "newer"));
+    EXPECT_EQ(install(VIFF_FORCEINSTALL), 0u);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), oldBytes);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+}
+
+TEST_F(InstallTest, FilesWithoutVersionBlocksAreInstalledWithoutComparison)
+{
+    writeBytes(path("DISK/LIB.DLL"), { 'n', 'e', 'w' });
+    writeBytes(path("OMBRELO/LIB.DLL"), versionedFile(libraryInfo("9.0.0.0"), "installed"));
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), 0u);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), (std::vector<BYTE> { 'n', 'e', 'w' }));
+}
+
+TEST_F(InstallTest, ACopyInTheCurrentDirectoryIsComparedAndDeletedUnlessKept)
+{
+    const auto bytes = versionedFile(libraryInfo("2.0.0.0"), "new");
+    writeBytes(path("DISK/LIB.DLL"), bytes);
+
+    writeBytes(path("OLD/LIB.DLL"), versionedFile(libraryInfo("3.0.0.0"), "elsewhere"));
+    EXPECT_EQ(install(0, "LIB.DLL", "C:\\DISK", "C:\\OLD"), VIF_SRCOLD | VIF_TEMPFILE) << "compared with the copy in the current directory";
+    std::filesystem::remove(path("OMBRELO/") + m_tmpFile);
+
+    writeBytes(path("OLD/LIB.DLL"), versionedFile(libraryInfo("1.0.0.0"), "elsewhere"));
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD, "LIB.DLL", "C:\\DISK", "C:\\OLD"), 0u);
+    EXPECT_TRUE(std::filesystem::exists(path("OLD/LIB.DLL"))) << "VIFF_DONTDELETEOLD keeps it";
+    EXPECT_EQ(install(0, "LIB.DLL", "C:\\DISK", "C:\\OLD"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(path("OLD/LIB.DLL")));
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), bytes);
+}
+
+TEST_F(InstallTest, AMissingSourceOrDestinationDirectoryIsReported)
+{
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_CANNOTREADSRC);
+    writeBytes(path("DISK/LIB.DLL"), { 'x' });
+    EXPECT_EQ(VerInstallFile(0, "LIB.DLL", "LIB.DLL", "C:\\DISK", "C:\\NOWHERE", "", m_tmpFile, &m_tmpLen), VIF_CANNOTCREATE);
+    EXPECT_EQ(VerInstallFile(0, "LIB.DLL", "LIB.DLL", "Q:\\DISK", "C:\\OMBRELO", "", m_tmpFile, &m_tmpLen), VIF_CANNOTREADSRC);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> {});
+}
+
+TEST_F(InstallTest, ATemporaryNameTooLongForTheBufferLeavesNoCopy)
+{
+    writeBytes(path("DISK/LIB.DLL"), versionedFile(libraryInfo("1.0.0.0"), "old"));
+    writeBytes(path("OMBRELO/LIB.DLL"), versionedFile(libraryInfo("2.0.0.0"), "new"));
+    m_tmpLen = 5;
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_SRCOLD | VIF_BUFFTOOSMALL);
+    EXPECT_EQ(m_tmpLen, 13u);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+}
+
+TEST_F(InstallTest, ADestinationInUseByARunningProgramIsNotReplaced)
+{
+    const std::string program = path("OMBRELO/LIB.DLL");
+    std::filesystem::copy_file("/bin/sleep", program);
+    writeBytes(path("DISK/LIB.DLL"), { 'n', 'e', 'w' });
+    RunningProgram running(program);
+    ASSERT_TRUE(running.running());
+
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_FILEINUSE);
+    EXPECT_EQ(readBytes(program), readBytes("/bin/sleep"));
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+
+    char cur[260];
+    char dest[260];
+    UINT curLen = sizeof cur;
+    UINT destLen = sizeof dest;
+    EXPECT_EQ(VerFindFile(0, "LIB.DLL", "C:\\OMBRELO", "C:\\OMBRELO", cur, &curLen, dest, &destLen), VFF_FILEINUSE);
+}
+
+TEST_F(InstallTest, ADestinationHeldWithAShareModeIsASharingViolation)
+{
+    writeBytes(path("DISK/LIB.DLL"), { 'n', 'e', 'w' });
+    writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
+    const int held = ::open(path("OMBRELO/LIB.DLL").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_SHARINGVIOLATION);
+    ::close(held);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), (std::vector<BYTE> { 'o', 'l', 'd' }));
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+}
+
+TEST_F(InstallTest, AWriteProtectedDestinationIsReported)
+{
+    writeBytes(path("DISK/LIB.DLL"), { 'n', 'e', 'w' });
+    writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
+    if (::geteuid() != 0) {
+        // A read-only file; root may write any file, so only a mount stops it.
+        ::chmod(path("OMBRELO/LIB.DLL").c_str(), 0444);
+        EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_WRITEPROT);
+        EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+        ::chmod(path("OMBRELO/LIB.DLL").c_str(), 0644);
+    }
+    if (!enterPrivateMounts() || !remountReadOnly(path("OMBRELO")))
+        GTEST_SKIP() << "this system lets the test mount nothing, so the read-only mount is not tried";
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_WRITEPROT | VIF_CANNOTCREATE);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), (std::vector<BYTE> { 'o', 'l', 'd' }));
+    ::umount(path("OMBRELO").c_str());
+}
+
+TEST_F(InstallTest, NoSpaceOnTheDestinationLeavesTheOldFileAndNoTemporaryCopy)
+{
+    std::vector<BYTE> big(256 * 1024, 'n');
+    writeBytes(path("DISK/LIB.DLL"), big);
+    writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
+
+    platform::version::setInstallWriteFault(ENOSPC);
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_OUTOFSPACE | VIF_CANNOTCREATE);
+    platform::version::setInstallWriteFault(0);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+
+    if (!enterPrivateMounts() || !mountTmpfs(path("OMBRELO"), "64k"))
+        GTEST_SKIP() << "this system lets the test mount no tmpfs; the out-of-space path was tried through the fault switch only";
+    writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_OUTOFSPACE | VIF_CANNOTCREATE);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), (std::vector<BYTE> { 'o', 'l', 'd' }));
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+    ::umount(path("OMBRELO").c_str());
+}
