@@ -7,7 +7,6 @@
 #include "user/user.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -33,9 +32,7 @@ std::string currentDirectory()
 
 int driveNumber(const std::string& dosPath)
 {
-    if (dosPath.size() < 2 || dosPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(dosPath[0])))
-        return 0;
-    return base::asciiUpper(dosPath[0]) - 'A' + 1;
+    return dosPath.size() >= 2 && dosPath[1] == ':' ? dos::driveNumber(dosPath[0]) : 0;
 }
 
 std::string joinPath(const std::string& directory, const std::string& name)

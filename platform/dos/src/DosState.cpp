@@ -33,10 +33,7 @@ int driveFromKey(std::string_view key)
 {
     if (key.size() == 2 && key[1] == ':')
         key.remove_suffix(1);
-    if (key.size() != 1)
-        return 0;
-    const char letter = base::asciiUpper(key[0]);
-    return (letter >= 'A' && letter <= 'Z') ? letter - 'A' + 1 : 0;
+    return key.size() == 1 ? driveNumber(key[0]) : 0;
 }
 
 // The name in directory that equals name without regard to case: the exact
@@ -74,19 +71,11 @@ base::Result<std::optional<std::string>> findName(const std::string& directory, 
 std::optional<DosLocation> lookUpWhole(const DosLocation& location, std::string_view dosPath, struct stat* followed)
 {
     DosLocation whole = location;
-    std::size_t start = 0;
-    while (start <= dosPath.size()) {
-        std::size_t end = start;
-        while (end < dosPath.size() && !isSeparator(dosPath[end]))
-            ++end;
-        const std::string_view name = dosPath.substr(start, end - start);
-        start = end + 1;
-        if (name.empty() || name == ".")
-            continue;
-        if (name == ".." || !validName(name))
+    while (const auto name = takeName(dosPath)) {
+        if (*name == ".." || !validName(*name))
             return std::nullopt;
-        whole.names.emplace_back(name);
-        whole.linuxPath = joinLinux(whole.linuxPath, name);
+        whole.names.emplace_back(*name);
+        whole.linuxPath = joinLinux(whole.linuxPath, *name);
     }
     // One name costs one look-up either way.
     if (whole.names.size() < location.names.size() + 2)
@@ -99,7 +88,81 @@ std::optional<DosLocation> lookUpWhole(const DosLocation& location, std::string_
     return whole;
 }
 
+// Goes from location to its parent; ENOENT above the drive's root.
+base::Result<void> goUp(DosLocation& location)
+{
+    if (location.names.empty())
+        return base::Error { ENOENT };
+    location.names.pop_back();
+    location.existing = location.names.size();
+    location.linuxPath = location.linuxPath.substr(0, location.linuxPath.rfind('/'));
+    if (location.linuxPath.empty())
+        location.linuxPath = "/";
+    return {};
+}
+
+// Follows the path's names from location one by one, each found without
+// regard to case; the last may be missing. With info, the status of the
+// result (when it exists) is given there.
+base::Result<DosLocation> walkNames(DosLocation location, std::string_view dosPath, struct stat* info)
+{
+    bool looked = false;  // info holds the status of the path so far
+    while (const auto name = takeName(dosPath)) {
+        if (!location.exists())
+            return base::Error { ENOENT };  // a name below one that does not exist
+        looked = false;
+        if (*name == "..") {
+            TRY(goUp(location));
+            continue;
+        }
+        if (!validName(*name))
+            return base::Error { EINVAL };
+        const std::optional<std::string> found = TRY(findName(location.linuxPath, *name, info));
+        const std::string actual = found ? *found : std::string(*name);
+        location.names.push_back(actual);
+        if (found) {
+            location.existing = location.names.size();
+            looked = info != nullptr;
+        }
+        location.linuxPath = joinLinux(location.linuxPath, actual);
+    }
+    if (info != nullptr && !looked && location.exists() && ::stat(location.linuxPath.c_str(), info) != 0)
+        return base::Error { errno };
+    return location;
+}
+
 } // namespace
+
+int driveNumber(char letter)
+{
+    const char upper = base::asciiUpper(letter);
+    return (upper >= 'A' && upper <= 'Z') ? upper - 'A' + 1 : 0;
+}
+
+char driveLetter(int drive) { return static_cast<char>('A' + drive - 1); }
+
+base::Result<std::optional<int>> takeDrive(std::string_view& dosPath)
+{
+    if (dosPath.size() < 2 || dosPath[1] != ':')
+        return std::optional<int>();
+    const int drive = driveNumber(dosPath[0]);
+    if (drive == 0)
+        return base::Error { EINVAL };
+    dosPath.remove_prefix(2);
+    return std::optional<int>(drive);
+}
+
+std::optional<std::string_view> takeName(std::string_view& path, std::string_view separators)
+{
+    while (!path.empty()) {
+        const std::size_t end = std::min(path.find_first_of(separators), path.size());
+        const std::string_view name = path.substr(0, end);
+        path.remove_prefix(std::min(end + 1, path.size()));
+        if (!name.empty() && name != ".")
+            return name;
+    }
+    return std::nullopt;
+}
 
 std::string joinLinux(const std::string& directory, std::string_view name)
 {
@@ -140,7 +203,7 @@ bool validName(std::string_view name)
 std::string DosLocation::dosPath() const
 {
     std::string path;
-    path += static_cast<char>('A' + drive - 1);
+    path += driveLetter(drive);
     path += ":\\";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
@@ -229,69 +292,28 @@ base::Result<DosLocation> DosState::resolve(std::string_view dosPath, struct sta
 {
     std::lock_guard lock(m_mutex);
     ensureLoadedLocked();
-    int drive = m_currentDrive;
-    if (dosPath.size() >= 2 && dosPath[1] == ':') {
-        const char letter = base::asciiUpper(dosPath[0]);
-        if (letter < 'A' || letter > 'Z')
-            return base::Error { EINVAL };
-        drive = letter - 'A' + 1;
-        dosPath.remove_prefix(2);
-    }
-    if (!m_drives[static_cast<std::size_t>(drive)])
-        return base::Error { ENODEV };
-    const Drive& table = *m_drives[static_cast<std::size_t>(drive)];
-
-    DosLocation location;
-    if (!dosPath.empty() && isSeparator(dosPath.front())) {
-        location.drive = drive;
-        location.linuxPath = table.root;
-    } else {
-        location = table.current;
-    }
-    if (location.exists()) {
-        if (auto whole = lookUpWhole(location, dosPath, info))
+    DosLocation start = TRY(startLocked(dosPath));
+    if (start.exists()) {
+        if (auto whole = lookUpWhole(start, dosPath, info))
             return std::move(*whole);
     }
+    return walkNames(std::move(start), dosPath, info);
+}
 
-    bool looked = false;  // info holds the status of the path so far
-    std::size_t start = 0;
-    while (start <= dosPath.size()) {
-        std::size_t end = start;
-        while (end < dosPath.size() && !isSeparator(dosPath[end]))
-            ++end;
-        const std::string_view name = dosPath.substr(start, end - start);
-        start = end + 1;
-        if (name.empty() || name == ".")
-            continue;
-        if (!location.exists())
-            return base::Error { ENOENT };  // a name below one that does not exist
-        looked = false;
-        if (name == "..") {
-            if (location.names.empty())
-                return base::Error { ENOENT };
-            location.names.pop_back();
-            location.existing = location.names.size();
-            location.linuxPath = location.linuxPath.substr(0, location.linuxPath.rfind('/'));
-            if (location.linuxPath.empty())
-                location.linuxPath = "/";
-            continue;
-        }
-        if (!validName(name))
-            return base::Error { EINVAL };
-        auto found = findName(location.linuxPath, name, info);
-        if (!found)
-            return found.error();
-        const std::string actual = found.value() ? *found.value() : std::string(name);
-        location.names.push_back(actual);
-        if (found.value()) {
-            location.existing = location.names.size();
-            looked = info != nullptr;
-        }
-        location.linuxPath = joinLinux(location.linuxPath, actual);
-    }
-    if (info != nullptr && !looked && location.exists() && ::stat(location.linuxPath.c_str(), info) != 0)
-        return base::Error { errno };
-    return location;
+// Where a path starts: its drive's root or current directory. The drive,
+// when the path names one, is taken off its front.
+base::Result<DosLocation> DosState::startLocked(std::string_view& dosPath)
+{
+    const int drive = TRY(takeDrive(dosPath)).value_or(m_currentDrive);
+    const auto& entry = m_drives[static_cast<std::size_t>(drive)];
+    if (!entry)
+        return base::Error { ENODEV };
+    if (dosPath.empty() || !isSeparator(dosPath.front()))
+        return entry->current;
+    DosLocation root;
+    root.drive = drive;
+    root.linuxPath = entry->root;
+    return root;
 }
 
 base::Result<DosLocation> DosState::currentDirectory(int drive)
@@ -347,20 +369,12 @@ base::Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
     location.drive = best;
     location.linuxPath = m_drives[static_cast<std::size_t>(best)]->root;
     std::string_view rest = linuxPath.substr(bestLength == 1 ? 0 : bestLength);
-    std::size_t start = 0;
-    while (start < rest.size()) {
-        std::size_t end = rest.find('/', start);
-        if (end == std::string_view::npos)
-            end = rest.size();
-        const std::string_view name = rest.substr(start, end - start);
-        start = end + 1;
-        if (name.empty() || name == ".")
-            continue;
+    while (const auto name = takeName(rest, "/")) {
         // A backslash cannot be named in a DOS path.
-        if (name == ".." || !validName(name) || name.find('\\') != std::string_view::npos)
+        if (*name == ".." || !validName(*name) || name->find('\\') != std::string_view::npos)
             return base::Error { EINVAL };
-        location.names.emplace_back(name);
-        location.linuxPath = joinLinux(location.linuxPath, name);
+        location.names.emplace_back(*name);
+        location.linuxPath = joinLinux(location.linuxPath, *name);
     }
     location.existing = location.names.size();
     return location;

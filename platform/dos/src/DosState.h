@@ -41,6 +41,7 @@ private:
     DosState() = default;
     void ensureLoadedLocked();
     void loadLocked();
+    base::Result<DosLocation> startLocked(std::string_view& dosPath);
     base::Result<DosLocation> toLocationLocked(std::string_view linuxPath);
 
     std::mutex m_mutex;

@@ -1,5 +1,6 @@
 #include "dos/TempDrives.h"
 
+#include "dos/DosPath.h"
 #include "dos/PlatformConfig.h"
 #include "base/ascii.h"
 #include "dos/dos.h"
@@ -35,7 +36,7 @@ TempDrives::TempDrives(std::string_view letters, std::string_view extraIni)
     ::setenv("OMBRELO_PLATFORM_INI", iniPath().c_str(), 1);
     reloadPlatformConfig();
     if (!letters.empty())
-        _chdrive(base::asciiUpper(letters.front()) - 'A' + 1);
+        _chdrive(driveNumber(letters.front()));
 }
 
 TempDrives::~TempDrives()

@@ -246,16 +246,12 @@ char* _fullpath(char* buffer, const char* path, std::size_t maxLength)
         return _getcwd(buffer, static_cast<int>(maxLength));
     // By the names alone: the current directory, then the path's own names.
     std::string_view rest(path);
-    int drive = DosState::get().currentDrive();
-    if (rest.size() >= 2 && rest[1] == ':') {
-        const char letter = platform::base::asciiUpper(rest[0]);
-        if (letter < 'A' || letter > 'Z') {
-            errno = EINVAL;
-            return nullptr;
-        }
-        drive = letter - 'A' + 1;
-        rest.remove_prefix(2);
+    const auto named = platform::dos::takeDrive(rest);
+    if (!named) {
+        errno = named.error().code;
+        return nullptr;
     }
+    const int drive = named.value().value_or(DosState::get().currentDrive());
     std::vector<std::string> names;
     if (rest.empty() || (rest.front() != '\\' && rest.front() != '/')) {
         auto current = DosState::get().currentDirectory(drive);
@@ -265,26 +261,18 @@ char* _fullpath(char* buffer, const char* path, std::size_t maxLength)
         }
         names = current->names;
     }
-    std::size_t start = 0;
-    while (start <= rest.size()) {
-        std::size_t end = rest.find_first_of("\\/", start);
-        if (end == std::string_view::npos)
-            end = rest.size();
-        const std::string_view name = rest.substr(start, end - start);
-        start = end + 1;
-        if (name.empty() || name == ".")
-            continue;
-        if (name == "..") {
+    while (const auto name = platform::dos::takeName(rest)) {
+        if (*name == "..") {
             if (names.empty()) {
                 errno = ENOENT;
                 return nullptr;
             }
             names.pop_back();
-        } else if (!platform::dos::validName(name)) {
+        } else if (!platform::dos::validName(*name)) {
             errno = EINVAL;
             return nullptr;
         } else {
-            names.emplace_back(name);
+            names.emplace_back(*name);
         }
     }
     DosLocation location;

@@ -6,6 +6,7 @@
 
 #include "base/Result.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,21 @@ struct DosLocation {
     // "C:\" at the root, "C:\DIR\FILE.TXT" below it.
     std::string dosPath() const;
 };
+
+// The number of a drive letter, either case: 1 for A to 26 for Z; 0 for
+// anything else.
+int driveNumber(char letter);
+// The letter of drive 1 to 26: 'A' to 'Z'.
+char driveLetter(int drive);
+
+// The drive a DOS path names ("d:..." is drive 4), taken off the path's
+// front; nullopt when it names none, EINVAL when its letter is no letter.
+base::Result<std::optional<int>> takeDrive(std::string_view& dosPath);
+
+// The next name of a path, taken off its front: names end at one of the
+// separators, and empty names and "." are skipped. Nullopt at the end.
+constexpr std::string_view kDosSeparators = "\\/";
+std::optional<std::string_view> takeName(std::string_view& path, std::string_view separators = kDosSeparators);
 
 // Fails for an unmapped drive (ENODEV), a name not valid UTF-8 (EINVAL),
 // ".." above the root (ENOENT) or a missing directory in the middle of the
