@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (buffer[bufferSize] != '#')
         std::abort();
 
-    platform::dos::resolveDosPath(path);
+    static_cast<void>(platform::dos::resolveDosPath(path));  // only that it holds
     find_t info;
     if (_dos_findfirst(path.c_str(), _A_SUBDIR | _A_HIDDEN | _A_SYSTEM, &info) == 0) {
         while (_dos_findnext(&info) == 0) {

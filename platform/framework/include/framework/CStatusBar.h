@@ -19,6 +19,7 @@ public:
     CStatusBar();
     ~CStatusBar() override;
 
+    using CWnd::Create;  // the window's own, beside the bar's
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
         UINT nID = AFX_IDW_STATUS_BAR);
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
