@@ -9,6 +9,7 @@
 #include "mci/testing/MciTesting.h"
 
 #include <fluidsynth.h>
+#include <omp.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" void omp_set_num_threads(int count);
 
 using platform::mci::MidiSong;
 using platform::mci::ScaledTime;
@@ -44,10 +44,9 @@ std::vector<TimedEvent> eventList(const MidiSong& song)
 {
     std::vector<TimedEvent> events;
     const auto& section = song.sections().front();
-    for (std::size_t index : section.tracks)
-        for (const auto& event : song.tracks()[index].events)
-            events.push_back({ static_cast<std::uint64_t>(section.tempo.timeAt(event.tick) * kRate / (static_cast<ScaledTime>(song.unitsPerMicrosecond()) * 1000000)),
-                event.status, event.data1, event.data2 });
+    for (const auto& event : section.events)
+        events.push_back({ static_cast<std::uint64_t>(section.tempo.timeAt(event.tick) * kRate / (static_cast<ScaledTime>(song.unitsPerMicrosecond()) * 1000000)),
+            event.status, event.data1, event.data2 });
     std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
     return events;
 }
@@ -138,7 +137,6 @@ int main()
         platform::mci::testing::reopenSoundOutput();
 
         auto parsed = MidiSong::parse(bytes);
-        parsed->loadEvents();
         const std::uint64_t totalFrames = static_cast<std::uint64_t>(lengthMs) * kRate / 1000;
         const double peer = peerSeconds(eventList(*parsed), totalFrames, font, directory + "/peer.wav");
 

@@ -212,6 +212,26 @@ TEST_F(MciCommands, TwoPlaysAtOnceMixAndEndEachOnTime)
     EXPECT_EQ(mciSendCommand(seq, MCI_CLOSE, 0, 0), 0u);
 }
 
+TEST_F(MciCommands, FileOfTheMostTracksPlaysAndStopsLikeAnyOther)
+{
+    // 65,535 tracks of 40 notes (16 MB), 65,535 notes sounding at once:
+    // each event costs the same as in a one-track file.
+    const std::string many = fixtures::pathInHome("many.mid");
+    fixtures::writeBytes(many, platform::mci::testing::manyTrackSong(65535, 40));
+    DWORD length = 0;
+    const UINT id = openForPlay(many, length);
+    EXPECT_EQ(length, 494u + 40 * 250u);  // the last track starts at tick 95 (494.8 ms); then 40 eighths
+    ASSERT_EQ(play(id, 0, length), 0u);
+    clock.advance(1500);
+    EXPECT_TRUE(notifications.take().empty());
+    ASSERT_EQ(stop(id), 0u);
+    EXPECT_EQ(notifications.take(), (std::vector<Notification> { { kWindow, MCI_NOTIFY_ABORTED, id } }));
+    ASSERT_EQ(play(id, length - 200, length), 0u);
+    clock.advance(200);
+    EXPECT_EQ(notifications.take(), (std::vector<Notification> { { kWindow, MCI_NOTIFY_SUCCESSFUL, id } }));
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+}
+
 TEST_F(MciCommands, DeviceOpenedByTypeKeepsItsIdAndPlaysNothing)
 {
     UINT first = 0, second = 0;

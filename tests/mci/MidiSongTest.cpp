@@ -138,10 +138,9 @@ TEST(MidiSong, ReadsSysExMetaEventsAndSkipsUnknownChunks)
         }) });
     auto song = MidiSong::parse(file);
     ASSERT_TRUE(song);
-    song->loadEvents();
-    ASSERT_EQ(song->tracks().size(), 1u);
-    ASSERT_EQ(song->tracks()[0].events.size(), 1u);
-    const auto sysex = song->sysexData(song->tracks()[0].events[0]);
+    ASSERT_EQ(song->sections().size(), 1u);
+    ASSERT_EQ(song->sections()[0].events.size(), 1u);
+    const auto sysex = song->sysexData(song->sections()[0].events[0]);
     EXPECT_EQ(Bytes(sysex.begin(), sysex.end()), (Bytes { 0x7E, 0x7F, 0x09, 0x01, 0xF7 }));
     EXPECT_EQ(song->lengthMilliseconds(), 500u);
 }
@@ -157,13 +156,42 @@ TEST(MidiSong, RunningStatusCarriesTheLastChannelStatus)
     }) });
     auto song = MidiSong::parse(file);
     ASSERT_TRUE(song);
-    song->loadEvents();
-    const auto& events = song->tracks()[0].events;
+    const auto& events = song->sections()[0].events;
     ASSERT_EQ(events.size(), 3u);
     for (const auto& event : events)
         EXPECT_EQ(event.status, 0x91);
     EXPECT_EQ(events[1].data1, 62);
     EXPECT_EQ(events[2].tick, 16u);
+}
+
+TEST(MidiSong, MergesTheTracksInTimeOrderWithTiesInTrackOrder)
+{
+    // Three tracks of notes at ticks 0/10/20, 5/10 and 10: one list, and at
+    // tick 10 track 0 comes first, then 1, then 2.
+    const Bytes file = concat({ header(1, 3, 96),
+        track({ 0x00, 0x90, 1, 1, 0x0A, 2, 1, 0x0A, 3, 1, 0x00, 0xFF, 0x2F, 0x00 }),
+        track({ 0x05, 0x91, 4, 1, 0x05, 5, 1, 0x00, 0xFF, 0x2F, 0x00 }),
+        track({ 0x0A, 0x92, 6, 1, 0x00, 0xFF, 0x2F, 0x00 }) });
+    auto song = MidiSong::parse(file);
+    ASSERT_TRUE(song);
+    ASSERT_EQ(song->sections().size(), 1u);
+    std::vector<std::pair<std::uint64_t, int>> order;
+    for (const auto& event : song->sections()[0].events)
+        order.emplace_back(event.tick, event.data1);
+    EXPECT_EQ(order, (std::vector<std::pair<std::uint64_t, int>> { { 0, 1 }, { 5, 4 }, { 10, 2 }, { 10, 5 }, { 10, 6 }, { 20, 3 } }));
+}
+
+TEST(MidiSong, Format2KeepsEachTracksEventsInItsOwnSection)
+{
+    const Bytes file = concat({ header(2, 2, 96),
+        track({ 0x00, 0x90, 1, 1, 0x60, 0xFF, 0x2F, 0x00 }),
+        track({ 0x00, 0x90, 2, 1, 0x00, 0x90, 3, 1, 0x60, 0xFF, 0x2F, 0x00 }) });
+    auto song = MidiSong::parse(file);
+    ASSERT_TRUE(song);
+    ASSERT_EQ(song->sections().size(), 2u);
+    EXPECT_EQ(song->sections()[0].events.size(), 1u);
+    ASSERT_EQ(song->sections()[1].events.size(), 2u);
+    EXPECT_EQ(song->sections()[1].events[1].data1, 3);
 }
 
 TEST(MidiSong, ReadsRiffRmidFiles)

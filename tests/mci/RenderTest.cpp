@@ -170,6 +170,30 @@ TEST_F(Render, MidiSoundsForTheWholeSongAndStopsAtTheCap)
     EXPECT_GT(rms(again), 0.001);
 }
 
+TEST_F(Render, SilentMidiFileStaysSilentAfterALoudOneWasCut)
+{
+    // A held chord with reverb, cut by the cap and by a stop while it
+    // sounds; then a file without a note: nothing of the chord remains.
+    const std::string loud = fixtures::pathInHome("loud.mid");
+    fixtures::writeBytes(loud, platform::mci::testing::manyTrackSong(64, 8));
+    const std::string silent = fixtures::pathInHome("silent.mid");
+    fixtures::writeBytes(silent, { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+        'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x81, 0x40, 0xFF, 0x2F, 0x00 });  // End of Track after 1 s
+    const UINT first = openElement(loud);
+    EXPECT_EQ(playAndWait(first, 0, 300), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(first, MCI_CLOSE, 0, 0), 0u);
+    const UINT second = openElement(silent);
+    EXPECT_EQ(playAndWait(second, 0, 1000), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(second, MCI_CLOSE, 0, 0), 0u);
+
+    const Rendered rendered = finish();
+    ASSERT_EQ(rendered.left.size(), 300u * 44100 / 1000 + 44100u);
+    EXPECT_GT(rms(std::vector<float>(rendered.left.begin(), rendered.left.begin() + 13230)), 0.01);
+    const std::vector<float> after(rendered.left.begin() + 13230, rendered.left.end());
+    EXPECT_LT(rms(std::vector<float>(after.begin(), after.begin() + 2205)), 0.001);  // -60 dBFS in its first 50 ms
+    EXPECT_LT(rms(after), 0.0001);
+}
+
 TEST_F(Render, PlayWithWaitReturnsWhenTheSoundHasBeenPlayed)
 {
     const std::string wave = fixtures::pathInHome("wait.wav");

@@ -90,18 +90,17 @@ int AudioEngine::rate()
 
 bool AudioEngine::prepareSynth()
 {
-    int rate = 0;
+    const int outputRate = rate();
     {
-        std::lock_guard lock(m_mutex);
-        rate = m_output ? m_output->rate() : 44100;
-        if (m_synth && m_synth->rate() == rate)
+        std::lock_guard lock(m_synthMutex);
+        if (m_synth && m_synth->rate() == outputRate)
             return true;
     }
     auto synth = std::make_unique<Synth>();
     const std::string font = soundFontSetting();
-    if (font.empty() || !synth->load(font, rate))
+    if (font.empty() || !synth->load(font, outputRate))
         return false;
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_synthMutex);
     // No play uses the old synthesizer: its rate was another output's.
     m_synth = std::move(synth);
     return true;
@@ -117,7 +116,7 @@ void AudioEngine::play(PlayRequest request)
         }
     }
     m_lastFrames[request.device] = 0;
-    m_playbacks.push_back(Playback { std::move(request) });
+    m_playbacks.push_back(Playback { std::move(request), m_nextSerial++ });
     m_output->setBusy(true);
     m_work.notify_all();
 }
@@ -224,31 +223,57 @@ void AudioEngine::finish(std::size_t index, WPARAM code)
     m_done.notify_all();
 }
 
-// Mixes the next `frames` of every play that still has frames. Assumes m_mutex.
-void AudioEngine::mixPeriod(std::vector<float>& mix, std::size_t frames)
+// Takes every play that still has frames for pulling. Assumes m_mutex.
+void AudioEngine::startPulls(std::size_t frames)
 {
-    std::fill(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(2 * frames), 0.0f);
-    for (std::size_t i = 0; i < m_playbacks.size();) {
-        Playback& playback = m_playbacks[i];
-        if (playback.mixed) {
-            ++i;
+    m_pulls.resize(std::count_if(m_playbacks.begin(), m_playbacks.end(), [](const Playback& p) { return !p.mixed; }));
+    std::size_t next = 0;
+    for (Playback& playback : m_playbacks) {
+        if (playback.mixed)
             continue;
-        }
         if (playback.firstFrameAtMs < 0) {
             playback.firstFrameAtMs = nowMs() + m_output->latencyMs();
             base::TraceEvent("play").str("file", playback.request.file).num("first_frame_at_ms", playback.firstFrameAtMs).num("frames", 0).write();
         }
-        if (!playback.request.source->mixInto(mix.data(), frames)) {
-            finish(i, MCI_NOTIFY_FAILURE);
+        Pull& pull = m_pulls[next++];
+        pull.serial = playback.serial;
+        pull.source = playback.request.source;
+        pull.frames.assign(2 * frames, 0.0f);
+    }
+}
+
+// Pulls the next `frames` from each source taken. Without m_mutex: this is
+// the work that grows with a busy file.
+void AudioEngine::pullSources(std::size_t frames)
+{
+    std::lock_guard synthLock(m_synthMutex);
+    for (Pull& pull : m_pulls)
+        pull.ok = pull.source->mixInto(pull.frames.data(), frames);
+}
+
+// Mixes what was pulled for the plays still there, and lets the sources
+// go. Assumes m_mutex.
+void AudioEngine::mixPulls(std::vector<float>& mix, std::size_t frames)
+{
+    std::fill(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(2 * frames), 0.0f);
+    for (Pull& pull : m_pulls) {
+        auto it = std::find_if(m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.serial == pull.serial; });
+        if (it == m_playbacks.end())
+            continue;  // stopped or replaced meanwhile: none of its frames is heard
+        if (!pull.ok) {
+            finish(static_cast<std::size_t>(it - m_playbacks.begin()), MCI_NOTIFY_FAILURE);
             continue;
         }
-        playback.framesDone += frames;
-        if (playback.request.source->remainingFrames() == 0) {
-            playback.mixed = true;
-            playback.endFrame = m_written + frames;
+        for (std::size_t i = 0; i < 2 * frames; ++i)
+            mix[i] += pull.frames[i];
+        it->framesDone += frames;
+        if (it->request.source->remainingFrames() == 0) {
+            it->mixed = true;
+            it->endFrame = m_written + frames;
         }
-        ++i;
     }
+    for (Pull& pull : m_pulls)
+        pull.source.reset();  // the buffers stay for the next period
     for (std::size_t i = 0; i < 2 * frames; ++i)
         mix[i] = std::clamp(mix[i], -1.0f, 1.0f);
 }
@@ -314,7 +339,13 @@ void AudioEngine::mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<fl
     for (const Playback& playback : m_playbacks)
         if (!playback.mixed)
             frames = std::min(frames, playback.request.source->remainingFrames());
-    mixPeriod(mix, static_cast<std::size_t>(frames));
+    startPulls(static_cast<std::size_t>(frames));
+    lock.unlock();
+    pullSources(static_cast<std::size_t>(frames));
+    lock.lock();
+    mixPulls(mix, static_cast<std::size_t>(frames));
+    if (m_quit)
+        return;
 
     lock.unlock();
     const bool written = output->write(mix.data(), static_cast<std::size_t>(frames));

@@ -3,12 +3,15 @@
 // rate, clamps, writes to the output, and posts each play's notification
 // when its last frame has been heard. Commands come from the GUI thread.
 //
-// Shared between the GUI thread and the audio thread, all guarded by
-// m_mutex: the plays, the frames each has played, the synthesizer, the
-// output pointer. Sources are pulled with the lock held (a period's work,
-// about a millisecond), so a command that returns has taken effect: a
-// stopped play gives no further frame. Output writes, which wait, run
-// without it.
+// Shared between the GUI thread and the audio thread, guarded by m_mutex:
+// the plays, the frames each has played, the output pointer. The lock is
+// only held for bookkeeping, never for work that grows with a file: the
+// audio thread pulls a period from each source without it, each into a
+// buffer of its own, and afterwards mixes only the plays that are still
+// there, so a command that returns has taken effect (a stopped play gives
+// no further frame) however long a period of a busy song takes. Output
+// writes, which wait, also run without it. The synthesizer has its own
+// lock, m_synthMutex, held while a source renders through it.
 #pragma once
 
 #include "AudioOutput.h"
@@ -28,7 +31,7 @@ namespace platform::mci {
 
 struct PlayRequest {
     UINT device = 0;
-    std::unique_ptr<AudioSource> source;
+    std::shared_ptr<AudioSource> source;
     HWND window = 0;
     bool notify = false;
     bool usesSynth = false;
@@ -50,8 +53,11 @@ public:
     // SoundFont loads without the lock, so sound that plays goes on. False
     // when it cannot be loaded.
     bool prepareSynth();
-    // The synthesizer prepared; null when there is none. Only under lock().
+    // The synthesizer prepared; null when there is none. Only under
+    // lockSynth().
     Synth* synth() { return m_synth.get(); }
+    std::unique_lock<std::mutex> lockSynth() { return std::unique_lock(m_synthMutex); }
+    // For notifications that must leave in order with the audio thread's.
     std::unique_lock<std::mutex> lock() { return std::unique_lock(m_mutex); }
 
     // Starts a play, replacing the device's current one, whose pending
@@ -77,6 +83,7 @@ public:
 private:
     struct Playback {
         PlayRequest request;
+        std::uint64_t serial = 0;     // tells a play from the one that took its place
         std::uint64_t framesDone = 0;
         bool mixed = false;           // every frame handed to the output
         std::uint64_t endFrame = 0;   // output position of its last frame
@@ -91,7 +98,16 @@ private:
     void stopThread();
     // Removes a play and sends its notification. Assumes m_mutex.
     void finish(std::size_t index, WPARAM code);
-    void mixPeriod(std::vector<float>& mix, std::size_t frames);
+    // A period pulled from one source, without the lock.
+    struct Pull {
+        std::uint64_t serial = 0;
+        std::shared_ptr<AudioSource> source;
+        std::vector<float> frames;
+        bool ok = true;
+    };
+    void startPulls(std::size_t frames);
+    void pullSources(std::size_t frames);
+    void mixPulls(std::vector<float>& mix, std::size_t frames);
     void completePlayedOut(std::uint64_t played);
     void failEverything();
 
@@ -100,8 +116,11 @@ private:
     std::condition_variable m_done;  // a play ended
     std::unique_ptr<AudioOutput> m_output;
     bool m_outputGiven = false;  // m_output was put in by replaceOutput
-    std::unique_ptr<Synth> m_synth;
+    std::mutex m_synthMutex;
+    std::unique_ptr<Synth> m_synth;  // guarded by m_synthMutex
     std::vector<Playback> m_playbacks;
+    std::uint64_t m_nextSerial = 1;
+    std::vector<Pull> m_pulls;  // audio thread only
     std::map<UINT, std::uint64_t> m_lastFrames;
     std::uint64_t m_written = 0;  // output frames written; audio thread only while it runs
     bool m_quit = false;

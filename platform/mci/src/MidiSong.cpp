@@ -1,5 +1,6 @@
 #include "MidiSong.h"
 
+#include "MidiMessages.h"
 #include "base/ByteReader.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ using base::ByteReader;
 namespace {
 
 constexpr std::uint32_t kDefaultTempo = 500000;  // 120 beats a minute
+constexpr std::uint16_t kDivisionSmpte = 0x8000;
+constexpr std::uint32_t kTempoBytes = 3;
+constexpr std::uint16_t kHeaderBytes = 6;
+constexpr std::uint16_t kLastFormat = 2;
+constexpr int kSequentialFormat = 2;
 
 bool hasTag(std::span<const std::uint8_t> tag, const char* expected)
 {
@@ -21,9 +27,9 @@ bool hasTag(std::span<const std::uint8_t> tag, const char* expected)
 
 int channelDataBytes(std::uint8_t status)
 {
-    switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0:
+    switch (midi::kindOf(status)) {
+    case midi::kProgramChange:
+    case midi::kChannelPressure:
         return 1;
     default:
         return 2;
@@ -58,6 +64,51 @@ bool findRmidData(std::span<const std::uint8_t> bytes, std::span<const std::uint
     return false;
 }
 
+// The status of the next event: its own, or the running status for a data
+// byte. False when there is none.
+bool readStatus(ByteReader& reader, std::uint8_t runningStatus, std::uint8_t& status)
+{
+    if (!reader.peekByte(status))
+        return false;
+    if (status & midi::kStatusBit)
+        return reader.skip(1);
+    status = runningStatus;
+    return runningStatus != 0;
+}
+
+bool readChannelEvent(ByteReader& reader, MidiEvent& event)
+{
+    std::uint8_t byte = 0;
+    if (!reader.readByte(byte))
+        return false;
+    event.data1 = byte & midi::kDataMask;
+    if (channelDataBytes(event.status) == 2) {
+        if (!reader.readByte(byte))
+            return false;
+        event.data2 = byte & midi::kDataMask;
+    }
+    return true;
+}
+
+// Merges the runs of events that start at `bounds` (each in time order)
+// into one, pairwise: the cost grows with the log of the run count, and
+// events of equal ticks keep the order of their runs.
+void mergeRuns(std::vector<MidiEvent>& events, std::vector<std::size_t> bounds)
+{
+    const auto byTick = [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; };
+    const auto at = [&](std::size_t index) { return events.begin() + static_cast<std::ptrdiff_t>(index); };
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> merged { bounds[0] };
+        for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
+            std::inplace_merge(at(bounds[i]), at(bounds[i + 1]), at(bounds[i + 2]), byTick);
+            merged.push_back(bounds[i + 2]);
+        }
+        if (bounds.size() % 2 == 0)
+            merged.push_back(bounds.back());  // an odd run out waits for the next round
+        bounds = std::move(merged);
+    }
+}
+
 } // namespace
 
 std::optional<MidiSong> MidiSong::parse(std::vector<std::uint8_t> bytes)
@@ -80,37 +131,18 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
     std::span<const std::uint8_t> tag;
     std::uint32_t headerSize = 0;
     std::uint16_t format = 0, trackCount = 0, division = 0;
-    if (!reader.take(4, tag) || !hasTag(tag, "MThd") || !reader.readU32be(headerSize) || headerSize < 6
+    if (!reader.take(4, tag) || !hasTag(tag, "MThd") || !reader.readU32be(headerSize) || headerSize < kHeaderBytes
         || !reader.readU16be(format) || !reader.readU16be(trackCount) || !reader.readU16be(division)
-        || !reader.skip(headerSize - 6))
+        || !reader.skip(headerSize - kHeaderBytes))
         return false;
-    if (format > 2 || trackCount == 0 || division == 0)
+    if (format > kLastFormat || trackCount == 0 || !readDivision(division))
         return false;
     m_format = format;
 
-    if (division & 0x8000) {
-        // SMPTE: frames a second (negative high byte) and ticks a frame.
-        const int framesPerSecond = -static_cast<std::int8_t>(division >> 8);
-        const std::uint32_t ticksPerFrame = division & 0xFF;
-        if (ticksPerFrame == 0)
-            return false;
-        // 29 means 30 drop-frame, 29.97 frames a second; time stays exact
-        // with 100 units a microsecond.
-        std::uint32_t numerator = 0, denominator = 1;
-        switch (framesPerSecond) {
-        case 24: case 25: case 30: numerator = framesPerSecond; break;
-        case 29: numerator = 2997; denominator = 100; break;
-        default: return false;
-        }
-        m_smpte = true;
-        m_unitsPerMicrosecond = numerator * ticksPerFrame;
-        m_unitsPerTickSmpte = 1000000 * denominator;
-    } else {
-        m_unitsPerMicrosecond = division;
-    }
-
-    std::vector<Tempos> temposPerTrack;
-    while (m_tracks.size() < trackCount && reader.remaining() >= 8) {
+    std::vector<Track> tracks;
+    std::vector<MidiEvent> events;
+    events.reserve(smf.size() / 8);  // most events take three or four bytes
+    while (tracks.size() < trackCount && reader.remaining() >= 8) {
         std::uint32_t size = 0;
         reader.take(4, tag);
         reader.readU32be(size);
@@ -121,35 +153,48 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
             return false;
         if (!isTrack)
             continue;  // unknown chunks are skipped by their length
-        temposPerTrack.emplace_back();
-        m_tracks.emplace_back();
-        m_trackChunks.emplace_back(start, size);
-        if (!parseTrack(body, start, m_tracks.back(), &temposPerTrack.back()))
+        tracks.push_back({ events.size(), {}, 0 });
+        if (!readTrack(body, start, tracks.back(), events))
             return false;
     }
-    if (m_tracks.empty())
+    if (tracks.empty())
         return false;
-    buildSections(temposPerTrack);
+    buildSections(tracks, events);
     return true;
 }
 
-void MidiSong::loadEvents()
+// Ticks a quarter note, or SMPTE frames a second (negative high byte) and
+// ticks a frame.
+bool MidiSong::readDivision(std::uint16_t division)
 {
-    if (m_eventsLoaded)
-        return;
-    m_eventsLoaded = true;
-    for (std::size_t i = 0; i < m_tracks.size(); ++i) {
-        const auto [offset, size] = m_trackChunks[i];
-        // The chunk read cleanly before; reading it again cannot fail.
-        parseTrack(std::span<const std::uint8_t>(m_bytes).subspan(offset, size), offset, m_tracks[i], nullptr);
+    if (division == 0)
+        return false;
+    if (!(division & kDivisionSmpte)) {
+        m_unitsPerMicrosecond = division;
+        return true;
     }
+    const int framesPerSecond = -static_cast<std::int8_t>(division >> 8);
+    const std::uint32_t ticksPerFrame = division & 0xFF;
+    if (ticksPerFrame == 0)
+        return false;
+    // 29 means 30 drop-frame, 29.97 frames a second; time stays exact with
+    // 100 units a microsecond.
+    std::uint32_t numerator = 0, denominator = 1;
+    switch (framesPerSecond) {
+    case 24: case 25: case 30: numerator = static_cast<std::uint32_t>(framesPerSecond); break;
+    case 29: numerator = 2997; denominator = 100; break;
+    default: return false;
+    }
+    m_smpte = true;
+    m_unitsPerMicrosecond = numerator * ticksPerFrame;
+    m_unitsPerTickSmpte = 1000000 * denominator;
+    return true;
 }
 
-// Reads one track chunk: its end tick and tempo changes when `tempos` is
-// given (the first reading, which checks everything), its events otherwise.
-bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, MidiTrack& track, Tempos* tempos)
+// Reads one track chunk: every event checked, the channel and SysEx events
+// kept with their ticks, the tempo changes noted.
+bool MidiSong::readTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, Track& track, std::vector<MidiEvent>& events)
 {
-    const bool keepEvents = tempos == nullptr;
     ByteReader reader(chunk);
     std::uint64_t tick = 0;
     std::uint8_t runningStatus = 0;
@@ -160,59 +205,38 @@ bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunk
         tick += delta;
         track.endTick = tick;
 
-        std::uint8_t status = 0;
-        if (!reader.peekByte(status))
-            return false;
-        if (status & 0x80)
-            reader.skip(1);
-        else if (runningStatus == 0)
-            return false;  // data byte with no status to run on
-        else
-            status = runningStatus;
-
-        if (status < 0xF0) {
-            runningStatus = status;
-            MidiEvent event;
-            event.tick = tick;
-            event.status = status;
-            std::uint8_t byte = 0;
-            if (!reader.readByte(byte))
+        MidiEvent event;
+        event.tick = tick;
+        if (!readStatus(reader, runningStatus, event.status))
+            return false;  // a data byte with no status to run on
+        if (event.status < midi::kSysEx) {
+            runningStatus = event.status;
+            if (!readChannelEvent(reader, event))
                 return false;
-            event.data1 = byte & 0x7F;
-            if (channelDataBytes(status) == 2) {
-                if (!reader.readByte(byte))
-                    return false;
-                event.data2 = byte & 0x7F;
-            }
-            if (keepEvents)
-                track.events.push_back(event);
-        } else if (status == 0xF0 || status == 0xF7) {
+            events.push_back(event);
+        } else if (event.status == midi::kSysEx || event.status == midi::kSysExEscape) {
             std::uint32_t length = 0;
             std::span<const std::uint8_t> body;
             if (!reader.readVarLen(length) || !reader.take(length, body))
                 return false;
-            // A continuation or escape packet (0xF7) is not sent on its own.
-            if (status == 0xF0 && keepEvents) {
-                MidiEvent event;
-                event.tick = tick;
-                event.status = 0xF0;
-                event.dataOffset = static_cast<std::uint32_t>(chunkOffset + reader.position() - length);
-                event.dataLength = length;
-                track.events.push_back(event);
+            // A continuation or escape packet is not sent on its own.
+            if (event.status == midi::kSysEx) {
+                event.sysex = static_cast<std::uint32_t>(m_sysex.size());
+                m_sysex.push_back({ chunkOffset + reader.position() - length, length });
+                events.push_back(event);
             }
-        } else if (status == 0xFF) {
+        } else if (event.status == midi::kMeta) {
             std::uint8_t type = 0;
             std::uint32_t length = 0;
             std::span<const std::uint8_t> body;
             if (!reader.readByte(type) || !reader.readVarLen(length) || !reader.take(length, body))
                 return false;
-            if (type == 0x51) {
-                if (length != 3)
+            if (type == midi::kMetaTempo) {
+                if (length != kTempoBytes)
                     return false;
-                if (!keepEvents)
-                    tempos->emplace_back(tick, static_cast<std::uint32_t>(body[0] << 16 | body[1] << 8 | body[2]));
-            } else if (type == 0x2F) {
-                break;  // End of Track: whatever follows in the chunk is not part of it
+                track.tempos.emplace_back(tick, static_cast<std::uint32_t>(body[0] << 16 | body[1] << 8 | body[2]));
+            } else if (type == midi::kMetaEndOfTrack) {
+                break;  // whatever follows in the chunk is not part of the track
             }
         } else {
             return false;  // system common and real-time messages have no place in a file
@@ -221,31 +245,44 @@ bool MidiSong::parseTrack(std::span<const std::uint8_t> chunk, std::size_t chunk
     return true;
 }
 
-void MidiSong::buildSections(const std::vector<Tempos>& temposPerTrack)
+// Format 2: each track's events are a section of their own. Otherwise all
+// tracks make one section, whose events are the tracks' merged.
+void MidiSong::buildSections(const std::vector<Track>& tracks, std::vector<MidiEvent>& events)
 {
-    const std::uint32_t initial = m_smpte ? m_unitsPerTickSmpte : kDefaultTempo;
-    auto makeSection = [&](std::vector<std::size_t> tracks) {
-        MidiSection section { std::move(tracks), TempoMap(initial), 0 };
-        std::uint64_t endTick = 0;
-        for (std::size_t index : section.tracks) {
-            if (!m_smpte)
-                for (const auto& [tick, tempo] : temposPerTrack[index])
-                    section.tempo.addChange(tick, tempo);
-            endTick = std::max(endTick, m_tracks[index].endTick);
+    const auto at = [&](std::size_t index) { return events.begin() + static_cast<std::ptrdiff_t>(index); };
+    if (m_format == kSequentialFormat) {
+        for (std::size_t i = 0; i < tracks.size(); ++i) {
+            MidiSection section = makeSection(tracks, i, i + 1);
+            const std::size_t end = i + 1 < tracks.size() ? tracks[i + 1].firstEvent : events.size();
+            section.events.assign(at(tracks[i].firstEvent), at(end));
+            m_sections.push_back(std::move(section));
         }
-        section.tempo.finish();
-        section.length = section.tempo.timeAt(endTick);
-        m_sections.push_back(std::move(section));
-    };
-    if (m_format == 2) {
-        for (std::size_t i = 0; i < m_tracks.size(); ++i)
-            makeSection({ i });
-    } else {
-        std::vector<std::size_t> all(m_tracks.size());
-        for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = i;
-        makeSection(std::move(all));
+        return;
     }
+    MidiSection section = makeSection(tracks, 0, tracks.size());
+    std::vector<std::size_t> bounds;
+    for (const Track& track : tracks)
+        bounds.push_back(track.firstEvent);
+    bounds.push_back(events.size());
+    mergeRuns(events, std::move(bounds));
+    section.events = std::move(events);
+    m_sections.push_back(std::move(section));
+}
+
+// The timing of the section of tracks [first, last): its tempo map and length.
+MidiSection MidiSong::makeSection(const std::vector<Track>& tracks, std::size_t first, std::size_t last) const
+{
+    MidiSection section { {}, TempoMap(m_smpte ? m_unitsPerTickSmpte : kDefaultTempo), 0 };
+    std::uint64_t endTick = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (!m_smpte)
+            for (const auto& [tick, tempo] : tracks[i].tempos)
+                section.tempo.addChange(tick, tempo);
+        endTick = std::max(endTick, tracks[i].endTick);
+    }
+    section.tempo.finish();
+    section.length = section.tempo.timeAt(endTick);
+    return section;
 }
 
 ScaledTime MidiSong::length() const
@@ -264,7 +301,8 @@ std::uint32_t MidiSong::lengthMilliseconds() const
 
 std::span<const std::uint8_t> MidiSong::sysexData(const MidiEvent& event) const
 {
-    return std::span<const std::uint8_t>(m_bytes).subspan(event.dataOffset, event.dataLength);
+    const Span& body = m_sysex[event.sysex];
+    return std::span<const std::uint8_t>(m_bytes).subspan(body.offset, body.length);
 }
 
 } // namespace platform::mci

@@ -1,5 +1,7 @@
 #include "MidiSource.h"
 
+#include "MidiMessages.h"
+
 #include <algorithm>
 
 namespace platform::mci {
@@ -22,8 +24,6 @@ MidiSource::MidiSource(std::shared_ptr<const MidiSong> song, Synth& synth, std::
     , m_frame(m_startFrame)
     , m_buffer(kRenderFrames * 2)
 {
-    if (!m_song->sections().empty())
-        m_next.assign(m_song->sections()[0].tracks.size(), 0);
 }
 
 std::uint64_t MidiSource::frameOf(ScaledTime time) const
@@ -37,36 +37,21 @@ const MidiEvent* MidiSource::peek()
     const auto& sections = m_song->sections();
     while (m_section < sections.size()) {
         const MidiSection& section = sections[m_section];
-        const MidiEvent* best = nullptr;
-        for (std::size_t i = 0; i < section.tracks.size(); ++i) {
-            const MidiTrack& track = m_song->tracks()[section.tracks[i]];
-            if (m_next[i] == track.events.size())
-                continue;
-            const MidiEvent& candidate = track.events[m_next[i]];
-            if (best == nullptr || candidate.tick < best->tick) {
-                best = &candidate;
-                m_peekTrack = i;
-            }
-        }
-        if (best != nullptr) {
-            m_peekTime = m_sectionStart + section.tempo.timeAt(best->tick);
-            return best;
+        if (m_next < section.events.size()) {
+            const MidiEvent& event = section.events[m_next];
+            m_peekTime = m_sectionStart + section.tempo.timeAt(event.tick);
+            return &event;
         }
         m_sectionStart += section.length;
-        if (++m_section < sections.size())
-            m_next.assign(sections[m_section].tracks.size(), 0);
+        ++m_section;
+        m_next = 0;
     }
     return nullptr;
 }
 
-void MidiSource::advance()
-{
-    ++m_next[m_peekTrack];
-}
-
 void MidiSource::send(const MidiEvent& event)
 {
-    if (event.status == 0xF0)
+    if (event.status == midi::kSysEx)
         m_synth.sysex(m_song->sysexData(event));
     else
         m_synth.channelMessage(event.status, event.data1, event.data2);
@@ -78,8 +63,8 @@ void MidiSource::start()
     while (const MidiEvent* event = peek()) {
         if (frameOf(m_peekTime) >= m_startFrame)
             break;
-        const std::uint8_t kind = event->status & 0xF0;
-        if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
+        const std::uint8_t kind = midi::kindOf(event->status);
+        if (kind != midi::kNoteOff && kind != midi::kNoteOn && kind != midi::kKeyPressure)
             send(*event);
         advance();
     }

@@ -2,6 +2,8 @@
 // every event placed on its exact output frame. Starting somewhere in the
 // middle first replays the controller, program and SysEx events before that
 // point, so the instruments are right; notes before it are not sounded.
+// Each event costs the same whatever the number of tracks: the song holds
+// them merged.
 #pragma once
 
 #include "AudioSource.h"
@@ -22,9 +24,10 @@ public:
     bool mixInto(float* mix, std::size_t frames) override;
 
 private:
-    // The next event of the whole song in time order, or null at the end.
+    // The next event of the whole song in time order, or null at the end;
+    // m_peekTime is its time.
     const MidiEvent* peek();
-    void advance();
+    void advance() { ++m_next; }
     std::uint64_t frameOf(ScaledTime time) const;
     void send(const MidiEvent& event);
 
@@ -34,12 +37,10 @@ private:
     std::uint64_t m_endFrame;
     std::uint64_t m_frame;
 
-    // Cursor: the section being played, where it starts, and the next event
-    // of each of its tracks.
+    // Cursor: the section being played, where it starts, and its next event.
     std::size_t m_section = 0;
     ScaledTime m_sectionStart = 0;
-    std::vector<std::size_t> m_next;
-    std::size_t m_peekTrack = 0;
+    std::size_t m_next = 0;
     ScaledTime m_peekTime = 0;
     std::vector<float> m_buffer;
 };

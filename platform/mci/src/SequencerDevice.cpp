@@ -66,13 +66,10 @@ DWORD SequencerDevice::checkCanPlay() const
 
 DWORD SequencerDevice::makeSource(std::uint64_t from, std::uint64_t to, std::unique_ptr<AudioSource>& source)
 {
-    // The events are read at the first play: opening a file only to learn
-    // its length stays quick.
-    m_song->loadEvents();
     AudioEngine& engine = AudioEngine::instance();
     if (!engine.prepareSynth())
         return MCIERR_SEQ_NOMIDIPRESENT;
-    auto lock = engine.lock();
+    auto lock = engine.lockSynth();
     Synth* synth = engine.synth();
     auto midi = std::make_unique<MidiSource>(m_song, *synth, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
     midi->start();

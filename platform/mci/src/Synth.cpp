@@ -1,14 +1,16 @@
 #include "Synth.h"
 
+#include "MidiMessages.h"
+
 #include <fluidsynth.h>
-
-#include <vector>
-
-// FluidSynth loads samples in an OpenMP parallel loop, which would start a
-// pool of one thread per core; one thread is enough for one SoundFont.
-extern "C" void omp_set_num_threads(int count);
+#include <omp.h>
 
 namespace platform::mci {
+namespace {
+
+constexpr std::size_t kBlockFrames = 64;  // FluidSynth renders in blocks of this size
+
+} // namespace
 
 Synth::~Synth()
 {
@@ -34,6 +36,8 @@ bool Synth::load(const std::string& soundFont, int rate)
     m_synth = new_fluid_synth(m_settings);
     if (m_synth == nullptr)
         return false;
+    // FluidSynth loads samples in an OpenMP parallel region, which would
+    // start a pool of one thread per core; one is enough for one SoundFont.
     omp_set_num_threads(1);
     if (fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         delete_fluid_synth(m_synth);
@@ -46,27 +50,34 @@ bool Synth::load(const std::string& soundFont, int rate)
 
 void Synth::reset()
 {
+    // A system reset alone releases the sounding notes, which then ring on
+    // into the reverb after it has been cleared. So: every voice off at
+    // once, one block rendered (and dropped) for the synth to carry it out,
+    // then the reset, which also clears the reverb and chorus.
+    fluid_synth_all_sounds_off(m_synth, -1);
+    float scratch[2 * kBlockFrames];
+    render(scratch, kBlockFrames);
     fluid_synth_system_reset(m_synth);
 }
 
 void Synth::channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
-    const int channel = status & 0x0F;
-    switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(m_synth, channel, data1); break;
-    case 0x90: fluid_synth_noteon(m_synth, channel, data1, data2); break;  // velocity 0 is a note-off
-    case 0xA0: fluid_synth_key_pressure(m_synth, channel, data1, data2); break;
-    case 0xB0: fluid_synth_cc(m_synth, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(m_synth, channel, data1); break;
-    case 0xD0: fluid_synth_channel_pressure(m_synth, channel, data1); break;
-    case 0xE0: fluid_synth_pitch_bend(m_synth, channel, data1 | data2 << 7); break;
+    const int channel = status & midi::kChannelMask;
+    switch (midi::kindOf(status)) {
+    case midi::kNoteOff: fluid_synth_noteoff(m_synth, channel, data1); break;
+    case midi::kNoteOn: fluid_synth_noteon(m_synth, channel, data1, data2); break;  // velocity 0 is a note-off
+    case midi::kKeyPressure: fluid_synth_key_pressure(m_synth, channel, data1, data2); break;
+    case midi::kControlChange: fluid_synth_cc(m_synth, channel, data1, data2); break;
+    case midi::kProgramChange: fluid_synth_program_change(m_synth, channel, data1); break;
+    case midi::kChannelPressure: fluid_synth_channel_pressure(m_synth, channel, data1); break;
+    case midi::kPitchBend: fluid_synth_pitch_bend(m_synth, channel, data1 | data2 << 7); break;
     default: break;
     }
 }
 
 void Synth::sysex(std::span<const std::uint8_t> body)
 {
-    if (!body.empty() && body.back() == 0xF7)
+    if (!body.empty() && body.back() == midi::kSysExEscape)
         body = body.first(body.size() - 1);
     if (body.empty())
         return;

@@ -26,7 +26,8 @@ public:
     bool loaded() const { return m_synth != nullptr; }
     int rate() const { return m_rate; }
 
-    // Every channel back to its power-on state, every voice silent.
+    // Every channel back to its power-on state, every voice and the
+    // reverb and chorus silent: nothing of an earlier play is heard.
     void reset();
     void channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     // The body of a SysEx message, after 0xF0 (a trailing 0xF7 is dropped).

@@ -11,8 +11,9 @@
 //   reopenSoundOutput: for tests that point platform.ini at an output.
 //   NotificationCatcher: while it lives, MM_MCINOTIFY goes to it instead of
 //     the window's queue, for tests without a window system.
+//   manyTrackSong: a MIDI file as large as the format allows.
 //
-// All three are used from the thread that sends the commands.
+// All of them are used from the thread that sends the commands.
 #pragma once
 
 #include "kernel/wintypes.h"
@@ -88,6 +89,11 @@ private:
 // Closes the sound output, so that the next device opened takes the output
 // from platform.ini again; a file output is then complete on disk.
 void reopenSoundOutput();
+
+// A format 1 MIDI file of `tracks` tracks (at most 65,535), each `notes`
+// eighth notes long on channel track % 16, every track starting within the
+// first quarter note, so that thousands of notes start and end together.
+std::vector<std::uint8_t> manyTrackSong(int tracks, int notes);
 
 struct Notification {
     HWND window = 0;
