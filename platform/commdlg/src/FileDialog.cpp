@@ -490,6 +490,10 @@ bool FileDialog::writeResults(const std::string& path)
         else
             m_ofn.Flags &= ~OFN_READONLY;
     }
+    // The directory in which the user chose the file becomes current, typed
+    // or reached through the lists alike.
+    if (const int drive = driveNumber(path); drive != 0 && _chdrive(drive) == 0)
+        _chdir(directoryPart(path).c_str());
     EndDialog(m_dialog, IDOK);
     return true;
 }

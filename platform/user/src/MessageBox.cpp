@@ -65,7 +65,7 @@ DialogTemplate makeTemplate(const std::string& caption, const std::string& text,
     constexpr int kButtonHeight = 14;
     constexpr int kButtonGap = 6;
     DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.caption = caption;
     QFont font = templateFont(t.fontName, t.pointSize);
     BaseUnits base = baseUnitsOf(font);
@@ -158,6 +158,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     int result = 0;
     if (dialog != 0) {
         SetWindowLong(dialog, DWL_USER, style);
+        // Said as it shows, so that a watcher can wait for it.
+        traceMessageBox(title, body, style, std::nullopt);
         result = runModalDialog(dialog, owner);
     }
     traceMessageBox(title, body, style, result);

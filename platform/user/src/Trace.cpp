@@ -19,10 +19,15 @@ void traceWindow(HWND hwnd)
     kernel::TraceEvent("window").str("title", title.data()).emit();
 }
 
-void traceMessageBox(const std::string& caption, const std::string& text, UINT style, int result)
+void traceMessageBox(const std::string& caption, const std::string& text, UINT style, std::optional<int> result)
 {
-    if (tracing())
-        kernel::TraceEvent("msgbox").str("caption", caption).str("text", text).num("style", style).num("result", result).emit();
+    if (!tracing())
+        return;
+    kernel::TraceEvent event("msgbox");
+    event.str("caption", caption).str("text", text).num("style", style);
+    if (result)
+        event.num("result", *result);
+    event.emit();
 }
 
 void traceDialogEvent(UINT templateId, const std::string& caption,

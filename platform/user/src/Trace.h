@@ -5,6 +5,7 @@
 #include "user/types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,8 @@ namespace platform::user {
 bool tracing();
 // {"ev":"window","title":...} when a top-level window is shown or retitled.
 void traceWindow(HWND hwnd);
-void traceMessageBox(const std::string& caption, const std::string& text, UINT style, int result);
+// {"ev":"msgbox",...} when a box shows (no result) and when it is answered.
+void traceMessageBox(const std::string& caption, const std::string& text, UINT style, std::optional<int> result);
 void traceDialogEvent(UINT templateId, const std::string& caption,
     const std::vector<std::pair<std::string, std::string>>& texts, const std::vector<std::int64_t>& disabled);
 void traceEndDialog(UINT templateId, int code);

@@ -42,6 +42,7 @@ constexpr DWORD DS_LOCALEDIT = 0x20;
 constexpr DWORD DS_SETFONT = 0x40;
 constexpr DWORD DS_MODALFRAME = 0x80;
 constexpr DWORD DS_NOIDLEMSG = 0x100;
+constexpr DWORD DS_CENTER = 0x800; // centred on the owner, or on the screen without one
 
 // Button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x00;
