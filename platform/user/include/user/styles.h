@@ -73,6 +73,9 @@ constexpr DWORD SS_SIMPLE = 0x0B;
 constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
 constexpr DWORD SS_TYPEMASK = 0x1F;
 constexpr DWORD SS_NOPREFIX = 0x80;
+// A path too long for the control is shortened in the middle, whole names
+// kept: "C:\...\BUILD\DISK". The window text stays whole.
+constexpr DWORD SS_PATHELLIPSIS = 0x8000;
 
 // Edit styles.
 constexpr DWORD ES_LEFT = 0x0000;
