@@ -178,14 +178,15 @@ TEST_F(FileDialogTest, TypedNamesMoveFilterOrAreAccepted)
     struct Case {
         const char* typed;
         const char* result;   // the accepted path, or nullptr when the dialog stays
-        const char* shownDir; // the current directory afterwards
+        const char* shownDir; // the current directory afterwards: the chosen file's, or the one shown
         std::vector<std::string> files; // the file list when the dialog stays
     };
     const Case cases[] = {
         { "song.mid", "C:\\SOUNDS\\song.mid", "C:\\SOUNDS", {} },
-        { "..\\SOUNDS\\WAVE\\TADA.wav", "C:\\SOUNDS\\WAVE\\Tada.WAV", "C:\\SOUNDS", {} },
+        { "..\\SOUNDS\\WAVE\\TADA.wav", "C:\\SOUNDS\\WAVE\\Tada.WAV", "C:\\SOUNDS\\WAVE", {} },
+        { "C:\\SOUNDS\\MIDI\\x.mid", "C:\\SOUNDS\\MIDI\\x.mid", "C:\\SOUNDS\\MIDI", {} },
         { "  new.wav  ", "C:\\SOUNDS\\new.wav", "C:\\SOUNDS", {} },
-        { "d:\\D.WAV", "D:\\d.wav", "C:\\SOUNDS", {} },
+        { "d:\\D.WAV", "D:\\d.wav", "D:\\", {} },
         { "wave", nullptr, "C:\\SOUNDS\\WAVE", { "ding.wav", "Tada.WAV" } },
         { "c:\\", nullptr, "C:\\", {} },
         { "*.txt", nullptr, "C:\\SOUNDS", { "readme.txt" } },

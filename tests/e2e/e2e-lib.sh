@@ -29,3 +29,68 @@ wait_trace() {
   echo "$E2E_NAME: the trace never showed $1" >&2
   return 1
 }
+
+# The helpers below run on the virtual display.
+#
+# start_desktop: starts the window manager (openbox) and waits until it
+# manages the screen, so that windows get frames, titles and the focus as on
+# any desktop.
+start_desktop() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "$E2E_NAME: the window manager did not start" >&2
+  return 1
+}
+
+# wait_active TITLE: waits until the window that has the focus is titled
+# TITLE (as the window manager gives it to a new window), and prints its id.
+wait_active() {
+  for _ in $(seq 100); do
+    id=$(xdotool getactivewindow 2>/dev/null || true)
+    if [ -n "$id" ] && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "$E2E_NAME: no window titled \"$1\" got the focus (focus: $(xdotool getactivewindow getwindowname 2>/dev/null))" >&2
+  return 1
+}
+
+# check_title ID TITLE: the title bar text the desktop reads.
+check_title() {
+  xprop -id "$1" -notype WM_NAME _NET_WM_NAME | grep -qx "WM_NAME = \"$2\"" \
+    && xprop -id "$1" -notype _NET_WM_NAME | grep -qx "_NET_WM_NAME = \"$2\"" \
+    || { echo "$E2E_NAME: window $1 is not titled \"$2\":" >&2; xprop -id "$1" WM_NAME _NET_WM_NAME >&2; return 1; }
+}
+
+# check_modal ID OWNER: a modal dialog's frame: transient for its owner, no
+# minimize or maximize asked for, not resizable, modal.
+check_modal() {
+  local props
+  props=$(xprop -id "$1" WM_TRANSIENT_FOR _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS _NET_WM_STATE WM_NORMAL_HINTS)
+  if ! printf '%s\n' "$props" | grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$2")\$"; then
+    echo "$E2E_NAME: window $1 is not transient for $2:" >&2; printf '%s\n' "$props" >&2; return 1
+  fi
+  # Motif functions: 8 minimize, 16 maximize.
+  local functions
+  functions=$(printf '%s\n' "$props" | sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x[0-9a-f]*, \(0x[0-9a-f]*\),.*/\1/p')
+  if [ -z "$functions" ] || [ $((functions & 24)) -ne 0 ]; then
+    echo "$E2E_NAME: window $1 asks for minimize or maximize:" >&2; printf '%s\n' "$props" >&2; return 1
+  fi
+  if printf '%s\n' "$props" | grep '_NET_WM_ALLOWED_ACTIONS' | grep -qE 'ACTION_RESIZE|ACTION_MAXIMIZE'; then
+    echo "$E2E_NAME: the window manager lets window $1 be resized or maximized:" >&2; printf '%s\n' "$props" >&2; return 1
+  fi
+  printf '%s\n' "$props" | grep -q '_NET_WM_STATE_MODAL' \
+    || { echo "$E2E_NAME: window $1 is not modal:" >&2; printf '%s\n' "$props" >&2; return 1; }
+}
+
+# screenshot NAME: with SCREENSHOT_DIR set, saves the screen as NAME.png.
+screenshot() {
+  [ -n "${SCREENSHOT_DIR:-}" ] || return 0
+  sleep 0.4  # let the windows finish painting
+  import -window root "$SCREENSHOT_DIR/$1.png"
+}

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# End to end: starts the player from the disk directory on a virtual X
-# display, opens a play list with the keyboard (Ctrl+O, the file's name,
-# Enter), quits through the menu, and checks the window titles the trace
-# recorded. With SCREENSHOT=<file> it also saves a picture of the screen
-# once the play list is open.
+# End to end, on a virtual X display with a window manager: starts the
+# player from the disk directory, opens a play list with the keyboard
+# (Ctrl+O, its full path typed over the proposed "*.omb", Enter), then opens
+# Search, which must start in the play list's directory, and the About box,
+# and quits through the menu. Checks the titles and owners the desktop
+# shows (xprop), the titles the trace recorded and the recent-file list.
+# With SCREENSHOT_DIR set it saves pictures of the About box and the Search
+# dialog there.
 #
 #   player_open.sh <disk directory>
 set -euo pipefail
@@ -11,31 +14,47 @@ set -euo pipefail
 disk=$(cd "$1" && pwd)
 source "$(dirname "$0")/e2e-lib.sh"
 e2e_home
-mkdir -p "$HOME/lists"
-printf 'C:\\SOUNDS\\DING.WAV\r\nC:\\SOUNDS\\CHIMES.WAV\r\nC:\\MUSIC\\CANYON.MID\r\n' >"$HOME/lists/e2e.omb"
+mkdir -p "$HOME/lists/sub"
+printf 'C:\\SOUNDS\\DING.WAV\r\nC:\\SOUNDS\\CHIMES.WAV\r\nC:\\MUSIC\\CANYON.MID\r\n' >"$HOME/lists/sub/e2e.omb"
 
-export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh SHOT=${SCREENSHOT:-}
+export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   source "$E2E_LIB"
+  start_desktop
   cd "$HOME"
   "$DISK/ombrelo.exe" &
   player=$!
-  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - playlst\""
-  window=$(xdotool search --sync --name "^Ombrelo - playlst$" | head -n 1)
-  # No window manager runs: give the keyboard focus by hand.
-  xdotool windowfocus --sync "$window"
+  main=$(wait_active "Ombrelo - playlst")
+  check_title "$main" "Ombrelo - playlst"
   xdotool key --clearmodifiers ctrl+o
-  dialog=$(xdotool search --sync --name "^File Open$" | head -n 1)
-  xdotool windowfocus --sync "$dialog"
-  # The name box proposes "*.omb": replace it.
-  xdotool key --clearmodifiers Home shift+End
-  xdotool type --delay 20 "C:\\lists\\e2e.omb"
+  dialog=$(wait_active "File Open")
+  check_title "$dialog" "File Open"
+  check_modal "$dialog" "$main"
+  # The proposed "*.omb" is selected: what is typed replaces it.
+  xdotool type --delay 20 "C:\\lists\\sub\\e2e.omb"
   xdotool key Return
   wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - E2E.OMB\""
-  if [ -n "$SHOT" ]; then
-    sleep 0.5  # let the window finish painting before the picture
-    import -window root "$SHOT"
-  fi
+  wait_active "Ombrelo - E2E.OMB" >/dev/null
+  # Search starts where the play list was chosen.
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key r
+  search=$(wait_active "Search")
+  check_title "$search" "Search"
+  check_modal "$search" "$main"
+  wait_trace "\"ev\":\"dialog\",\"id\":1536,\"caption\":\"Search\""
+  screenshot search-dialog
+  xdotool key Escape
+  wait_active "Ombrelo - E2E.OMB" >/dev/null
+  xdotool key --clearmodifiers alt+h
+  sleep 0.3
+  xdotool key a
+  about=$(wait_active "About Ombrelo")
+  check_title "$about" "About Ombrelo"
+  check_modal "$about" "$main"
+  screenshot about-box
+  xdotool key Return
+  wait_active "Ombrelo - E2E.OMB" >/dev/null
   xdotool key --clearmodifiers alt+l
   sleep 0.3
   xdotool key x
@@ -60,6 +79,12 @@ if [ "$(printf '%s\n' "$forms" | grep -c .)" -ne 1 ] \
   printf '%s\n' "$forms" >&2
   exit 1
 fi
+search=$(grep '"ev":"dialog","id":1536,"caption":"Search"' "$OMBRELO_TRACE")
+if ! printf '%s\n' "$search" | grep -qi '"1088":"C:\\\\LISTS\\\\SUB"'; then
+  echo "player_open: Search did not start in C:\\LISTS\\SUB, the play list's directory:" >&2
+  printf '%s\n' "$search" >&2
+  exit 1
+fi
 # Exit wrote the opened file to the recent-file list.
-grep -qi '^File1=C:\\lists\\e2e.omb' "$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
+grep -qi '^File1=C:\\lists\\sub\\e2e.omb' "$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 echo "player_open: ok"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# End to end: starts the player from the disk directory on a virtual X
-# display with the silent real-time output, opens a play list of one
+# End to end, on a virtual X display with a window manager: starts the
+# player from the disk directory with the silent real-time output, opens a play list of one
 # 75-second wave file from the recent-file list (Alt+L, 1), presses Next
 # (Alt+N) so that its first two seconds
 # play, waits for the end of the play, and quits. The trace must show the
 # file's length, the capped play, its successful end and the element
-# closed. With SCREENSHOT=<file> it also saves a picture of the screen after
-# the play, when the status bar's time pane shows the file's length (1:15).
+# closed. With SCREENSHOT_DIR set it also saves a picture of the screen
+# after the play, when the status bar's time pane shows the file's length
+# (1:15).
 #
 #   player_play.sh <disk directory>
 set -euo pipefail
@@ -28,27 +29,21 @@ bytes=$((75 * 8000))
 printf 'C:\\sounds\\long.wav\r\n' >"$HOME/lists/play.omb"
 printf '[Recent File List]\r\nFile1=C:\\lists\\play.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
-export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh SHOT=${SCREENSHOT:-}
+export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   source "$E2E_LIB"
+  start_desktop
   cd "$HOME"
   "$DISK/ombrelo.exe" &
   player=$!
-  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - playlst\""
-  window=$(xdotool search --sync --name "^Ombrelo - playlst$" | head -n 1)
-  xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
+  wait_active "Ombrelo - playlst" >/dev/null
   xdotool key --clearmodifiers alt+l
   sleep 0.3
   xdotool key 1
-  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - PLAY.OMB\""
-  window=$(xdotool search --sync --name "^Ombrelo - PLAY.OMB$" | head -n 1)
-  xdotool windowactivate --sync "$window" || xdotool windowfocus --sync "$window"
+  wait_active "Ombrelo - PLAY.OMB" >/dev/null
   xdotool key --clearmodifiers alt+n
   wait_trace "\"ev\":\"notify\",.*\"code\":1,"
-  if [ -n "$SHOT" ]; then
-    sleep 0.5  # let the idle update and the paint happen before the picture
-    import -window root "$SHOT"
-  fi
+  screenshot played
   xdotool key --clearmodifiers alt+l
   sleep 0.3
   xdotool key x

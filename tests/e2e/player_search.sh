@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# End to end: starts the player in C:\SOUNDS on a virtual X display, runs
+# End to end, on a virtual X display with a window manager: starts the
+# player in C:\SOUNDS, runs
 # Search with the keyboard (Alt+L, R; Down onto the current directory,
 # Enter), saves the play list as C:\found.omb and quits through the menu,
 # then checks the saved file: the wave files of C:\SOUNDS, then those of
-# its subdirectory, each line ended by CR LF.
+# its subdirectory, each line ended by CR LF. The name typed in Save As
+# replaces the proposed one, which is selected. With SCREENSHOT_DIR set it
+# saves a picture of Save As with its proposed name there.
 #
 #   player_search.sh <disk directory>
 set -euo pipefail
@@ -19,13 +22,11 @@ done
 export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
 xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   source "$E2E_LIB"
+  start_desktop
   cd "$HOME/SOUNDS"
   "$DISK/ombrelo.exe" &
   player=$!
-  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - playlst\""
-  window=$(xdotool search --sync --name "^Ombrelo - playlst$" | head -n 1)
-  # No window manager runs: give the keyboard focus by hand.
-  xdotool windowfocus --sync "$window"
+  wait_active "Ombrelo - playlst" >/dev/null
   xdotool key --clearmodifiers alt+l
   sleep 0.3
   xdotool key r
@@ -36,7 +37,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   xdotool key Down Return
   xdotool key --clearmodifiers ctrl+s
   wait_trace "\"ev\":\"dialog\",.*\"caption\":\"File Save As\""
-  xdotool key --clearmodifiers Home shift+End
+  wait_active "File Save As" >/dev/null
+  screenshot save-as
   xdotool type --delay 20 "C:\\found.omb"
   xdotool key Return
   wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - FOUND.OMB\""

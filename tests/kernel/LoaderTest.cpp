@@ -94,6 +94,19 @@ TEST_F(LoaderTest, PathIsSearchedLastAndOnlyByAbsoluteEntries)
     install(m_home / "onpath");
     setenv("PATH", "onpath", 1);  // relative to the working directory: ignored
     EXPECT_EQ(bindFrom(), "Cannot find the library TESTORD.DLL, which this program needs.");
+    {
+        // Each directory of the search is named with the file looked for.
+        Loader missing;
+        void* slot = nullptr;
+        missing.declare("TESTORD.DLL", { { 3, &slot } });
+        std::string error;
+        EXPECT_FALSE(missing.bind(error));
+        std::vector<std::string> expected;
+        for (const std::string& directory : Loader::searchDirectories())
+            expected.push_back(directory + (directory.back() == '/' ? "" : "/") + "TESTORD.DLL");
+        EXPECT_EQ(missing.pathsTried(), expected);
+        EXPECT_FALSE(expected.empty());
+    }
     setenv("PATH", ("/nonexistent:" + (m_home / "onpath").string()).c_str(), 1);
     EXPECT_EQ(bindFrom(), (m_home / "onpath" / "testord.dll").string());
 }
@@ -101,6 +114,19 @@ TEST_F(LoaderTest, PathIsSearchedLastAndOnlyByAbsoluteEntries)
 TEST_F(LoaderTest, ClearErrorsNameWhatIsMissing)
 {
     EXPECT_EQ(bindFrom(), "Cannot find the library TESTORD.DLL, which this program needs.");
+    {
+        // Each directory of the search is named with the file looked for.
+        Loader missing;
+        void* slot = nullptr;
+        missing.declare("TESTORD.DLL", { { 3, &slot } });
+        std::string error;
+        EXPECT_FALSE(missing.bind(error));
+        std::vector<std::string> expected;
+        for (const std::string& directory : Loader::searchDirectories())
+            expected.push_back(directory + (directory.back() == '/' ? "" : "/") + "TESTORD.DLL");
+        EXPECT_EQ(missing.pathsTried(), expected);
+        EXPECT_FALSE(expected.empty());
+    }
 
     install(m_current);
     Loader loader;

@@ -308,3 +308,75 @@ TEST_F(DialogTest, QuitWhileADialogRunsEndsTheDialogAndTheLoop)
 }
 
 } // namespace
+
+TEST_F(DialogTest, CaptionShowsFromCreationAndAModalFrameOffersOnlyClose)
+{
+    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
+        kInstance, nullptr);
+    runSample([&](HWND d) {
+        QWidget* frame = platform::user::widgetOf(d);
+        EXPECT_EQ(frame->windowTitle().toStdString(), "Sample");
+        Qt::WindowFlags flags = frame->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "a modal frame is not resizable";
+        // Owned: transient for the owner's window, which it stays above.
+        EXPECT_EQ(frame->parentWidget(), platform::user::widgetOf(owner));
+        EndDialog(d, IDOK);
+    }, owner);
+    DestroyWindow(owner);
+}
+
+TEST_F(DialogTest, PopupWithoutCaptionHasNoTitleBar)
+{
+    DialogTemplate t = sampleTemplate();
+    t.style = WS_POPUP | DS_MODALFRAME;
+    platform::user::setModalHook([](HWND d, UINT) {
+        EXPECT_TRUE(platform::user::widgetOf(d)->windowFlags() & Qt::FramelessWindowHint);
+        EndDialog(d, IDOK);
+    });
+    DialogBoxIndirectParam(kInstance, &t, 0, endWithButtonId, 0);
+}
+
+TEST_F(DialogTest, ProcedureFocusOnAnEditSelectsItsTextAtStart)
+{
+    DialogTemplate t = sampleTemplate();
+    t.controls[1].text = "*.omb";
+    std::string typed;
+    platform::user::setModalHook([&](HWND d, UINT) {
+        pressKey(Qt::Key_M);
+        char text[64] = {};
+        GetDlgItemText(d, kName, text, sizeof text);
+        typed = text;
+        EndDialog(d, IDOK);
+    });
+    // The procedure sets the focus itself, after filling the edit.
+    DialogBoxIndirectParam(kInstance, &t, 0, [](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+        if (message != WM_INITDIALOG)
+            return endWithButtonId(d, message, wParam, lParam);
+        SetDlgItemText(d, kName, "playlst.omb");
+        SetFocus(GetDlgItem(d, kName));
+        return FALSE;
+    }, 0);
+    EXPECT_EQ(typed, "m");
+}
+
+TEST_F(DialogTest, MessageBoxIsCentredOnItsOwnerOrTheScreen)
+{
+    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 600, 400, 0, 0,
+        kInstance, nullptr);
+    for (HWND boxOwner : { owner, HWND(0) }) {
+        QRect box;
+        platform::user::setModalHook([&](HWND d, UINT) {
+            box = platform::user::widgetOf(d)->geometry();
+            EndDialog(d, IDOK);
+        });
+        MessageBox(boxOwner, "The file cannot be opened.", "Ombrelo", MB_OK | MB_ICONEXCLAMATION);
+        QRect around = boxOwner != 0 ? platform::user::widgetOf(owner)->geometry()
+                                     : QApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(std::abs(box.center().x() - around.center().x()), 1) << "owner " << boxOwner;
+        EXPECT_LE(std::abs(box.center().y() - around.center().y()), 1) << "owner " << boxOwner;
+    }
+    DestroyWindow(owner);
+}

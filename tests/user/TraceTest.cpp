@@ -83,3 +83,18 @@ TEST_F(TraceTest, TopLevelWindowShownAndRetitled)
 }
 
 } // namespace
+
+TEST_F(TraceTest, MessageBoxIsTracedAsItShowsAndAgainWhenAnswered)
+{
+    std::string whileShown;
+    platform::user::setModalHook([&](HWND, UINT) {
+        whileShown = readTrace();
+        pressKey(Qt::Key_Return);
+    });
+    MessageBox(0, "Cannot open the file.", "Ombrelo", MB_OK | MB_ICONEXCLAMATION);
+    platform::user::setModalHook(nullptr);
+    EXPECT_NE(whileShown.find(R"("ev":"msgbox","caption":"Ombrelo","text":"Cannot open the file.","style":48,"t")"),
+        std::string::npos) << whileShown;
+    EXPECT_NE(readTrace().find(R"("ev":"msgbox","caption":"Ombrelo","text":"Cannot open the file.","style":48,"result":1)"),
+        std::string::npos) << readTrace();
+}

@@ -175,6 +175,9 @@ void FileDialog::initialize()
     if (m_ofn.lpstrTitle != nullptr && *m_ofn.lpstrTitle != '\0')
         SetWindowText(m_dialog, m_ofn.lpstrTitle);
 
+    // The current directory is shown shortened in the middle when it is long.
+    if (HWND label = GetDlgItem(m_dialog, stc1); label != 0)
+        SetWindowLong(label, GWL_STYLE, GetWindowLong(label, GWL_STYLE) | SS_PATHELLIPSIS);
     fillFilters();
     std::string initialName = m_ofn.lpstrFile != nullptr ? std::string(m_ofn.lpstrFile) : std::string();
     if (const std::size_t offset = nameOffset(initialName); offset > 0) {
@@ -487,6 +490,10 @@ bool FileDialog::writeResults(const std::string& path)
         else
             m_ofn.Flags &= ~OFN_READONLY;
     }
+    // The directory in which the user chose the file becomes current, typed
+    // or reached through the lists alike.
+    if (const int drive = driveNumber(path); drive != 0 && _chdrive(drive) == 0)
+        _chdir(directoryPart(path).c_str());
     EndDialog(m_dialog, IDOK);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "kernel/instance.h"
 #include "kernel/loader.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -37,7 +38,12 @@ int AfxRunProgram(int argc, char** argv, const AFX_RESOURCES& resources)
 
     std::string importError;
     if (!platform::kernel::bindImports(importError)) {
-        // The program cannot run without its libraries; say which is missing.
+        // The program cannot run without its libraries; say which is missing,
+        // and on standard error also where it was looked for.
+        std::string report = std::string(pApp->m_pszAppName) + ": " + importError;
+        for (const std::string& path : platform::kernel::programLoader().pathsTried())
+            report += "\n  tried " + path;
+        std::fprintf(stderr, "%s\n", report.c_str());
         ::MessageBox(0, importError.c_str(), pApp->m_pszAppName, MB_OK | MB_ICONSTOP);
         return 1;
     }

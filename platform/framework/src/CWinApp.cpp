@@ -162,7 +162,20 @@ int CWinApp::Run()
     if (m_pMainWnd == nullptr)
         ::PostQuitMessage(0);  // nothing to wait for
     m_nExitCode = platform::user::runMessageLoop([this](LONG lCount) { return OnIdle(lCount); });
+    if (m_bEndingSession) {
+        // The loops have unwound; what was open goes without a question.
+        CloseAllDocuments(TRUE);
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->DestroyWindow();
+        m_nExitCode = 0;
+    }
     return ExitInstance();
+}
+
+void CWinApp::EndSession()
+{
+    m_bEndingSession = TRUE;
+    ::PostQuitMessage(0);
 }
 
 BOOL CWinApp::OnIdle(LONG lCount)

@@ -125,14 +125,17 @@ bool Loader::bindOne(Declaration& declaration, std::string& error)
     const Library* library = findLoaded(declaration.library);
     if (library == nullptr) {
         std::optional<std::string> path;
+        m_pathsTried.clear();
         for (const auto& directory : searchDirectories()) {
             if ((path = findFile(directory, declaration.library)))
                 break;
+            m_pathsTried.push_back(directory + (directory.back() == '/' ? "" : "/") + declaration.library);
         }
         if (!path) {
             error = "Cannot find the library " + declaration.library + ", which this program needs.";
             return false;
         }
+        m_pathsTried = { *path };
         void* handle = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* reason = ::dlerror();
@@ -171,6 +174,11 @@ Loader& programLoader()
 ImportRegistration::ImportRegistration(const char* library, std::initializer_list<OrdinalImport> imports)
 {
     programLoader().declare(library, imports);
+}
+
+const std::vector<std::string>& Loader::pathsTried() const
+{
+    return m_pathsTried;
 }
 
 bool bindImports(std::string& error)

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -92,13 +94,31 @@ void pressButton(HWND control)
     SendMessage(control, BM_CLICK, 0, 0);
 }
 
+void selectEditText(HWND control)
+{
+    if (Control* c = controlOf(control); c != nullptr && c->isEdit() && !hasStyle(control, ES_MULTILINE))
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
 // The dialog manager's own focus moves select an edit's whole text, so that
 // what the user types next replaces it.
 void focusControl(HWND control)
 {
     SetFocus(control);
-    if (Control* c = controlOf(control); c != nullptr && c->isEdit() && !hasStyle(control, ES_MULTILINE))
-        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    selectEditText(control);
+}
+
+// The control of a dialog not shown yet that will have the focus when it
+// shows: the desktop keeps it for the window until then.
+HWND focusSetBeforeShowing(HWND dialog)
+{
+    Window* w = findWindow(dialog);
+    if (w == nullptr || w->frame == nullptr)
+        return 0;
+    HWND focus = windowOfWidget(w->frame->focusWidget());
+    while (focus != 0 && GetParent(focus) != dialog && IsChild(dialog, focus))
+        focus = GetParent(focus);
+    return IsChild(dialog, focus) ? focus : 0;
 }
 
 // What a mnemonic does to the control that carries it.
@@ -181,6 +201,22 @@ void pressCancel(HWND dialog)
     sendCommand(dialog, IDCANCEL);
 }
 
+// Where a window of this size stands centred on the owner's window, or on
+// the screen when there is no owner on view; always wholly on the screen.
+QPoint centredOrigin(HWND owner, int width, int height)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    QRect around = area;
+    if (Window* o = findWindow(topLevelOf(owner)); o != nullptr && o->frame != nullptr && o->frame->isVisible()
+        && !o->frame->isMinimized())
+        around = o->frame->geometry();
+    QPoint origin(around.x() + (around.width() - width) / 2, around.y() + (around.height() - height) / 2);
+    origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - width)));
+    origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height)));
+    return origin;
+}
+
 void lowerGroupBoxes(HWND dialog)
 {
     for (HWND control : controlsOf(dialog)) {
@@ -223,7 +259,11 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
     int y = unitsToPixelsY(t.y, base);
     int width = unitsToPixelsX(t.cx, base);
     int height = unitsToPixelsY(t.cy, base);
-    if (!child && (t.style & DS_ABSALIGN) == 0 && parent != 0) {
+    if (!child && (t.style & DS_CENTER) != 0) {
+        QPoint origin = centredOrigin(parent, width, height);
+        x = origin.x();
+        y = origin.y();
+    } else if (!child && (t.style & DS_ABSALIGN) == 0 && parent != 0) {
         POINT origin { x, y };
         ClientToScreen(topLevelOf(parent), &origin);
         x = origin.x;
@@ -265,6 +305,10 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
     if (SendMessage(dialog, WM_INITDIALOG, first, param) != FALSE && IsWindow(dialog)) {
         if (HWND focus = firstTabStop(dialog))
             focusControl(focus);
+    } else if (HWND focus = focusSetBeforeShowing(dialog)) {
+        // The focus the procedure chose is given back when the dialog first
+        // activates, and giving it back selects an edit's whole text.
+        selectEditText(focus);
     }
     if (!IsWindow(dialog))
         return 0;

@@ -58,7 +58,34 @@ public:
 
 private:
     bool handleKey(HWND hwnd, QKeyEvent* event);
+    bool helpInMenu(QWidget* menu, QKeyEvent* event);
+    void menuBarLostFocus(QMenuBar* bar, QFocusEvent* event);
 };
+
+// F1 on a highlighted menu item reaches the window as it would with the
+// menu closed, while the item is still the one selected, so that its help
+// opens; then the menus close.
+bool InputFilter::helpInMenu(QWidget* menu, QKeyEvent* event)
+{
+    HWND hwnd = topLevelOf(windowOfWidget(menu));
+    if (hwnd == 0)
+        return false;
+    handleKey(hwnd, event);
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    return true;
+}
+
+// The menu bar gives the keyboard back when the user leaves it (Escape, or
+// a click elsewhere) after a menu was opened from the keyboard: the menu
+// loop is over as when a menu closes.
+void InputFilter::menuBarLostFocus(QMenuBar* bar, QFocusEvent* event)
+{
+    if (event->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget() != nullptr)
+        return;
+    if (HWND hwnd = topLevelOf(windowOfWidget(bar)); hwnd != 0)
+        SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+}
 
 bool InputFilter::eventFilter(QObject* object, QEvent* event)
 {
@@ -66,9 +93,17 @@ bool InputFilter::eventFilter(QObject* object, QEvent* event)
         broadcastSysColorChange();
         return false;
     }
+    if (event->type() == QEvent::FocusOut && qobject_cast<QMenuBar*>(object) != nullptr) {
+        menuBarLostFocus(static_cast<QMenuBar*>(object), static_cast<QFocusEvent*>(event));
+        return false;
+    }
     if (!isInput(event->type()) || !object->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(object);
+    if (event->type() == QEvent::KeyPress && qobject_cast<QMenu*>(widget) != nullptr
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier)
+        return helpInMenu(widget, static_cast<QKeyEvent*>(event));
     // Menus and drop-down lists run their own keyboard and mouse handling.
     if (qobject_cast<QMenuBar*>(widget) != nullptr || widget->window()->windowType() == Qt::Popup)
         return false;

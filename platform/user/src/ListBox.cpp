@@ -36,6 +36,8 @@ QWidget* ListBox::createWidget(Window& window, QWidget* parent)
     m_list = list;
     list->setUniformItemSizes(true);
     list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A long entry is cut at the scrollable width, not shortened with "...".
+    list->setTextElideMode(Qt::ElideNone);
     list->setFrameStyle((window.style & WS_BORDER) != 0 ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
     list->setSelectionMode((m_style & LBS_EXTENDEDSEL) != 0 ? QAbstractItemView::ExtendedSelection
             : (m_style & LBS_MULTIPLESEL) != 0              ? QAbstractItemView::MultiSelection

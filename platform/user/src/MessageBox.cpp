@@ -66,7 +66,7 @@ DialogTemplate makeTemplate(const std::string& caption, const std::string& text,
     constexpr int kButtonHeight = 14;
     constexpr int kButtonGap = 6;
     DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.caption = caption;
     QFont font = templateFont(t.fontName, t.pointSize);
     BaseUnits base = baseUnitsOf(font);
@@ -142,10 +142,16 @@ BOOL messageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return TRUE;
 }
 
-void traceMessageBox(const std::string& caption, const std::string& text, UINT style, int result)
+// {"ev":"msgbox",...} when a box shows (no result) and when it is answered.
+void traceMessageBox(const std::string& caption, const std::string& text, UINT style, std::optional<int> result)
 {
-    if (platform::base::traceEnabled())
-        platform::base::TraceEvent("msgbox").str("caption", caption).str("text", text).num("style", style).num("result", result).write();
+    if (!platform::base::traceEnabled())
+        return;
+    platform::base::TraceEvent event("msgbox");
+    event.str("caption", caption).str("text", text).num("style", style);
+    if (result)
+        event.num("result", *result);
+    event.write();
 }
 
 } // namespace
@@ -165,6 +171,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     int result = 0;
     if (dialog != 0) {
         SetWindowLong(dialog, DWL_USER, style);
+        // Said as it shows, so that a watcher can wait for it.
+        traceMessageBox(title, body, style, std::nullopt);
         result = runModalDialog(dialog, owner);
     }
     traceMessageBox(title, body, style, result);

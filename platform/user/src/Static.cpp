@@ -2,11 +2,31 @@
 
 #include "Icon.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <cstdlib>
 
 namespace platform::user {
+
+QString shortenedPath(const QString& path, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(path) <= width)
+        return path;
+    const QStringList names = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    if (names.size() < 2)
+        return metrics.elidedText(path, Qt::ElideMiddle, width);
+    // The drive, then as many of the last names as fit.
+    const QString head = names.first() + QStringLiteral("\\...");
+    for (qsizetype keep = names.size() - 2; keep >= 1; --keep) {
+        QString candidate = head;
+        for (qsizetype i = names.size() - keep; i < names.size(); ++i)
+            candidate += QLatin1Char('\\') + names[i];
+        if (metrics.horizontalAdvance(candidate) <= width)
+            return candidate;
+    }
+    return metrics.elidedText(head + QLatin1Char('\\') + names.last(), Qt::ElideMiddle, width);
+}
 
 QWidget* Static::createWidget(Window& window, QWidget* parent)
 {
@@ -71,7 +91,11 @@ void Static::showText(const Window& window)
     default:
         return; // rectangles and frames show no text
     }
-    if ((m_style & SS_NOPREFIX) != 0) {
+    if ((window.style & SS_PATHELLIPSIS) != 0) {
+        m_label->setWordWrap(false);
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setText(shortenedPath(toQt(window.text), m_label->fontMetrics(), m_label->width()));
+    } else if ((m_style & SS_NOPREFIX) != 0) {
         m_label->setTextFormat(Qt::PlainText);
         m_label->setText(toQt(window.text));
     } else {

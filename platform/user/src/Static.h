@@ -4,9 +4,14 @@
 
 #include "Control.h"
 
+class QFontMetrics;
 class QLabel;
+class QString;
 
 namespace platform::user {
+
+// A DOS path shortened to fit width: drive, "...", then whole last names.
+QString shortenedPath(const QString& path, const QFontMetrics& metrics, int width);
 
 class Static : public Control {
 public:

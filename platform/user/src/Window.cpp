@@ -153,6 +153,8 @@ HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass)
     } else {
         auto* frame = new FrameWidget(hwnd, owner != nullptr ? owner->frame.data() : nullptr);
         frame->setWindowFlags(topLevelFlags(cs.style, isDialog || owner != nullptr));
+        // The caption shows from the start, not only after a later WM_SETTEXT.
+        frame->setWindowTitle(toQt(w.text));
         QWidget* client = windowClass.widgetFactory ? windowClass.widgetFactory(hwnd, frame) : nullptr;
         if (client == nullptr)
             client = new ClientWidget(hwnd, frame);

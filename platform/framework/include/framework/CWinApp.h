@@ -48,6 +48,7 @@ public:
     int m_nCmdShow = SW_SHOWNORMAL;
     CWnd* m_pMainWnd = nullptr;
     DWORD m_dwPromptContext = 0;  // help context of the message box that is up
+    BOOL m_bEndingSession = FALSE;  // EndSession was called
 
     virtual BOOL InitInstance();
     // Writes the recent-file list back to the profile; the result is the
@@ -85,6 +86,10 @@ public:
     // Asks to save every modified document; FALSE when the user cancelled.
     BOOL SaveAllModified();
     void CloseAllDocuments(BOOL bEndSession);
+    // The desktop session ends (or the program was told to terminate):
+    // every loop quits, then Run closes the documents without a question
+    // and ExitInstance writes the settings.
+    void EndSession();
 
     // The wait cursor: 1 begins (nested), -1 ends, 0 restores it after a
     // message box or dialog changed the cursor.

@@ -34,6 +34,9 @@ public:
     // Binds every declared import not bound yet; false with a text for the
     // user at the first library or ordinal that cannot be had.
     bool bind(std::string& error);
+    // After a failed bind: the files looked for when the library was not
+    // found, or the one file that would not load.
+    const std::vector<std::string>& pathsTried() const;
     // The instance of a bound library, 0 when it is not bound.
     HINSTANCE libraryInstance(const std::string& library) const;
     // The Linux directories searched, in order.
@@ -56,6 +59,7 @@ private:
 
     std::vector<Declaration> m_declarations;
     std::vector<Library> m_libraries;
+    std::vector<std::string> m_pathsTried;
 };
 
 // The running program's loader.

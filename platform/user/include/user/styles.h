@@ -42,6 +42,7 @@ constexpr DWORD DS_LOCALEDIT = 0x20;
 constexpr DWORD DS_SETFONT = 0x40;
 constexpr DWORD DS_MODALFRAME = 0x80;
 constexpr DWORD DS_NOIDLEMSG = 0x100;
+constexpr DWORD DS_CENTER = 0x800; // centred on the owner, or on the screen without one
 
 // Button styles.
 constexpr DWORD BS_PUSHBUTTON = 0x00;
@@ -72,6 +73,9 @@ constexpr DWORD SS_SIMPLE = 0x0B;
 constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
 constexpr DWORD SS_TYPEMASK = 0x1F;
 constexpr DWORD SS_NOPREFIX = 0x80;
+// A path too long for the control is shortened in the middle, whole names
+// kept: "C:\...\BUILD\DISK". The window text stays whole.
+constexpr DWORD SS_PATHELLIPSIS = 0x8000;
 
 // Edit styles.
 constexpr DWORD ES_LEFT = 0x0000;
