@@ -456,3 +456,30 @@ TEST_F(ControlTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont)
 }
 
 } // namespace
+
+TEST_F(ControlTest, LongListEntriesAreCutAtTheScrollableWidthNotEllipsized)
+{
+    EXPECT_EQ(listWidget(kList)->textElideMode(), Qt::ElideNone);
+}
+
+TEST_F(ControlTest, PathEllipsisStaticShortensInTheMiddleAndKeepsItsText)
+{
+    HWND label = CreateWindow("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | WS_CHILD | WS_VISIBLE, 0, 0,
+        150, 16, m_dialog, static_cast<HMENU>(777), kInstance, nullptr);
+    ASSERT_NE(label, 0);
+    const char* path = "Z:\\WORK\\WT\\DESKTOP\\BUILD\\DISK";
+    SetWindowText(label, path);
+    auto* shown = qobject_cast<QLabel*>(platform::user::widgetOf(label));
+    ASSERT_NE(shown, nullptr);
+    QString text = shown->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Z:\\...\\"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\\DISK"))) << text.toStdString();
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(text), 150);
+    char whole[64];
+    GetWindowText(label, whole, sizeof whole);
+    EXPECT_STREQ(whole, path);
+    // A path that fits is shown whole.
+    SetWindowText(label, "C:\\SOUNDS");
+    EXPECT_EQ(shown->text(), QStringLiteral("C:\\SOUNDS"));
+    DestroyWindow(label);
+}
