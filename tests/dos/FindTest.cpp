@@ -12,7 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <cstdio>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform::dos;
@@ -278,6 +282,78 @@ TEST_F(FindTest, LongNamesAreFoundWhole)
     touch(path(("DIR/SUB/" + name).c_str()));
     const auto found = namesOf(findAll("C:\\DIR\\SUB\\*.WAV", _A_RDONLY));
     EXPECT_EQ(found, (std::vector<std::string> { "C.WAV", name }));
+}
+
+// Makes a mount that nothing outside this process sees: a mount namespace of
+// its own (inside a user namespace of its own when it is not root).
+bool enterPrivateMountNamespace()
+{
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    if (user == 0) {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << user << ' ' << user << " 1";
+        std::ofstream("/proc/self/gid_map") << group << ' ' << group << " 1";
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+constexpr int kCannotMount = 99;
+
+// In a child process: a read-only file system on C:\RO, with a file and a
+// directory in it. 0 when every check holds, else the number of the first
+// that failed.
+int checkReadOnlyMount(const std::string& mountPoint)
+{
+    if (!enterPrivateMountNamespace() || ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        std::perror("mount");
+        return kCannotMount;
+    }
+    touch(mountPoint + "/FILE.WAV");
+    fs::create_directory(mountPoint + "/SUB");
+    if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        std::perror("remount");
+        return kCannotMount;
+    }
+    const struct {
+        const char* path;
+        unsigned mask;
+        unsigned attributes;
+    } checks[] = {
+        { "C:\\RO\\FILE.WAV", _A_NORMAL, _A_RDONLY },
+        { "C:\\RO\\SUB", _A_SUBDIR, _A_SUBDIR | _A_RDONLY },
+        { "C:\\RO", _A_SUBDIR, _A_SUBDIR | _A_RDONLY },  // the mount point, in its parent
+        { "C:\\RW.WAV", _A_NORMAL, _A_NORMAL },
+    };
+    int number = 0;
+    for (const auto& check : checks) {
+        ++number;
+        find_t info;
+        if (_dos_findfirst(check.path, check.mask, &info) != 0 || static_cast<unsigned char>(info.attrib) != check.attributes)
+            return number;
+    }
+    return _access("C:\\RO\\FILE.WAV", _ACCESS_WRITE) != 0 ? 0 : number + 1;
+}
+
+TEST_F(FindTest, EntriesOnAReadOnlyMountAreReadOnly)
+{
+    fs::create_directories(path("RO"));
+    touch(path("RW.WAV"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(checkReadOnlyMount(path("RO")));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), kCannotMount)
+        << "this test mounts a read-only tmpfs, which needs root or user namespaces";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "check " << WEXITSTATUS(status) << " failed";
 }
 
 TEST(ReadOnly, NotWritableByThisUser)

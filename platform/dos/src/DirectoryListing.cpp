@@ -5,6 +5,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "dos/dos.h"
@@ -91,6 +92,8 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath)
     m_reusable = earlier(info.st_mtim, now) && earlier(info.st_ctim, now);
 
     m_info = info;
+    struct statvfs fileSystem;
+    m_readOnlyMount = ::fstatvfs(m_fd, &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
     alignas(dirent64) char buffer[32768];
     for (;;) {
         const ssize_t length = ::getdents64(m_fd, buffer, sizeof buffer);
@@ -186,11 +189,22 @@ void DirectoryListing::setDetails(Entry& entry, const struct stat& info)
         bits |= _A_SUBDIR;
     else if (!S_ISREG(info.st_mode))
         bits |= _A_SYSTEM;
-    if (readOnlyFor(info, Credentials::ofProcess()))
+    if (readOnlyFor(info, Credentials::ofProcess()) || onReadOnlyMount(entry))
         bits |= _A_RDONLY;
     entry.details.attributes = bits;
     entry.details.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
     toDosTime(info.st_mtim, entry.details.time, entry.details.date);
+}
+
+// Nobody writes on a read-only mount, whatever the bits say. A file is on
+// its directory's mount; a directory or a link can lead onto another one.
+bool DirectoryListing::onReadOnlyMount(const Entry& entry) const
+{
+    if (entry.type == DT_REG)
+        return m_readOnlyMount;
+    const std::string path = m_path + "/" + std::string(m_names.data() + entry.nameOffset, entry.nameLength);
+    struct statvfs fileSystem;
+    return ::statvfs(path.c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
 }
 
 void DirectoryListing::toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date)

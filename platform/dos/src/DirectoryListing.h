@@ -1,9 +1,10 @@
 // One directory as the file system lists it, in its order. The details of
-// an entry (type through links, size, time, read-only) are read only when a
-// search needs them, and kept. The last listing made is kept too, so that a
-// second search of the same directory (the file pass and then the directory
-// pass of a walk) lists it once: it is reused while the directory's change
-// stamp is the same. Not thread-safe; the find services serialise it.
+// an entry (type through links, size, time, read-only by its bits or its
+// mount) are read only when a search needs them, and kept. The last listing
+// made is kept too, so that a second search of the same directory (the file
+// pass and then the directory pass of a walk) lists it once: it is reused
+// while the directory's change stamp is the same. Not thread-safe; the find
+// services serialise it.
 #pragma once
 
 #include "Credentials.h"
@@ -75,6 +76,7 @@ private:
     base::Result<bool> read(const std::string& linuxPath);
     void statEntry(Entry& entry);
     void setDetails(Entry& entry, const struct stat& info);
+    bool onReadOnlyMount(const Entry& entry) const;
     bool leadsOntoPath(const struct stat& info);
     void toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date);
 
@@ -84,6 +86,7 @@ private:
     std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need
     bool m_ancestorIdsRead = false;
     struct stat m_info {};  // the directory itself, for its "." entry
+    bool m_readOnlyMount = false;  // the file system it is on is mounted read-only
     Stamp m_stamp;
     ConvertedTime m_converted;
     bool m_reusable = false;
