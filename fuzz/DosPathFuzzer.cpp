@@ -1,7 +1,7 @@
 // Paths in play lists and dialogs are outside input. Whatever the text, the
 // DOS services fail cleanly or give a result that fits the caller's buffer.
 #include "dos/DosPath.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 
 #include <cstdint>
@@ -13,10 +13,10 @@
 
 namespace {
 
-platform::dos::TempDrives& drives()
+platform::dos::testing::TempDrives& drives()
 {
-    static platform::dos::TempDrives instance = [] {
-        return platform::dos::TempDrives("CD");
+    static platform::dos::testing::TempDrives instance = [] {
+        return platform::dos::testing::TempDrives("CD");
     }();
     return instance;
 }

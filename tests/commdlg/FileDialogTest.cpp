@@ -1,5 +1,5 @@
 #include "commdlg/commdlg.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 #include "user/testing/ScriptedUser.h"
 #include "user/user.h"
@@ -83,7 +83,7 @@ protected:
         return ofn;
     }
 
-    platform::dos::TempDrives m_drives { "CD" };
+    platform::dos::testing::TempDrives m_drives { "CD" };
     ScriptedUser m_user;
     char m_file[260] = "";
     char m_title[64] = "";

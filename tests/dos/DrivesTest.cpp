@@ -1,6 +1,6 @@
 #include "dos/DosPath.h"
 #include "dos/PlatformConfig.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 
 using namespace platform::dos;
+using platform::dos::testing::TempDrives;
 namespace fs = std::filesystem;
 
 namespace {

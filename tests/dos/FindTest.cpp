@@ -1,6 +1,6 @@
 #include "Credentials.h"
 #include "DirectoryListing.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "dos/Wildcard.h"
 #include "dos/dos.h"
 
@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 using namespace platform::dos;
+using platform::dos::testing::TempDrives;
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,7 +85,7 @@ TEST(Wildcard, MatchesAsDos)
     EXPECT_FALSE(hasWildcards("C:\\A.WAV"));
 }
 
-class FindTest : public testing::Test {
+class FindTest : public ::testing::Test {
 protected:
     FindTest()
         : m_drives("C")

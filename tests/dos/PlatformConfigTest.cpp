@@ -10,7 +10,7 @@ using namespace platform::dos;
 
 namespace {
 
-class PlatformConfigTest : public testing::Test {
+class PlatformConfigTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -2,7 +2,7 @@
 
 #include "commdlg/commdlg.h"
 #include "dos/dos.h"
-#include "help/HelpTesting.h"
+#include "help/testing/HelpTesting.h"
 #include "user/loop.h"
 #include "user/qtbridge.h"
 #include "user/testing/ScriptedUser.h"
@@ -39,7 +39,7 @@ protected:
     // The context the sample's help viewer shows, when it shows one.
     static std::optional<DWORD> shownContext()
     {
-        for (const auto& state : platform::help::helpViewerStates()) {
+        for (const auto& state : platform::help::testing::helpViewerStates()) {
             if (state.visible && state.fileName == "C:\\SAMPLE\\SAMPLE.HLP")
                 return state.context;
         }
@@ -48,7 +48,7 @@ protected:
 
     static bool helpShown()
     {
-        for (const auto& state : platform::help::helpViewerStates()) {
+        for (const auto& state : platform::help::testing::helpViewerStates()) {
             if (state.visible)
                 return true;
         }

@@ -5,7 +5,7 @@
 #include "SampleDoc.h"
 #include "SampleLog.h"
 #include "SampleView.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "framework/testing/ProgramRun.h"
 #include "resource.h"
 
@@ -28,7 +28,7 @@ inline CString windowText(HWND hWnd)
 // for as long as it lives.
 class WindowsDirectoryOnDrive {
 public:
-    explicit WindowsDirectoryOnDrive(const platform::dos::TempDrives& drives)
+    explicit WindowsDirectoryOnDrive(const platform::dos::testing::TempDrives& drives)
     {
         if (const char* saved = std::getenv("XDG_CONFIG_HOME"))
             m_saved = saved;
@@ -79,7 +79,7 @@ protected:
         return dynamic_cast<CStatusBar*>(frame()->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE));
     }
 
-    platform::dos::TempDrives m_drives{"C"};
+    platform::dos::testing::TempDrives m_drives{"C"};
     WindowsDirectoryOnDrive m_windowsDirectory{m_drives};
     std::unique_ptr<CSampleApp> m_app;
     std::unique_ptr<platform::framework::testing::ProgramRun> m_run;

@@ -2,7 +2,7 @@
 #include "SampleDoc.h"
 #include "SampleView.h"
 #include "HandleMap.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "framework/testing/ProgramRun.h"
 #include "resource.h"
 #include "user/qtbridge.h"
@@ -27,7 +27,7 @@ CString windowText(HWND hWnd)
 
 TEST(Program, StartsWithANewDocumentInAFixedSizeFrame)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     CSampleApp app;
     ProgramRun run(app, AfxProgramResources(), kModule);
     ASSERT_TRUE(run.InitInstance());
@@ -54,7 +54,7 @@ TEST(Program, StartsWithANewDocumentInAFixedSizeFrame)
 
 TEST(Program, WindowsWithoutAnObjectGetTemporaryOnesUntilIdleTime)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     CSampleApp app;
     ProgramRun run(app, AfxProgramResources(), kModule);
     ASSERT_TRUE(run.InitInstance());
@@ -74,7 +74,7 @@ TEST(Program, WindowsWithoutAnObjectGetTemporaryOnesUntilIdleTime)
 
 TEST(Program, TheWaitCursorNestsAndRestoresTheCursor)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     CSampleApp app;
     ProgramRun run(app, AfxProgramResources(), kModule);
     ASSERT_TRUE(run.InitInstance());
@@ -92,7 +92,7 @@ TEST(Program, TheWaitCursorNestsAndRestoresTheCursor)
 
 TEST(Program, TheViewFillsTheFrameAboveTheStatusBarAndFitsTheForm)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     CSampleApp app;
     ProgramRun run(app, AfxProgramResources(), kModule);
     ASSERT_TRUE(run.InitInstance());

@@ -14,7 +14,7 @@ const platform::kernel::ImportRegistration missingImport("nosuch.dll", {{7, &g_m
 
 TEST(StartUp, AMissingLibraryIsReportedAndTheProgramDoesNotStart)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     CSampleApp app;
     ScriptedUser user;
     user.expectMessageBox("Sample", "Cannot find the library nosuch.dll, which this program needs.",
@@ -62,7 +62,7 @@ public:
 
 TEST(StartUp, AFrameThatCannotBeCreatedIsReportedAndLeavesNoMainWindow)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     CFailingApp app;
     platform::framework::testing::ProgramRun run(app, AfxProgramResources(), kSampleModule);
     ScriptedUser user;

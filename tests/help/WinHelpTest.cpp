@@ -1,6 +1,6 @@
 #include "HelpViewers.h"
-#include "help/HelpTesting.h"
-#include "dos/TempDrives.h"
+#include "help/testing/HelpTesting.h"
+#include "dos/testing/TempDrives.h"
 #include "help/winhelp.h"
 #include "user/user.h"
 
@@ -10,10 +10,14 @@
 #include <fstream>
 
 using namespace platform::help;
+using platform::help::testing::HelpViewerState;
+using platform::help::testing::clickHelpLink;
+using platform::help::testing::helpViewerStates;
+using platform::help::testing::pressHelpBack;
 
 namespace {
 
-class HelpViewerTest : public testing::Test {
+class HelpViewerTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -148,7 +152,7 @@ TEST_F(HelpViewerTest, ChangedFileIsReadAgain)
 // The program names its help file by a DOS path, in whatever case.
 TEST_F(HelpViewerTest, WinHelpFindsTheFileByItsDosPath)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     std::filesystem::create_directories(drives.linuxPath('C', "ombrelo"));
     std::filesystem::copy_file(SAMPLE_HELP_FILE, drives.linuxPath('C', "ombrelo/ombrelo.hlp"));
 
@@ -183,7 +187,7 @@ HWND createTopLevel(const char* title)
 // does not take it down when it closes.
 TEST_F(HelpViewerTest, ClosesWithTheWindowThatFirstAskedForHelp)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     std::filesystem::copy_file(SAMPLE_HELP_FILE, drives.linuxPath('C', "OMBRELO.HLP"));
     const HWND main = createTopLevel("Main");
     const HWND dialog = createTopLevel("Dialog");

@@ -1,4 +1,4 @@
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "kernel/CArchive.h"
 #include "kernel/CException.h"
 #include "kernel/CFile.h"
@@ -12,7 +12,7 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using platform::dos::TempDrives;
+using platform::dos::testing::TempDrives;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "dos/PlatformConfig.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "kernel/globalmem.h"
 #include "kernel/instance.h"
 #include "kernel/profile.h"
@@ -65,7 +65,7 @@ TEST(ModuleFileName, IsTheProgramsDosPath)
 
 TEST(ModuleFileName, FailsOffTheMappedDrives)
 {
-    platform::dos::TempDrives drives("C");  // Z: unmapped
+    platform::dos::testing::TempDrives drives("C");  // Z: unmapped
     char buffer[512];
     EXPECT_EQ(GetModuleFileName(0, buffer, sizeof buffer), 0);
 }
@@ -224,7 +224,7 @@ bool setImmutable(const fs::path& directory, bool on)
 
 TEST_F(ProfileTest, FailedWriteKeepsTheOldFile)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     const fs::path directory = drives.linuxPath('C', "locked");
     fs::create_directory(directory);
     std::ofstream(directory / "app.ini", std::ios::binary) << "[S]\nk=old\n";

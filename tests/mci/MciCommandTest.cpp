@@ -1,7 +1,7 @@
 // Command sequences through mciSendCommand on a clock the test advances,
 // with the notifications they post.
 #include "Fixtures.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "mci/mmsystem.h"
 #include "mci/testing/MciTesting.h"
 
@@ -445,7 +445,7 @@ TEST_F(MciCommands, LoadingTheSoundFontStartsNoThreadPool)
 
 TEST_F(MciCommands, DosPathsResolveThroughTheDriveTable)
 {
-    platform::dos::TempDrives drives("C");
+    platform::dos::testing::TempDrives drives("C");
     mkdir(drives.linuxPath('C', "Sounds").c_str(), 0700);
     ASSERT_TRUE(fixtures::writeWave(drives.linuxPath('C', "Sounds/Ding.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 4000));
 

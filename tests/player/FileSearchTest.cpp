@@ -4,7 +4,7 @@
 #include "FileSearch.h"
 #include "PlayListDoc.h"
 
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 #include "framework/resources.h"
 #include "kernel/instance.h"
@@ -24,7 +24,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using platform::dos::TempDrives;
+using platform::dos::testing::TempDrives;
 using platform::user::testing::ScriptedUser;
 
 namespace {

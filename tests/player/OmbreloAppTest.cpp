@@ -4,7 +4,7 @@
 
 #include "dos/DosPath.h"
 #include "dos/dos.h"
-#include "help/HelpTesting.h"
+#include "help/testing/HelpTesting.h"
 #include "base/Trace.h"
 #include "resource.h"
 
@@ -242,10 +242,10 @@ protected:
         m_app->m_pszHelpFilePath = m_strHelp.c_str();
     }
 
-    platform::help::HelpViewerState viewer() const
+    platform::help::testing::HelpViewerState viewer() const
     {
-        auto states = platform::help::helpViewerStates();
-        return states.empty() ? platform::help::HelpViewerState{} : states.back();
+        auto states = platform::help::testing::helpViewerStates();
+        return states.empty() ? platform::help::testing::HelpViewerState{} : states.back();
     }
 
     std::string m_strHelp;

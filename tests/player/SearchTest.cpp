@@ -7,7 +7,7 @@
 #include "dos/DosPath.h"
 #include "dos/PlatformConfig.h"
 #include "dos/dos.h"
-#include "help/HelpTesting.h"
+#include "help/testing/HelpTesting.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -261,7 +261,7 @@ TEST_F(SearchTest, HelpShowsTheSearchTopicAndTheDialogStays)
         .click(1038)
         .run([&](HWND hDlg) {
             stillOpen = ::IsWindowVisible(hDlg) != FALSE;
-            const auto states = platform::help::helpViewerStates();
+            const auto states = platform::help::testing::helpViewerStates();
             ASSERT_FALSE(states.empty());
             EXPECT_TRUE(states.back().visible);
             EXPECT_EQ(states.back().context, HID_SEARCH_DIALOG);

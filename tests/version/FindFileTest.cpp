@@ -1,5 +1,5 @@
 #include "InstallTestSupport.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "kernel/profile.h"
 #include "version/ver.h"
 
@@ -34,7 +34,7 @@ protected:
 
     void put(const std::string& relative) { writeBytes(m_drives.linuxPath('C', relative), { 'x' }); }
 
-    platform::dos::TempDrives m_drives { "C" };
+    platform::dos::testing::TempDrives m_drives { "C" };
     std::string m_savedDataHome;
     std::string m_system;
 };
@@ -124,7 +124,7 @@ TEST(BuiltFiles, CarryTheirVersionBlocks)
     };
     const char* disk = std::getenv("OMBRELO_DISK_DIR");
     ASSERT_NE(disk, nullptr);
-    platform::dos::TempDrives drives { "C" };
+    platform::dos::testing::TempDrives drives { "C" };
     for (const Case& c : cases) {
         std::filesystem::copy_file(std::string(disk) + "/" + c.file, drives.linuxPath('C', c.file));
         const std::string dosPath = std::string("C:\\") + c.file;
@@ -169,7 +169,7 @@ TEST(BuiltFiles, ReadsAFixtureBlock)
     // Set only now, so that the test program itself holds no second block.
     const BYTE signature[] = { 0xBD, 0x04, 0xEF, 0xFE };
     std::copy(std::begin(signature), std::end(signature), fixture.begin() + 28);
-    platform::dos::TempDrives drives { "C" };
+    platform::dos::testing::TempDrives drives { "C" };
     writeBytes(drives.linuxPath('C', "FIXTURE.DRV"), fixture);
     const DWORD size = GetFileVersionInfoSize("C:\\FIXTURE.DRV", nullptr);
     ASSERT_EQ(size, 108u);

@@ -1,5 +1,5 @@
 #include "InstallTestSupport.h"
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "version/InstallFault.h"
 #include "version/ver.h"
 
@@ -40,7 +40,7 @@ protected:
         return VerInstallFile(flags, srcName, "LIB.DLL", srcDir, "C:\\OMBRELO", curDir, m_tmpFile, &m_tmpLen);
     }
 
-    platform::dos::TempDrives m_drives { "C" };
+    platform::dos::testing::TempDrives m_drives { "C" };
     char m_tmpFile[260] = "";
     UINT m_tmpLen = sizeof m_tmpFile;
 };

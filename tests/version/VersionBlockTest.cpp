@@ -1,4 +1,4 @@
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 #include "version/VersionBlockBuilder.h"
 #include "version/VersionBlockReader.h"
 #include "version/ver.h"
@@ -270,7 +270,7 @@ protected:
         std::ofstream(m_drives.linuxPath('C', "PROG/plain.txt")) << "no version block here";
     }
 
-    platform::dos::TempDrives m_drives { "C" };
+    platform::dos::testing::TempDrives m_drives { "C" };
 };
 
 std::string queryString(const std::vector<BYTE>& data, const char* path)

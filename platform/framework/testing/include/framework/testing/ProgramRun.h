@@ -6,7 +6,7 @@
 // would, through commands, the scripted user and pending messages, and ends
 // it with Exit (the Exit command, then ExitInstance).
 //
-//   platform::dos::TempDrives drives("C");
+//   platform::dos::testing::TempDrives drives("C");
 //   ScriptedUser user;
 //   CSampleApp app;
 //   ProgramRun run(app, AfxProgramResources(), "C:\\SAMPLE\\SAMPLE.EXE");

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::dos {
+namespace platform::dos::testing {
 
 class TempDrives {
 public:
@@ -31,4 +31,4 @@ private:
     bool m_hadIni = false;
 };
 
-} // namespace platform::dos
+} // namespace platform::dos::testing

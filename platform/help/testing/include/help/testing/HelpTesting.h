@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::help {
+namespace platform::help::testing {
 
 struct HelpViewerState {
     std::string fileName;          // the help file as WinHelp was given it
@@ -26,4 +26,4 @@ std::vector<HelpViewerState> helpViewerStates();
 bool clickHelpLink(const std::string& fileName, const std::string& href);
 bool pressHelpBack(const std::string& fileName);
 
-} // namespace platform::help
+} // namespace platform::help::testing

@@ -1,4 +1,4 @@
-#include "dos/TempDrives.h"
+#include "dos/testing/TempDrives.h"
 
 #include "dos/DosPath.h"
 #include "dos/PlatformConfig.h"
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace platform::dos {
+namespace platform::dos::testing {
 
 TempDrives::TempDrives(std::string_view letters, std::string_view extraIni)
 {
@@ -60,4 +60,4 @@ std::string TempDrives::linuxPath(char letter, std::string_view relative) const
     return root(letter) + "/" + std::string(relative);
 }
 
-} // namespace platform::dos
+} // namespace platform::dos::testing
