@@ -99,8 +99,3 @@ CString CFileDialog::GetFileTitle() const
     int nDot = strName.ReverseFind('.');
     return nDot < 0 ? strName : strName.Left(nDot);
 }
-
-BOOL CFileDialog::GetReadOnlyPref() const
-{
-    return (m_ofn.Flags & OFN_READONLY) != 0;
-}

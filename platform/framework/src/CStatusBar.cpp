@@ -97,15 +97,6 @@ UINT CStatusBar::GetItemID(int nIndex) const
     return nIndex >= 0 && nIndex < GetCount() ? m_panes[nIndex].nID : 0;
 }
 
-int CStatusBar::CommandToIndex(UINT nIDFind) const
-{
-    for (int i = 0; i < GetCount(); ++i) {
-        if (m_panes[i].nID == nIDFind)
-            return i;
-    }
-    return -1;
-}
-
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate)
 {
     if (nIndex < 0 || nIndex >= GetCount())

@@ -485,8 +485,3 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
 {
     return ::WritePrivateProfileString(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
 }
-
-UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault)
-{
-    return ::GetPrivateProfileInt(lpszSection, lpszEntry, nDefault, m_pszProfileName);
-}

@@ -126,12 +126,6 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
-{
-    HWND hWndControl = ::GetDlgItem(pParent->m_hWnd, nID);
-    return hWndControl != 0 && SubclassWindow(hWndControl);
-}
-
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (cs.lpszClass == nullptr)
@@ -528,11 +522,6 @@ void CWnd::OnSysColorChange()
 }
 
 void CWnd::OnClose()
-{
-    Default();
-}
-
-void CWnd::OnDestroy()
 {
     Default();
 }

@@ -10,7 +10,6 @@ namespace {
 struct CursorState {
     HCURSOR current = 0;
     bool overridden = false;
-    int shown = 0;
 };
 
 CursorState& state()
@@ -87,9 +86,4 @@ HCURSOR SetCursor(HCURSOR cursor)
 HCURSOR GetCursor()
 {
     return state().current;
-}
-
-int ShowCursor(BOOL show)
-{
-    return show ? ++state().shown : --state().shown;
 }

@@ -421,22 +421,12 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     return DialogBoxIndirectParam(instance, FindDialogTemplate(instance, templateName), owner, proc, param);
 }
 
-int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
-{
-    return DialogBoxParam(instance, templateName, owner, proc, 0);
-}
-
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
     LPARAM param)
 {
     if (dialogTemplate == nullptr)
         return 0;
     return createDialog(instance, *dialogTemplate, parent, proc, param, false);
-}
-
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param)
-{
-    return CreateDialogIndirectParam(instance, FindDialogTemplate(instance, templateName), parent, proc, param);
 }
 
 BOOL EndDialog(HWND dialog, int result)
@@ -606,38 +596,6 @@ int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size)
     return GetWindowText(GetDlgItem(dialog, id), buffer, size);
 }
 
-void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned)
-{
-    char text[16];
-    if (isSigned)
-        std::snprintf(text, sizeof text, "%d", static_cast<short>(value));
-    else
-        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-    SetDlgItemText(dialog, id, text);
-}
-
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned)
-{
-    if (translated != nullptr)
-        *translated = FALSE;
-    char text[32] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    char* p = text;
-    while (*p == ' ')
-        ++p;
-    char* end = nullptr;
-    long value = std::strtol(p, &end, 10);
-    while (end != nullptr && *end == ' ')
-        ++end;
-    if (end == p || end == nullptr || *end != '\0')
-        return 0;
-    if (isSigned ? (value < -32768 || value > 32767) : (value < 0 || value > 65535))
-        return 0;
-    if (translated != nullptr)
-        *translated = TRUE;
-    return static_cast<UINT>(value);
-}
-
 void CheckDlgButton(HWND dialog, int id, UINT check)
 {
     SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
@@ -707,10 +665,4 @@ void MapDialogRect(HWND dialog, RECT* rect)
     BaseUnits base { state->baseUnitX, state->baseUnitY };
     *rect = RECT { unitsToPixelsX(rect->left, base), unitsToPixelsY(rect->top, base), unitsToPixelsX(rect->right, base),
         unitsToPixelsY(rect->bottom, base) };
-}
-
-DWORD GetDialogBaseUnits()
-{
-    BaseUnits base = baseUnitsOf(templateFont("System", 10));
-    return MAKELONG(static_cast<WORD>(base.x), static_cast<WORD>(base.y));
 }

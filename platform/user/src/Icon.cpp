@@ -3,11 +3,9 @@
 #include "HandleTable.h"
 #include "ResourceRegistry.h"
 #include "Window.h"
-#include "user/qtbridge.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QStyle>
 
 #include <cstring>
@@ -134,16 +132,6 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
     HICON handle = icons().add(std::make_unique<Icon>(Icon { pixmap }));
     loaded()[key] = handle;
     return handle;
-}
-
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
-{
-    QPainter* painter = painterOf(dc);
-    QPixmap pixmap = iconPixmap(icon);
-    if (painter == nullptr || pixmap.isNull())
-        return FALSE;
-    painter->drawPixmap(x, y, pixmap);
-    return TRUE;
 }
 
 HICON SetWindowIcon(HWND hwnd, HICON icon)

@@ -280,9 +280,3 @@ LRESULT DispatchMessage(const MSG* msg)
         return 0;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
-
-BOOL TranslateMessage(const MSG*)
-{
-    // Characters reach the controls through Qt's own input handling.
-    return FALSE;
-}

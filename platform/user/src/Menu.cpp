@@ -487,12 +487,6 @@ BOOL DrawMenuBar(HWND hwnd)
     return TRUE;
 }
 
-HMENU GetSystemMenu(HWND, BOOL)
-{
-    // FIXME: the desktop draws the system menu; the program cannot edit it.
-    return 0;
-}
-
 void RegisterAccelerators(HINSTANCE instance, UINT id, AcceleratorTable table)
 {
     acceleratorResources().add(instance, id, std::move(table));
@@ -502,13 +496,6 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name)
 {
     const AcceleratorTable* t = acceleratorResources().find(instance, name);
     return t != nullptr ? accelerators().add(std::make_unique<AcceleratorTable>(*t)) : 0;
-}
-
-HACCEL CreateAcceleratorTable(const ACCEL* entries, int count)
-{
-    if (entries == nullptr || count <= 0)
-        return 0;
-    return accelerators().add(std::make_unique<AcceleratorTable>(entries, entries + count));
 }
 
 BOOL DestroyAcceleratorTable(HACCEL table)

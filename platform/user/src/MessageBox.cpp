@@ -178,9 +178,3 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     traceMessageBox(title, body, style, result);
     return result;
 }
-
-BOOL MessageBeep(UINT)
-{
-    QApplication::beep();
-    return TRUE;
-}

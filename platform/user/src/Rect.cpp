@@ -28,28 +28,6 @@ BOOL PtInRect(const RECT* rect, POINT point)
         && point.y < rect->bottom;
 }
 
-BOOL OffsetRect(RECT* rect, int dx, int dy)
-{
-    if (rect == nullptr)
-        return FALSE;
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
-    return TRUE;
-}
-
-BOOL InflateRect(RECT* rect, int dx, int dy)
-{
-    if (rect == nullptr)
-        return FALSE;
-    rect->left -= dx;
-    rect->right += dx;
-    rect->top -= dy;
-    rect->bottom += dy;
-    return TRUE;
-}
-
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b)
 {
     if (out == nullptr || a == nullptr || b == nullptr)
@@ -77,10 +55,4 @@ BOOL UnionRect(RECT* out, const RECT* a, const RECT* b)
             std::max(a->bottom, b->bottom) };
     }
     return !IsRectEmpty(out);
-}
-
-BOOL EqualRect(const RECT* a, const RECT* b)
-{
-    return a != nullptr && b != nullptr && a->left == b->left && a->top == b->top && a->right == b->right
-        && a->bottom == b->bottom;
 }

@@ -272,11 +272,6 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return CallWindowProc(w->proc, hwnd, message, wParam, lParam);
 }
 
-BOOL InSendMessage()
-{
-    return FALSE;
-}
-
 LONG_PTR GetWindowLong(HWND hwnd, int index)
 {
     Window* w = findWindow(hwnd);
@@ -365,11 +360,6 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value)
     return 0;
 }
 
-WORD GetWindowWord(HWND hwnd, int index)
-{
-    return static_cast<WORD>(GetWindowLong(hwnd, index));
-}
-
 int GetClassName(HWND hwnd, LPSTR buffer, int size)
 {
     Window* w = findWindow(hwnd);
@@ -384,23 +374,6 @@ HWND GetParent(HWND hwnd)
     if (w == nullptr)
         return 0;
     return w->isChild() ? w->parent : w->owner;
-}
-
-HWND SetParent(HWND child, HWND newParent)
-{
-    Window* w = findWindow(child);
-    Window* p = findWindow(newParent);
-    if (w == nullptr || p == nullptr || !w->isChild())
-        return 0;
-    HWND old = w->parent;
-    if (Window* o = findWindow(old))
-        o->children.erase(std::remove(o->children.begin(), o->children.end(), child), o->children.end());
-    p->children.push_back(child);
-    w->parent = newParent;
-    bool visible = (w->style & WS_VISIBLE) != 0;
-    w->frame->setParent(p->client);
-    w->frame->setVisible(visible);
-    return old;
 }
 
 HWND GetWindow(HWND hwnd, UINT relation)
@@ -480,23 +453,6 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
     if (!IsWindow(parent) || proc == nullptr)
         return FALSE;
     return enumDescendants(parent, proc, lParam) ? TRUE : FALSE;
-}
-
-BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam)
-{
-    if (proc == nullptr)
-        return FALSE;
-    for (HWND hwnd : allWindows()) {
-        Window* w = findWindow(hwnd);
-        if (w != nullptr && w->isTopLevel() && !proc(hwnd, lParam))
-            return FALSE;
-    }
-    return TRUE;
-}
-
-HWND GetDesktopWindow()
-{
-    return 0;
 }
 
 BOOL ShowWindow(HWND hwnd, int command)
@@ -584,12 +540,6 @@ BOOL IsIconic(HWND hwnd)
     return (w != nullptr && w->isTopLevel() && w->frame != nullptr && w->frame->isMinimized()) ? TRUE : FALSE;
 }
 
-BOOL IsZoomed(HWND hwnd)
-{
-    Window* w = findWindow(hwnd);
-    return (w != nullptr && w->isTopLevel() && w->frame != nullptr && w->frame->isMaximized()) ? TRUE : FALSE;
-}
-
 void SetWindowText(HWND hwnd, LPCSTR text)
 {
     SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
@@ -647,15 +597,6 @@ HWND GetActiveWindow()
     return windowOfWidget(QApplication::activeWindow());
 }
 
-BOOL BringWindowToTop(HWND hwnd)
-{
-    Window* w = findWindow(hwnd);
-    if (w == nullptr || w->frame == nullptr)
-        return FALSE;
-    raise(w->frame);
-    return TRUE;
-}
-
 short GetKeyState(int virtualKey)
 {
     Qt::KeyboardModifiers modifiers = currentModifiers();
@@ -674,32 +615,6 @@ short GetKeyState(int virtualKey)
         break;
     }
     return down ? static_cast<short>(0x8000 - 0x10000) : 0;
-}
-
-namespace {
-HWND g_capture = 0;
-}
-
-HWND SetCapture(HWND hwnd)
-{
-    HWND previous = g_capture;
-    Window* w = findWindow(hwnd);
-    g_capture = w != nullptr ? hwnd : 0;
-    if (w != nullptr && w->client != nullptr)
-        w->client->grabMouse();
-    return previous;
-}
-
-void ReleaseCapture()
-{
-    if (Window* w = findWindow(g_capture); w != nullptr && w->client != nullptr)
-        w->client->releaseMouse();
-    g_capture = 0;
-}
-
-HWND GetCapture()
-{
-    return IsWindow(g_capture) ? g_capture : 0;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
@@ -796,38 +711,6 @@ void ScreenToClient(HWND hwnd, POINT* point)
         return;
     QPoint p = w->client->mapFromGlobal(QPoint(point->x, point->y));
     *point = POINT { p.x(), p.y() };
-}
-
-BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL hasMenu, DWORD)
-{
-    if (rect == nullptr)
-        return FALSE;
-    if (hasMenu)
-        rect->top -= GetSystemMetrics(SM_CYMENU);
-    return TRUE;
-}
-
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu)
-{
-    return AdjustWindowRectEx(rect, style, hasMenu, 0);
-}
-
-HWND WindowFromPoint(POINT point)
-{
-    return windowOfWidget(QApplication::widgetAt(point.x, point.y));
-}
-
-HWND ChildWindowFromPoint(HWND parent, POINT point)
-{
-    Window* w = findWindow(parent);
-    if (w == nullptr || w->client == nullptr)
-        return 0;
-    for (HWND child : w->children) {
-        Window* c = findWindow(child);
-        if (c != nullptr && c->frame != nullptr && c->frame->geometry().contains(point.x, point.y))
-            return child;
-    }
-    return QRect(QPoint(0, 0), w->client->size()).contains(point.x, point.y) ? parent : 0;
 }
 
 int GetSystemMetrics(int index)

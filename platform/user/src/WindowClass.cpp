@@ -100,30 +100,6 @@ ATOM RegisterClass(const WNDCLASS* wc)
     return c.atom;
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
-{
-    auto& classes = registry().classes;
-    auto it = std::find_if(classes.begin(), classes.end(), [&](const WindowClass& c) {
-        return c.kind == ClassKind::Custom && c.wc.hInstance == instance && className != nullptr
-            && platform::base::equalsNoCase(c.name, className);
-    });
-    if (it == classes.end())
-        return FALSE;
-    // Windows of the class keep pointing at it; it stays, renamed out of reach.
-    it->name.clear();
-    return TRUE;
-}
-
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
-{
-    const WindowClass* c = findClass(className, instance);
-    if (c == nullptr || wc == nullptr)
-        return FALSE;
-    *wc = c->wc;
-    wc->lpszClassName = c->name.c_str();
-    return TRUE;
-}
-
 BOOL platform::user::setClassWidgetFactory(LPCSTR className, HINSTANCE instance, WidgetFactory factory)
 {
     WindowClass* c = findClassForUpdate(className, instance);

@@ -13,7 +13,7 @@
 // Every entry is checked by the compiler: the handler must be a member of the
 // class (or of one of its bases) with the signature the entry calls:
 //   ON_COMMAND(id, f), ON_BN_CLICKED(id, f), ON_LBN_DBLCLK(id, f),
-//   ON_LBN_SELCHANGE(id, f), ON_CBN_SELCHANGE(id, f), ON_CONTROL(code, id, f)
+//   ON_CONTROL(code, id, f)
 //                                         void f()
 //   ON_UPDATE_COMMAND_UI(id, f)           void f(CCmdUI* pCmdUI)
 //   ON_MESSAGE(message, f)                LRESULT f(WPARAM wParam, LPARAM lParam)
@@ -21,7 +21,6 @@
 //   ON_WM_PAINT()                         void OnPaint()
 //   ON_WM_SYSCOLORCHANGE()                void OnSysColorChange()
 //   ON_WM_CLOSE()                         void OnClose()
-//   ON_WM_DESTROY()                       void OnDestroy()
 // A handler of a base class is named with the base's name, as in
 // ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew).
 //
@@ -149,8 +148,6 @@ protected:                                            \
     platform::framework::mapEntry<ThisClass, void()>(WM_COMMAND, (code), (id), &ThisClass::memberFxn),
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
-#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
-#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                \
     platform::framework::mapEntry<ThisClass, void(CCmdUI*)>(WM_COMMAND, CN_UPDATE_COMMAND_UI, (id), \
         &ThisClass::memberFxn),
@@ -162,4 +159,3 @@ protected:                                            \
 #define ON_WM_SYSCOLORCHANGE()                                                            \
     platform::framework::mapEntry<ThisClass, void()>(WM_SYSCOLORCHANGE, 0, 0, &ThisClass::OnSysColorChange),
 #define ON_WM_CLOSE() platform::framework::mapEntry<ThisClass, void()>(WM_CLOSE, 0, 0, &ThisClass::OnClose),
-#define ON_WM_DESTROY() platform::framework::mapEntry<ThisClass, void()>(WM_DESTROY, 0, 0, &ThisClass::OnDestroy),

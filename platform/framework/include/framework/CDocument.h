@@ -34,7 +34,6 @@ public:
     // Sets the path and the title (the file name in upper case) and puts
     // the path at the top of the recent-file list when bAddToMRU.
     virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL IsModified();
     virtual void SetModifiedFlag(BOOL bModified = TRUE);

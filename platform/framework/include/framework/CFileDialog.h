@@ -41,7 +41,6 @@ public:
     CString GetFileName() const;
     CString GetFileExt() const;
     CString GetFileTitle() const;
-    BOOL GetReadOnlyPref() const;
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -11,7 +11,6 @@ public:
 
     CDC() = default;
     virtual ~CDC() = default;
-    HDC GetSafeHdc() const { return m_hDC; }
 
 private:
     CDC(const CDC&) = delete;

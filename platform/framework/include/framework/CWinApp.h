@@ -98,7 +98,6 @@ public:
     // The profile (the program's .INI file).
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
     BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
-    UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

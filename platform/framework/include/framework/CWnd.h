@@ -42,7 +42,6 @@ public:
     HWND Detach();
     // Binds an existing window and routes its messages through this object.
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
     // Creation: PreCreateWindow may change the structure (style, size,
     // class) before the window is made; the framework's window class is used
@@ -127,7 +126,6 @@ public:
     void OnPaint();
     void OnSysColorChange();
     void OnClose();
-    void OnDestroy();
 
 protected:
     // Called after the window is gone (and unbound); frames and views

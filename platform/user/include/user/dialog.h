@@ -62,12 +62,10 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name);
 int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
     LPARAM param);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
-int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 // Modeless dialogs: with WS_CHILD in the template's style they become a child
 // of parent (a form). Returns 0 when the dialog could not be created.
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
     LPARAM param);
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 // Ends a modal dialog with the code once its procedure returns. For a
 // modeless dialog it only hides it.
 BOOL EndDialog(HWND dialog, int result);
@@ -80,8 +78,6 @@ int GetDlgCtrlID(HWND hwnd);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 void SetDlgItemText(HWND dialog, int id, LPCSTR text);
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
-void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 void CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 // Checks idCheck and unchecks the other buttons from idFirst to idLast.
@@ -91,6 +87,3 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 // Dialog units to pixels for this dialog's font.
 void MapDialogRect(HWND dialog, RECT* rect);
-// Base units of the system font: average width in the low word, height in
-// the high word.
-DWORD GetDialogBaseUnits();

@@ -72,7 +72,6 @@ BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 // Shows changes made to the window's menu bar.
 BOOL DrawMenuBar(HWND hwnd);
-HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
 // Accelerators: key is a virtual key with FVIRTKEY, a character otherwise.
 constexpr BYTE FVIRTKEY = 0x01;
@@ -90,7 +89,6 @@ using AcceleratorTable = std::vector<ACCEL>;
 
 void RegisterAccelerators(HINSTANCE instance, UINT id, AcceleratorTable table);
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
-HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
 BOOL DestroyAcceleratorTable(HACCEL table);
 // When msg is a WM_KEYDOWN or WM_SYSKEYDOWN that matches an entry, sends
 // WM_COMMAND (wParam: the entry's command, lParam MAKELPARAM(0, 1)) to hwnd

@@ -9,5 +9,3 @@
 #include "user/window.h"
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
-// Sounds the alert of the style.
-BOOL MessageBeep(UINT style);

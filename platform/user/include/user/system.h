@@ -24,7 +24,6 @@ inline LPCSTR const IDC_HELP = MAKEINTRESOURCE(32651);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-int ShowCursor(BOOL show);
 
 // Icons: 32 x 32 pictures in the 16 colours of the standard palette. Each row
 // is 32 characters: '0'-'9' and 'A'-'F' a palette index (0 black, 7 light
@@ -39,7 +38,6 @@ inline LPCSTR const IDI_EXCLAMATION = MAKEINTRESOURCE(32515);
 inline LPCSTR const IDI_ASTERISK = MAKEINTRESOURCE(32516);
 void RegisterIcon(HINSTANCE instance, UINT id, const IconImage& image);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // The small and large icons of a top-level window (WM_SETICON of later
 // systems); 0 removes it.
 HICON SetWindowIcon(HWND hwnd, HICON icon);

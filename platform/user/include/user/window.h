@@ -23,8 +23,6 @@
 
 // Classes.
 ATOM RegisterClass(const WNDCLASS* wc);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
 int GetClassName(HWND hwnd, LPSTR buffer, int size);
 
 // Creation and destruction. lpParam reaches WM_CREATE in CREATESTRUCT; for a
@@ -45,7 +43,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LONG_PTR GetWindowLong(HWND hwnd, int index);
 LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value);
-WORD GetWindowWord(HWND hwnd, int index);
 
 // Messages. SendMessage calls the window procedure at once (0 for an invalid
 // window). PostMessage queues the message for the GUI thread's loop and
@@ -62,19 +59,14 @@ constexpr UINT PM_REMOVE = 1;
 // input goes straight to the controls). Never waits.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 LRESULT DispatchMessage(const MSG* msg);
-BOOL TranslateMessage(const MSG* msg);
-BOOL InSendMessage();
 
 // Relations.
 HWND GetParent(HWND hwnd);
-HWND SetParent(HWND child, HWND newParent);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
-BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
-HWND GetDesktopWindow();
 
 // State.
 BOOL ShowWindow(HWND hwnd, int command);
@@ -82,7 +74,6 @@ BOOL IsWindowVisible(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
-BOOL IsZoomed(HWND hwnd);
 void SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
@@ -90,13 +81,9 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
-BOOL BringWindowToTop(HWND hwnd);
 // State of a key during the current input: the high bit (value < 0) is set
 // while VK_SHIFT, VK_CONTROL or VK_MENU is down.
 short GetKeyState(int virtualKey);
-HWND SetCapture(HWND hwnd);
-void ReleaseCapture();
-HWND GetCapture();
 
 // Geometry. A top-level window's rectangle is its frame on the screen; its
 // client rectangle leaves out the menu bar. A child's rectangle is in its
@@ -107,13 +94,6 @@ void GetClientRect(HWND hwnd, RECT* rect);
 void GetWindowRect(HWND hwnd, RECT* rect);
 void ClientToScreen(HWND hwnd, POINT* point);
 void ScreenToClient(HWND hwnd, POINT* point);
-// Window rectangle that gives the client rectangle passed in: adds the menu
-// bar when hasMenu is TRUE. Frames and captions are drawn by the desktop
-// outside the window rectangle and take no room.
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL hasMenu);
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL hasMenu, DWORD exStyle);
-HWND WindowFromPoint(POINT point);
-HWND ChildWindowFromPoint(HWND parent, POINT point);
 int GetSystemMetrics(int index);
 
 // Painting. InvalidateRect marks (part of) the window to be repainted; the
@@ -132,8 +112,5 @@ BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(RECT* rect);
 BOOL IsRectEmpty(const RECT* rect);
 BOOL PtInRect(const RECT* rect, POINT point);
-BOOL OffsetRect(RECT* rect, int dx, int dy);
-BOOL InflateRect(RECT* rect, int dx, int dy);
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
-BOOL EqualRect(const RECT* a, const RECT* b);
