@@ -9,12 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    platform::help::HelpFile file;
-    std::string error;
-    if (!platform::help::HelpFile::parse(text, file, error))
+    const auto file = platform::help::HelpFile::parse(text);
+    if (!file)
         return 0;
-    platform::help::HelpFile again;
-    if (!platform::help::HelpFile::parse(file.serialize(), again, error) || again.topics().size() != file.topics().size())
+    const auto again = platform::help::HelpFile::parse(file->serialize());
+    if (!again || again->topics().size() != file->topics().size())
         std::abort();
     return 0;
 }

@@ -62,9 +62,9 @@ protected:
     {
         std::string path = diskDirectory() + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
         setenv("PATH", path.c_str(), 1);
-        std::string error;
-        s_bound = platform::kernel::bindImports(error);
-        s_error = error;
+        const auto bound = platform::kernel::bindImports();
+        s_bound = static_cast<bool>(bound);
+        s_error = bound ? "" : bound.error().text;
     }
     void SetUp() override { ASSERT_TRUE(s_bound) << s_error; }
     void TearDown() override

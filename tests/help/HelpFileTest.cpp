@@ -25,9 +25,9 @@ constexpr const char* kSample = "OMBRELO-HELP 1\r\n"
 
 TEST(HelpFile, ParsesHeaderTopicsAndBodies)
 {
-    HelpFile file;
-    std::string error;
-    ASSERT_TRUE(HelpFile::parse(kSample, file, error)) << error;
+    auto parsed = HelpFile::parse(kSample);
+    ASSERT_TRUE(parsed) << parsed.error().text;
+    const HelpFile& file = parsed.value();
     EXPECT_EQ(file.title(), "Sample Help");
     ASSERT_EQ(file.topics().size(), 2u);
     EXPECT_EQ(file.topics()[0].context, 1u);
@@ -43,20 +43,21 @@ TEST(HelpFile, ParsesHeaderTopicsAndBodies)
 
 TEST(HelpFile, ContentsDefaultsToTheFirstTopic)
 {
-    HelpFile file;
-    std::string error;
-    ASSERT_TRUE(HelpFile::parse("OMBRELO-HELP 1\n[topic 7 Seven]\n[topic 3 Three]\n", file, error)) << error;
+    auto parsed = HelpFile::parse("OMBRELO-HELP 1\n[topic 7 Seven]\n[topic 3 Three]\n");
+    ASSERT_TRUE(parsed) << parsed.error().text;
+    const HelpFile& file = parsed.value();
     EXPECT_EQ(file.contents()->context, 7u);
     EXPECT_EQ(file.topic(7)->html, "");
 }
 
 TEST(HelpFile, SerializedFileReadsBackTheSame)
 {
-    HelpFile file;
-    std::string error;
-    ASSERT_TRUE(HelpFile::parse(kSample, file, error)) << error;
-    HelpFile again;
-    ASSERT_TRUE(HelpFile::parse(file.serialize(), again, error)) << error;
+    auto parsed = HelpFile::parse(kSample);
+    ASSERT_TRUE(parsed) << parsed.error().text;
+    const HelpFile& file = parsed.value();
+    auto reparsed = HelpFile::parse(file.serialize());
+    ASSERT_TRUE(reparsed) << reparsed.error().text;
+    const HelpFile& again = reparsed.value();
     EXPECT_EQ(again.title(), file.title());
     EXPECT_EQ(again.contents()->context, file.contents()->context);
     ASSERT_EQ(again.topics().size(), file.topics().size());
@@ -89,9 +90,9 @@ TEST(HelpFile, RefusesMalformedFilesNamingTheLine)
         { "OMBRELO-HELP 1\n[topic 1]\n", "line 2" },
     };
     for (const Case& c : cases) {
-        HelpFile file;
-        std::string error;
-        EXPECT_FALSE(HelpFile::parse(c.text, file, error)) << c.text;
+        const auto parsed = HelpFile::parse(c.text);
+        ASSERT_FALSE(parsed) << c.text;
+        const std::string& error = parsed.error().text;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " gave: " << error;
     }
 }
@@ -109,8 +110,7 @@ TEST(HelpFile, TopicsThatCouldNotBeWrittenBackAreRefused)
     };
     for (const Case& c : cases) {
         HelpFile file;
-        std::string error;
-        EXPECT_FALSE(file.addTopic(c.topic, error)) << c.topic.title << " / " << c.topic.html;
+        EXPECT_FALSE(file.addTopic(c.topic)) << c.topic.title << " / " << c.topic.html;
         EXPECT_TRUE(file.topics().empty());
     }
 }
@@ -137,9 +137,9 @@ TEST(HelpFile, ParsesContextNumbersAndTopicLinks)
 // The build step made this file from the project in project/.
 TEST(HelpCompiler, BuildsTheHelpFileFromItsProject)
 {
-    HelpFile file;
-    std::string error;
-    ASSERT_TRUE(HelpFile::load(SAMPLE_HELP_FILE, file, error)) << error;
+    auto loaded = HelpFile::load(SAMPLE_HELP_FILE);
+    ASSERT_TRUE(loaded) << loaded.error().text;
+    const HelpFile& file = loaded.value();
     EXPECT_EQ(file.title(), "Sample Help");
     EXPECT_EQ(file.contents()->context, 0x10000u);
     ASSERT_NE(file.topic(131085), nullptr);

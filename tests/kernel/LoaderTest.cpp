@@ -59,9 +59,8 @@ protected:
         void* answer = nullptr;
         void* twice = nullptr;
         loader.declare(name, { { 3, &answer }, { 9, &twice } });
-        std::string error;
-        if (!loader.bind(error))
-            return error;
+        if (const auto bound = loader.bind(); !bound)
+            return bound.error().text;
         EXPECT_EQ(reinterpret_cast<int (*)()>(answer)(), 42);
         EXPECT_EQ(reinterpret_cast<int (*)(int)>(twice)(21), 42);
         const auto path = platform::kernel::instanceLinuxPath(loader.libraryInstance(name));
@@ -99,8 +98,7 @@ TEST_F(LoaderTest, PathIsSearchedLastAndOnlyByAbsoluteEntries)
         Loader missing;
         void* slot = nullptr;
         missing.declare("TESTORD.DLL", { { 3, &slot } });
-        std::string error;
-        EXPECT_FALSE(missing.bind(error));
+        EXPECT_FALSE(missing.bind());
         std::vector<std::string> expected;
         for (const std::string& directory : Loader::searchDirectories())
             expected.push_back(directory + (directory.back() == '/' ? "" : "/") + "TESTORD.DLL");
@@ -119,8 +117,7 @@ TEST_F(LoaderTest, ClearErrorsNameWhatIsMissing)
         Loader missing;
         void* slot = nullptr;
         missing.declare("TESTORD.DLL", { { 3, &slot } });
-        std::string error;
-        EXPECT_FALSE(missing.bind(error));
+        EXPECT_FALSE(missing.bind());
         std::vector<std::string> expected;
         for (const std::string& directory : Loader::searchDirectories())
             expected.push_back(directory + (directory.back() == '/' ? "" : "/") + "TESTORD.DLL");
@@ -132,14 +129,16 @@ TEST_F(LoaderTest, ClearErrorsNameWhatIsMissing)
     Loader loader;
     void* slot = nullptr;
     loader.declare("testord.dll", { { 3, &slot }, { 21, &slot } });
-    std::string error;
-    EXPECT_FALSE(loader.bind(error));
-    EXPECT_EQ(error, "The library testord.dll has no entry with ordinal 21.");
+    auto bound = loader.bind();
+    ASSERT_FALSE(bound);
+    EXPECT_EQ(bound.error().text, "The library testord.dll has no entry with ordinal 21.");
 
     std::ofstream(m_current / "notlib.dll") << "plain text";
     Loader other;
     other.declare("notlib.dll", { { 1, &slot } });
-    EXPECT_FALSE(other.bind(error));
+    bound = other.bind();
+    ASSERT_FALSE(bound);
+    const std::string& error = bound.error().text;
     EXPECT_EQ(error.rfind("Cannot load the library notlib.dll: ", 0), 0u) << error;
     fs::remove(m_current / "notlib.dll");
 }
@@ -150,8 +149,8 @@ TEST_F(LoaderTest, LibraryInstanceHasItsModuleFileName)
     Loader loader;
     void* slot = nullptr;
     loader.declare("testord.dll", { { 9, &slot } });
-    std::string error;
-    ASSERT_TRUE(loader.bind(error)) << error;
+    const auto bound = loader.bind();
+    ASSERT_TRUE(bound) << bound.error().text;
     const HINSTANCE instance = loader.libraryInstance("TESTORD.DLL");
     ASSERT_NE(instance, 0);
     char name[260];

@@ -32,8 +32,8 @@ void PlayerTest::SetUp()
     // copy elsewhere would be.
     std::string path = std::string(std::getenv("OMBRELO_DISK_DIR")) + ":" + std::getenv("PATH");
     ::setenv("PATH", path.c_str(), 1);
-    std::string error;
-    ASSERT_TRUE(platform::kernel::bindImports(error)) << error;
+    const auto bound = platform::kernel::bindImports();
+    ASSERT_TRUE(bound) << bound.error().text;
 }
 
 void PlayerTest::TearDown()

@@ -59,9 +59,9 @@ TEST(PlayerResources, ProgramCarriesItsVersionBlock)
 
 TEST(PlayerResources, HelpFileHasATopicForEveryContextTheProgramAsksFor)
 {
-    platform::help::HelpFile file;
-    std::string error;
-    ASSERT_TRUE(platform::help::HelpFile::load(diskFile("ombrelo.hlp"), file, error)) << error;
+    auto loaded = platform::help::HelpFile::load(diskFile("ombrelo.hlp"));
+    ASSERT_TRUE(loaded) << loaded.error().text;
+    const platform::help::HelpFile& file = loaded.value();
 
     // F1 on the main window, the search dialog's Help button, and F1 or
     // Shift+F1 on every menu command and every control of the form.

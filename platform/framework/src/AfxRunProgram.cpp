@@ -36,10 +36,10 @@ int AfxRunProgram(int argc, char** argv, const AFX_RESOURCES& resources)
     pApp->m_hInstance = hInstance;
     pApp->SetProgramNames(szModule);
 
-    std::string importError;
-    if (!platform::kernel::bindImports(importError)) {
+    if (const auto bound = platform::kernel::bindImports(); !bound) {
         // The program cannot run without its libraries; say which is missing,
         // and on standard error also where it was looked for.
+        const std::string& importError = bound.error().text;
         std::string report = std::string(pApp->m_pszAppName) + ": " + importError;
         for (const std::string& path : platform::kernel::programLoader().pathsTried())
             report += "\n  tried " + path;

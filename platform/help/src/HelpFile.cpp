@@ -19,56 +19,50 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string lineError(std::size_t lineNumber, const std::string& what)
+base::Error lineError(std::size_t lineNumber, const std::string& what)
 {
-    return "line " + std::to_string(lineNumber) + ": " + what;
+    return base::Error { "line " + std::to_string(lineNumber) + ": " + what };
 }
 
 // Splits "[topic <context> <title>]" into its parts.
-bool parseTopicLine(std::string_view line, HelpTopic& topic, std::string& what)
+base::Result<HelpTopic> parseTopicLine(std::string_view line)
 {
     line = trimmed(line);
-    if (line.size() < kTopicStart.size() + 2 || line.back() != ']') {
-        what = "topic line without its closing ']'";
-        return false;
-    }
+    if (line.size() < kTopicStart.size() + 2 || line.back() != ']')
+        return base::Error { "topic line without its closing ']'" };
     std::string_view inner = trimmed(line.substr(kTopicStart.size(), line.size() - kTopicStart.size() - 1));
     const std::size_t space = std::min(inner.find(' '), inner.size());
     const std::optional<DWORD> context = HelpFile::parseContext(inner.substr(0, space));
-    if (!context) {
-        what = "bad context number \"" + std::string(inner.substr(0, space)) + "\"";
-        return false;
-    }
+    if (!context)
+        return base::Error { "bad context number \"" + std::string(inner.substr(0, space)) + "\"" };
+    HelpTopic topic;
     topic.context = *context;
     topic.title = std::string(trimmed(inner.substr(space)));
-    if (topic.title.empty()) {
-        what = "topic without a title";
-        return false;
-    }
-    return true;
+    if (topic.title.empty())
+        return base::Error { "topic without a title" };
+    return topic;
 }
 
 // Header lines before the first topic: "title ..." and "contents N".
-bool parseHeaderLine(std::string_view line, std::string& title, std::optional<DWORD>& contents, std::string& what)
+base::Result<void> parseHeaderLine(std::string_view line, std::string& title, std::optional<DWORD>& contents)
 {
     line = trimmed(line);
     if (line.empty())
-        return true;
+        return {};
     const std::size_t space = std::min(line.find(' '), line.size());
     const std::string_view word = line.substr(0, space);
     const std::string_view rest = trimmed(line.substr(space));
     if (word == "title") {
         title = std::string(rest);
-        return true;
+        return {};
     }
     if (word == "contents") {
         contents = HelpFile::parseContext(rest);
         if (!contents)
-            what = "bad contents context \"" + std::string(rest) + "\"";
-        return contents.has_value();
+            return base::Error { "bad contents context \"" + std::string(rest) + "\"" };
+        return {};
     }
-    what = "unknown header line \"" + std::string(line) + "\"";
-    return false;
+    return base::Error { "unknown header line \"" + std::string(line) + "\"" };
 }
 
 } // namespace
@@ -101,12 +95,10 @@ std::vector<std::string> HelpFile::topicLinks(std::string_view html)
     return links;
 }
 
-bool HelpFile::parse(std::string_view text, HelpFile& file, std::string& error)
+base::Result<HelpFile> HelpFile::parse(std::string_view text)
 {
-    if (text.size() > kMaxFileSize) {
-        error = "help file larger than " + std::to_string(kMaxFileSize) + " bytes";
-        return false;
-    }
+    if (text.size() > kMaxFileSize)
+        return base::Error { "help file larger than " + std::to_string(kMaxFileSize) + " bytes" };
     HelpFile result;
     std::optional<DWORD> contents;
     HelpTopic* current = nullptr;
@@ -120,93 +112,68 @@ bool HelpFile::parse(std::string_view text, HelpFile& file, std::string& error)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
-        std::string what;
         if (lineNumber == 1) {
-            if (line != kMagic) {
-                error = lineError(1, "not a help file (no \"" + std::string(kMagic) + "\" line)");
-                return false;
-            }
+            if (line != kMagic)
+                return lineError(1, "not a help file (no \"" + std::string(kMagic) + "\" line)");
         } else if (line.starts_with(kTopicStart)) {
-            HelpTopic topic;
-            if (!parseTopicLine(line, topic, what) || !result.addTopic(std::move(topic), what)) {
-                error = lineError(lineNumber, what);
-                return false;
-            }
+            auto topic = parseTopicLine(line);
+            auto added = topic ? result.addTopic(std::move(topic).value()) : base::Result<void>(topic.error());
+            if (!added)
+                return lineError(lineNumber, added.error().text);
             current = &result.m_topics.back();
         } else if (current != nullptr) {
             current->html.append(line).push_back('\n');
-        } else if (!parseHeaderLine(line, result.m_title, contents, what)) {
-            error = lineError(lineNumber, what);
-            return false;
+        } else if (auto header = parseHeaderLine(line, result.m_title, contents); !header) {
+            return lineError(lineNumber, header.error().text);
         }
     }
-    if (lineNumber == 0) {
-        error = "empty help file";
-        return false;
-    }
-    if (result.m_topics.empty()) {
-        error = "help file without topics";
-        return false;
-    }
-    if (contents && !result.setContents(*contents, error))
-        return false;
-    file = std::move(result);
-    return true;
+    if (lineNumber == 0)
+        return base::Error { "empty help file" };
+    if (result.m_topics.empty())
+        return base::Error { "help file without topics" };
+    if (contents)
+        TRY(result.setContents(*contents));
+    return result;
 }
 
-bool HelpFile::load(const std::filesystem::path& path, HelpFile& file, std::string& error)
+base::Result<HelpFile> HelpFile::load(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
-        return false;
-    }
+    if (!in)
+        return base::Error { "cannot open " + path.string() };
     std::string text;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxFileSize) {
-            error = path.string() + ": larger than " + std::to_string(kMaxFileSize) + " bytes";
-            return false;
-        }
+        if (text.size() > kMaxFileSize)
+            return base::Error { path.string() + ": larger than " + std::to_string(kMaxFileSize) + " bytes" };
     }
-    if (in.bad()) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    if (!parse(text, file, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    return true;
+    if (in.bad())
+        return base::Error { "cannot read " + path.string() };
+    auto file = parse(text);
+    if (!file)
+        return base::Error { path.string() + ": " + file.error().text };
+    return file;
 }
 
-bool HelpFile::addTopic(HelpTopic topic, std::string& error)
+base::Result<void> HelpFile::addTopic(HelpTopic topic)
 {
-    if (topic.title.empty() || topic.title.find('\n') != std::string::npos) {
-        error = "topic " + std::to_string(topic.context) + " needs a one-line title";
-        return false;
-    }
-    if (topic.html.starts_with(kTopicStart) || topic.html.find("\n" + std::string(kTopicStart)) != std::string::npos) {
-        error = "topic " + std::to_string(topic.context) + " has a body line that starts with \"[topic \"";
-        return false;
-    }
-    if (this->topic(topic.context) != nullptr) {
-        error = "context number " + std::to_string(topic.context) + " used twice";
-        return false;
-    }
+    if (topic.title.empty() || topic.title.find('\n') != std::string::npos)
+        return base::Error { "topic " + std::to_string(topic.context) + " needs a one-line title" };
+    if (topic.html.starts_with(kTopicStart) || topic.html.find("\n" + std::string(kTopicStart)) != std::string::npos)
+        return base::Error { "topic " + std::to_string(topic.context) + " has a body line that starts with \"[topic \"" };
+    if (this->topic(topic.context) != nullptr)
+        return base::Error { "context number " + std::to_string(topic.context) + " used twice" };
     m_topics.push_back(std::move(topic));
-    return true;
+    return {};
 }
 
-bool HelpFile::setContents(DWORD context, std::string& error)
+base::Result<void> HelpFile::setContents(DWORD context)
 {
-    if (topic(context) == nullptr) {
-        error = "contents topic " + std::to_string(context) + " does not exist";
-        return false;
-    }
+    if (topic(context) == nullptr)
+        return base::Error { "contents topic " + std::to_string(context) + " does not exist" };
     m_contents = context;
-    return true;
+    return {};
 }
 
 const HelpTopic* HelpFile::topic(DWORD context) const

@@ -39,12 +39,11 @@ HelpViewer& HelpViewers::open(const std::filesystem::path& file, const std::stri
         return *viewer;
     m_stamps[key] = stamp;
 
-    HelpFile help;
-    std::string error;
-    if (HelpFile::load(file, help, error))
-        viewer->setFile(std::move(help));
+    auto help = HelpFile::load(file);
+    if (help)
+        viewer->setFile(std::move(help).value());
     else
-        viewer->setLoadError(error);
+        viewer->setLoadError(help.error().text);
     return *viewer;
 }
 

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+namespace base = platform::base;
+using platform::base::Error;
 using platform::help::HelpFile;
 using platform::help::HelpTopic;
 
@@ -36,79 +38,71 @@ bool readFile(const std::filesystem::path& path, std::string& text)
     return !in.bad();
 }
 
-bool compileLine(const std::string& line, const std::filesystem::path& base, HelpFile& file,
-    std::optional<DWORD>& contents, std::string& error)
+base::Result<void> compileLine(const std::string& line, const std::filesystem::path& base, HelpFile& file,
+    std::optional<DWORD>& contents)
 {
     std::istringstream words(line);
     std::string word;
     if (!(words >> word) || word.starts_with('#'))
-        return true;
+        return {};
     std::string context;
     if (word == "title") {
         std::string title;
         std::getline(words >> std::ws, title);
         file.setTitle(title);
-        return true;
+        return {};
     }
     if (word == "contents" && words >> context) {
         contents = HelpFile::parseContext(context);
-        error = "bad contents context " + context;
-        return contents.has_value();
+        if (!contents)
+            return Error { "bad contents context " + context };
+        return {};
     }
     std::string name;
     if (word == "topic" && words >> context >> name) {
         HelpTopic topic;
         const std::optional<DWORD> number = HelpFile::parseContext(context);
-        if (!number) {
-            error = "bad context number " + context;
-            return false;
-        }
+        if (!number)
+            return Error { "bad context number " + context };
         topic.context = *number;
         std::getline(words >> std::ws, topic.title);
-        if (!readFile(base / name, topic.html)) {
-            error = "cannot read " + (base / name).string();
-            return false;
-        }
-        return file.addTopic(std::move(topic), error);
+        if (!readFile(base / name, topic.html))
+            return Error { "cannot read " + (base / name).string() };
+        return file.addTopic(std::move(topic));
     }
-    error = "cannot read the line \"" + line + "\"";
-    return false;
+    return Error { "cannot read the line \"" + line + "\"" };
 }
 
-bool checkLinks(const HelpFile& file, std::string& error)
+base::Result<void> checkLinks(const HelpFile& file)
 {
     for (const HelpTopic& topic : file.topics()) {
         for (const std::string& link : HelpFile::topicLinks(topic.html)) {
             const std::optional<DWORD> target = HelpFile::parseContext(link);
-            if (!target || file.topic(*target) == nullptr) {
-                error = "topic " + std::to_string(topic.context) + " links to missing topic " + link;
-                return false;
-            }
+            if (!target || file.topic(*target) == nullptr)
+                return Error { "topic " + std::to_string(topic.context) + " links to missing topic " + link };
         }
     }
-    return true;
+    return {};
 }
 
-bool compile(const std::filesystem::path& projectPath, HelpFile& file, std::string& error)
+base::Result<HelpFile> compile(const std::filesystem::path& projectPath)
 {
     std::ifstream project(projectPath);
-    if (!project) {
-        error = "cannot open " + projectPath.string();
-        return false;
-    }
+    if (!project)
+        return Error { "cannot open " + projectPath.string() };
+    HelpFile file;
     std::optional<DWORD> contents;
     std::string line;
     for (int number = 1; std::getline(project, line); ++number) {
-        if (!compileLine(line, projectPath.parent_path(), file, contents, error)) {
-            error = projectPath.string() + ":" + std::to_string(number) + ": " + error;
-            return false;
-        }
+        if (auto compiled = compileLine(line, projectPath.parent_path(), file, contents); !compiled)
+            return Error { projectPath.string() + ":" + std::to_string(number) + ": " + compiled.error().text };
     }
-    if (file.topics().empty()) {
-        error = projectPath.string() + ": no topics";
-        return false;
-    }
-    return (!contents || file.setContents(*contents, error)) && checkLinks(file, error);
+    if (file.topics().empty())
+        return Error { projectPath.string() + ": no topics" };
+    if (contents)
+        TRY(file.setContents(*contents));
+    TRY(checkLinks(file));
+    return file;
 }
 
 // Written beside the target and renamed over it, so a failed build leaves no
@@ -133,15 +127,13 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return fail("usage: ombrelo_helpc PROJECT OUTPUT");
-    HelpFile file;
-    std::string error;
-    if (!compile(argv[1], file, error))
-        return fail(error);
+    const auto file = compile(argv[1]);
+    if (!file)
+        return fail(file.error().text);
     // The result must read back as the viewer will read it.
-    const std::string text = file.serialize();
-    HelpFile check;
-    if (!HelpFile::parse(text, check, error))
-        return fail("compiled file does not read back: " + error);
+    const std::string text = file->serialize();
+    if (const auto check = HelpFile::parse(text); !check)
+        return fail("compiled file does not read back: " + check.error().text);
     if (!writeAtomically(argv[2], text))
         return fail(std::string("cannot write ") + argv[2]);
     return 0;

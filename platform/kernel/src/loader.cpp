@@ -111,16 +111,16 @@ HINSTANCE Loader::libraryInstance(const std::string& library) const
     return loaded != nullptr ? loaded->instance : 0;
 }
 
-bool Loader::bind(std::string& error)
+base::Result<void> Loader::bind()
 {
     for (auto& declaration : m_declarations) {
-        if (!declaration.bound && !bindOne(declaration, error))
-            return false;
+        if (!declaration.bound)
+            TRY(bindOne(declaration));
     }
-    return true;
+    return {};
 }
 
-bool Loader::bindOne(Declaration& declaration, std::string& error)
+base::Result<void> Loader::bindOne(Declaration& declaration)
 {
     const Library* library = findLoaded(declaration.library);
     if (library == nullptr) {
@@ -131,21 +131,17 @@ bool Loader::bindOne(Declaration& declaration, std::string& error)
                 break;
             m_pathsTried.push_back(directory + (directory.back() == '/' ? "" : "/") + declaration.library);
         }
-        if (!path) {
-            error = "Cannot find the library " + declaration.library + ", which this program needs.";
-            return false;
-        }
+        if (!path)
+            return base::Error { "Cannot find the library " + declaration.library + ", which this program needs." };
         m_pathsTried = { *path };
         void* handle = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* reason = ::dlerror();
-            error = "Cannot load the library " + declaration.library + ": " + (reason != nullptr ? reason : "unknown error") + ".";
-            return false;
+            return base::Error { "Cannot load the library " + declaration.library + ": " + (reason != nullptr ? reason : "unknown error") + "." };
         }
         if (::dlsym(handle, OMBRELO_ORDINAL_EXPORTS_SYMBOL) == nullptr) {
             ::dlclose(handle);
-            error = "The file " + *path + " is not a library of this system (" + declaration.library + ").";
-            return false;
+            return base::Error { "The file " + *path + " is not a library of this system (" + declaration.library + ")." };
         }
         m_libraries.push_back(Library { declaration.library, handle, createLibraryInstance(*path) });
         library = &m_libraries.back();
@@ -155,14 +151,12 @@ bool Loader::bindOne(Declaration& declaration, std::string& error)
         const OrdinalExport* entry = exports;
         while (entry->ordinal != 0 && entry->ordinal != import.ordinal)
             ++entry;
-        if (entry->ordinal == 0) {
-            error = "The library " + declaration.library + " has no entry with ordinal " + std::to_string(import.ordinal) + ".";
-            return false;
-        }
+        if (entry->ordinal == 0)
+            return base::Error { "The library " + declaration.library + " has no entry with ordinal " + std::to_string(import.ordinal) + "." };
         *import.slot = entry->address;
     }
     declaration.bound = true;
-    return true;
+    return {};
 }
 
 Loader& programLoader()
@@ -181,9 +175,9 @@ const std::vector<std::string>& Loader::pathsTried() const
     return m_pathsTried;
 }
 
-bool bindImports(std::string& error)
+base::Result<void> bindImports()
 {
-    return programLoader().bind(error);
+    return programLoader().bind();
 }
 
 } // namespace platform::kernel

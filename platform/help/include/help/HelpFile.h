@@ -16,6 +16,7 @@
 // such a file from a help project and checks every link.
 #pragma once
 
+#include "base/Result.h"
 #include "kernel/wintypes.h"
 
 #include <cstddef>
@@ -39,13 +40,13 @@ public:
     static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
     // Fails with a reason naming the line when the text is not a help file.
-    static bool parse(std::string_view text, HelpFile& file, std::string& error);
-    static bool load(const std::filesystem::path& path, HelpFile& file, std::string& error);
+    static base::Result<HelpFile> parse(std::string_view text);
+    static base::Result<HelpFile> load(const std::filesystem::path& path);
 
     // Adds a topic; fails on a context number already taken.
-    bool addTopic(HelpTopic topic, std::string& error);
+    base::Result<void> addTopic(HelpTopic topic);
     // Fails when no topic has that context.
-    bool setContents(DWORD context, std::string& error);
+    base::Result<void> setContents(DWORD context);
     void setTitle(std::string title) { m_title = std::move(title); }
 
     const std::string& title() const { return m_title; }

@@ -15,6 +15,7 @@
 // the error text (naming the library or the ordinal) and stops.
 #pragma once
 
+#include "base/Result.h"
 #include "kernel/wintypes.h"
 
 #include <initializer_list>
@@ -31,9 +32,9 @@ struct OrdinalImport {
 class Loader {
 public:
     void declare(std::string library, std::vector<OrdinalImport> imports);
-    // Binds every declared import not bound yet; false with a text for the
+    // Binds every declared import not bound yet; fails with a text for the
     // user at the first library or ordinal that cannot be had.
-    bool bind(std::string& error);
+    base::Result<void> bind();
     // After a failed bind: the files looked for when the library was not
     // found, or the one file that would not load.
     const std::vector<std::string>& pathsTried() const;
@@ -54,7 +55,7 @@ private:
         HINSTANCE instance;
     };
 
-    bool bindOne(Declaration& declaration, std::string& error);
+    base::Result<void> bindOne(Declaration& declaration);
     const Library* findLoaded(const std::string& name) const;
 
     std::vector<Declaration> m_declarations;
@@ -73,6 +74,6 @@ public:
 };
 
 // Binds the program's declared imports.
-bool bindImports(std::string& error);
+base::Result<void> bindImports();
 
 } // namespace platform::kernel
