@@ -1,0 +1,76 @@
+#include "MenuFiles.h"
+
+#include "DesktopEntryText.h"
+#include "base/XdgDirectories.h"
+
+namespace progman {
+namespace {
+
+constexpr const char* kFilePrefix = "ombrelo-progman_";
+
+std::string groupId(const ProgramGroup& group) { return kFilePrefix + group.slug; }
+std::string itemId(const ProgramGroup& group, const ProgramItem& item) { return groupId(group) + "_" + item.slug; }
+
+std::string desktopEntry(const ProgramItem& item)
+{
+    std::string text = "[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Version=1.0\n";
+    text += "Name=" + escapeValue(item.name) + "\n";
+    text += "Exec=" + execValue(item.command) + "\n";
+    text += "Path=" + escapeValue(item.directory) + "\n";
+    if (!item.icon.empty())
+        text += "Icon=" + escapeValue(item.icon) + "\n";
+    text += "Terminal=false\n";
+    return text;
+}
+
+std::string directoryEntry(const ProgramGroup& group)
+{
+    return "[Desktop Entry]\n"
+           "Type=Directory\n"
+           "Version=1.0\n"
+           "Name=" + escapeValue(group.name) + "\n";
+}
+
+// Only slugs go into the XML, so nothing in it needs escaping.
+std::string menuFile(const ProgramGroup& group)
+{
+    std::string text = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                       "<Menu>\n"
+                       "  <Name>Applications</Name>\n"
+                       "  <Menu>\n";
+    text += "    <Name>" + groupId(group) + "</Name>\n";
+    text += "    <Directory>" + groupId(group) + ".directory</Directory>\n";
+    text += "    <Include>\n";
+    for (const ProgramItem& item : group.items)
+        text += "      <Filename>" + itemId(group, item) + ".desktop</Filename>\n";
+    text += "    </Include>\n"
+            "  </Menu>\n"
+            "</Menu>\n";
+    return text;
+}
+
+} // namespace
+
+MenuLocations userMenuLocations()
+{
+    const std::string data = platform::base::dataHome();
+    return { data + "/applications", data + "/desktop-directories",
+        platform::base::configHome() + "/menus/applications-merged" };
+}
+
+std::map<std::string, std::string> menuFiles(const ProgramGroups& groups, const MenuLocations& locations)
+{
+    std::map<std::string, std::string> files;
+    for (const ProgramGroup& group : groups.groups()) {
+        files[locations.directories + "/" + groupId(group) + ".directory"] = directoryEntry(group);
+        files[locations.mergedMenus + "/" + groupId(group) + ".menu"] = menuFile(group);
+        for (const ProgramItem& item : group.items)
+            files[locations.applications + "/" + itemId(group, item) + ".desktop"] = desktopEntry(item);
+    }
+    return files;
+}
+
+} // namespace progman

@@ -1,0 +1,47 @@
+// progman: the desktop's group server. It serves the DDE service "PROGMAN"
+// on topic "PROGMAN" and keeps the groups that programs create as folders
+// of the user's applications menu. Started by a client that finds no
+// server, it detaches once it listens, so the client's wait ends, and exits
+// by itself after a minute without a client.
+#include "GroupState.h"
+#include "ProgmanService.h"
+#include "dde/DdeServer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+int main()
+{
+    progman::ProgmanService service(progman::userMenuLocations(), progman::groupStatePath());
+    auto handlers = service.handlers();
+    platform::dde::DdeServer* running = nullptr;
+    handlers.execute = [&service, &running](std::string_view, std::string_view command) {
+        const auto answer = service.execute(command);
+        if (service.exitRequested() && running != nullptr)
+            running->stop();
+        return answer;
+    };
+    auto server = platform::dde::DdeServer::open("PROGMAN", handlers);
+    if (!server) {
+        if (server.error().code == EADDRINUSE)
+            return 0; // another one serves
+        std::fprintf(stderr, "progman: %s\n", server.error().text.empty() ? std::strerror(server.error().code) : server.error().text.c_str());
+        return 1;
+    }
+    running = server.value().get();
+
+    const pid_t child = ::fork();
+    if (child < 0) {
+        std::perror("progman: fork");
+        return 1;
+    }
+    if (child > 0)
+        ::_exit(0); // the name stays with the serving process
+
+    ::setsid();
+    server.value()->serve(std::chrono::minutes(1));
+    return 0;
+}
