@@ -40,10 +40,13 @@ std::string joinPath(const std::string& directory, const std::string& name)
     return directory.ends_with('\\') ? directory + name : directory + '\\' + name;
 }
 
+enum class Listing { Directories, Files };
+
 // Names in a directory: the subdirectories, or the ordinary and read-only
 // files; hidden and system entries are left out, as in any DOS listing.
-std::vector<std::string> listNames(const std::string& directory, bool directories)
+std::vector<std::string> listNames(const std::string& directory, Listing listing)
 {
+    const bool directories = listing == Listing::Directories;
     std::vector<std::string> names;
     find_t info;
     const std::string pattern = joinPath(directory, "*.*");
@@ -322,7 +325,7 @@ void FileDialog::fillDirectories(const std::string& current)
         add(std::string(2 * ++level, ' ') + name, path);
     }
     m_currentDirectoryEntry = static_cast<int>(m_directories.size()) - 1;
-    for (const std::string& name : listNames(current, true))
+    for (const std::string& name : listNames(current, Listing::Directories))
         add(std::string(2 * (level + 1), ' ') + name, joinPath(current, name));
     SendDlgItemMessage(m_dialog, lst2, LB_SETCURSEL, static_cast<WPARAM>(m_currentDirectoryEntry), 0);
 }
@@ -330,7 +333,7 @@ void FileDialog::fillDirectories(const std::string& current)
 void FileDialog::fillFiles(const std::string& current)
 {
     SendDlgItemMessage(m_dialog, lst1, LB_RESETCONTENT, 0, 0);
-    for (const std::string& name : listNames(current, false))
+    for (const std::string& name : listNames(current, Listing::Files))
         if (FileFilters::matchesAny(m_patterns, name))
             SendDlgItemMessage(m_dialog, lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
 }

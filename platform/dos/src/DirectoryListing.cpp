@@ -122,7 +122,7 @@ std::string_view DirectoryListing::name(std::size_t index) const
     return std::string_view(m_names.data() + entry.nameOffset, entry.nameLength);
 }
 
-bool DirectoryListing::kind(std::size_t index, unsigned char& attributes)
+std::optional<unsigned char> DirectoryListing::searchAttributes(std::size_t index)
 {
     Entry& entry = m_entries[index];
     if (!entry.kindKnown) {
@@ -145,8 +145,9 @@ bool DirectoryListing::kind(std::size_t index, unsigned char& attributes)
         }
         entry.kindKnown = true;
     }
-    attributes = entry.kindBits;
-    return !entry.excluded;
+    if (entry.excluded)
+        return std::nullopt;
+    return entry.kindBits;
 }
 
 const DirectoryListing::Details& DirectoryListing::details(std::size_t index)

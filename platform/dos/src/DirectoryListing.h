@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -39,9 +40,10 @@ public:
 
     std::size_t size() const { return m_entries.size(); }
     std::string_view name(std::size_t index) const;
-    // The hidden, system and directory bits; false when the entry is not to
-    // be found at all (a link onto the walk's path).
-    bool kind(std::size_t index, unsigned char& attributes);
+    // The hidden, system and directory bits a search mask is checked
+    // against; nullopt when the entry is not to be found at all (a link onto
+    // the walk's path).
+    std::optional<unsigned char> searchAttributes(std::size_t index);
     const Details& details(std::size_t index);
 
 private:

@@ -236,8 +236,8 @@ void DosState::loadLocked()
     m_loaded = true;
     m_drives = {};
     std::array<std::string, DriveCount + 1> roots;
-    roots[3] = base::homeDirectory();
-    roots[26] = "/";
+    roots[HomeDrive] = base::homeDirectory();
+    roots[RootDrive] = "/";
     for (const auto& [key, value] : platformSection("Drives")) {
         if (const int drive = driveFromKey(key); drive != 0)
             roots[static_cast<std::size_t>(drive)] = value;  // an empty value unmaps the drive
@@ -252,7 +252,7 @@ void DosState::loadLocked()
     }
 
     // Start on the drive and in the directory that hold the working directory.
-    m_currentDrive = 3;
+    m_currentDrive = HomeDrive;
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) != nullptr) {
         if (auto start = toLocationLocked(cwd)) {
@@ -261,7 +261,7 @@ void DosState::loadLocked()
             return;
         }
     }
-    if (!m_drives[3]) {
+    if (!m_drives[HomeDrive]) {
         for (int drive = 1; drive <= DriveCount; ++drive) {
             if (m_drives[static_cast<std::size_t>(drive)]) {
                 m_currentDrive = drive;

@@ -15,6 +15,10 @@ namespace platform::dos {
 class DosState {
 public:
     static constexpr int DriveCount = 26;
+    // The drives mapped when platform.ini says nothing: the home directory
+    // and the file system's root.
+    static constexpr int HomeDrive = 3;   // C:
+    static constexpr int RootDrive = 26;  // Z:
 
     static DosState& get();
 
@@ -47,7 +51,7 @@ private:
     std::mutex m_mutex;
     bool m_loaded = false;
     std::array<std::optional<Drive>, DriveCount + 1> m_drives;  // index 1 is A
-    int m_currentDrive = 3;
+    int m_currentDrive = HomeDrive;
 };
 
 // Joins a Linux directory and a name.

@@ -71,8 +71,8 @@ bool advance(Search& search, find_t* info)
         // A name no DOS path can name again is not found at all.
         if (name.find('\\') != std::string_view::npos || !platform::dos::validName(name))
             continue;
-        unsigned char kind = 0;
-        if (!listing.kind(index, kind) || (kind & excluded) != 0)
+        const std::optional<unsigned char> attributes = listing.searchAttributes(index);
+        if (!attributes || (*attributes & excluded) != 0)
             continue;
         fill(info, name, listing.details(index));
         return true;

@@ -62,8 +62,12 @@ int parseNumber(const char*& at)
     return value;
 }
 
-void putPadded(Output& out, const FieldFormat& field, const char* prefix, const char* body, std::size_t bodyLength, bool numeric)
+// A number's precision asks for leading zeros; a text's does not.
+enum class Field { Number, Text };
+
+void putPadded(Output& out, const FieldFormat& field, const char* prefix, const char* body, std::size_t bodyLength, Field kind)
 {
+    const bool numeric = kind == Field::Number;
     const std::size_t prefixLength = std::strlen(prefix);
     const int precisionZeros = numeric && field.precision > static_cast<int>(bodyLength) ? field.precision - static_cast<int>(bodyLength) : 0;
     const int used = static_cast<int>(prefixLength + bodyLength) + precisionZeros;
@@ -110,7 +114,7 @@ void putInteger(Output& out, const FieldFormat& field, char conversion, std::va_
     const char* prefix = negative ? "-" : "";
     if (field.alternate && base == 16 && length > 0 && !(length == 1 && text[0] == '0'))
         prefix = conversion == 'X' ? "0X" : "0x";
-    putPadded(out, field, prefix, text, length, true);
+    putPadded(out, field, prefix, text, length, Field::Number);
 }
 
 void putString(Output& out, const FieldFormat& field, const char* text)
@@ -120,7 +124,7 @@ void putString(Output& out, const FieldFormat& field, const char* text)
     std::size_t length = std::strlen(text);
     if (field.precision >= 0 && static_cast<std::size_t>(field.precision) < length)
         length = static_cast<std::size_t>(field.precision);
-    putPadded(out, field, "", text, length, false);
+    putPadded(out, field, "", text, length, Field::Text);
 }
 
 } // namespace
@@ -169,7 +173,7 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments)
             break;
         case 'c': {
             const char c = static_cast<char>(va_arg(args, int));
-            putPadded(out, field, "", &c, 1, false);
+            putPadded(out, field, "", &c, 1, Field::Text);
             break;
         }
         case '%':
