@@ -8,7 +8,7 @@
 function(ombrelo_add_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ombrelo_qt_test_main)
   else()

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libsamplerate0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   desktop-file-utils python3-xdg
   clang libclang-rt-14-dev libomp-14-dev

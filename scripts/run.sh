@@ -11,10 +11,6 @@ cmake --build --preset default
 
 disk=build/disk
 program=$disk/ombrelo.exe
-if [ ! -x "$program" ]; then
-  echo "run: the player is not built yet; nothing to start." >&2
-  exit 1
-fi
 
 # A port is taken when something on this machine already answers on it.
 port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
