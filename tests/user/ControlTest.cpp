@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -119,7 +119,7 @@ protected:
         }
         return n;
     }
-    QListWidget* listWidget(int id) { return qobject_cast<QListWidget*>(platform::user::widgetOf(GetDlgItem(m_dialog, id))); }
+    QListView* listView(int id) { return qobject_cast<QListView*>(platform::user::widgetOf(GetDlgItem(m_dialog, id))); }
 
     DialogTemplate m_template;
     HWND m_dialog = 0;
@@ -234,7 +234,7 @@ TEST_F(ControlTest, HorizontalExtentSetsTheScrollableWidth)
     addEntries(kList, 2);
     send(kList, LB_SETHORIZONTALEXTENT, 500);
     EXPECT_EQ(send(kList, LB_GETHORIZONTALEXTENT), 500);
-    QListWidget* list = listWidget(kList);
+    QListView* list = listView(kList);
     list->doItemsLayout();
     QApplication::processEvents();
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), std::max(0, 500 - list->viewport()->width()));
@@ -259,8 +259,8 @@ TEST_F(ControlTest, MessagesDoNotNotifyButTheUsersClicksDo)
     send(kList, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 3));
     send(kList, LB_SETSEL, FALSE, 1);
     EXPECT_EQ(notifications(kList, LBN_SELCHANGE), 0);
-    QListWidget* list = listWidget(kList);
-    click(list->viewport(), list->visualItemRect(list->item(2)).center(), false);
+    QListView* list = listView(kList);
+    click(list->viewport(), list->visualRect(list->model()->index(2, 0)).center(), false);
     EXPECT_GE(notifications(kList, LBN_SELCHANGE), 1);
     EXPECT_EQ(send(kList, LB_GETCARETINDEX), 2);
     EXPECT_GT(send(kList, LB_GETSEL, 2), 0);
@@ -272,15 +272,15 @@ TEST_F(ControlTest, DoubleClickPutsTheCaretFirstAndNotifiesOnlyWithNotify)
     addEntries(kList, 4);
     addEntries(kPlainList, 4);
     HWND listHwnd = GetDlgItem(m_dialog, kList);
-    QListWidget* list = listWidget(kList);
+    QListView* list = listView(kList);
     g_caretAtDblClk = -1;
-    click(list->viewport(), list->visualItemRect(list->item(3)).center(), true);
+    click(list->viewport(), list->visualRect(list->model()->index(3, 0)).center(), true);
     EXPECT_EQ(notifications(kList, LBN_DBLCLK), 1);
     EXPECT_EQ(g_caretAtDblClk, 3);
     ASSERT_EQ(LOWORD(static_cast<DWORD>(g_commands.back().second)), listHwnd);
 
-    QListWidget* plain = listWidget(kPlainList);
-    click(plain->viewport(), plain->visualItemRect(plain->item(1)).center(), true);
+    QListView* plain = listView(kPlainList);
+    click(plain->viewport(), plain->visualRect(plain->model()->index(1, 0)).center(), true);
     EXPECT_EQ(notifications(kPlainList, LBN_DBLCLK), 0);
     EXPECT_EQ(notifications(kPlainList, LBN_SELCHANGE), 0);
 }
@@ -315,6 +315,74 @@ TEST_F(ControlTest, DropDownListKeepsTheHeightOfItsFieldNotOfItsList)
     MoveWindow(GetDlgItem(m_dialog, kCombo), 0, 0, 60, 200, FALSE);
     GetWindowRect(GetDlgItem(m_dialog, kCombo), &rect);
     EXPECT_LT(rect.bottom - rect.top, 100);
+}
+
+TEST_F(ControlTest, AddingEntriesNeverChangesWhatADropDownListShows)
+{
+    EXPECT_EQ(send(kCombo, CB_SETCURSEL, 1), 1);
+    EXPECT_EQ(send(kCombo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("0")), 0);
+    EXPECT_EQ(send(kCombo, CB_GETCURSEL), 2) << "the shown entry moved down with the insertion";
+    EXPECT_EQ(text(kCombo), "2");
+    EXPECT_EQ(send(kCombo, CB_RESETCONTENT), CB_OKAY);
+    EXPECT_EQ(send(kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first")), 0);
+    EXPECT_EQ(send(kCombo, CB_GETCURSEL), CB_ERR) << "the first entry of an empty list was shown";
+    EXPECT_EQ(text(kCombo), "");
+}
+
+// Both lists keep their entries alike, each class under its own numbers:
+// sorted adds without regard to case (after equal entries), inserts where
+// asked, deletions, and item data that stays with its entry.
+TEST_F(ControlTest, ListAndComboBoxesKeepTheirEntriesAlike)
+{
+    struct Numbers {
+        const char* className;
+        DWORD style;
+        UINT add, insert, remove, getText, count, getData, setData;
+    };
+    const Numbers classes[] = {
+        { "LISTBOX", LBS_SORT, LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_GETTEXT, LB_GETCOUNT, LB_GETITEMDATA,
+            LB_SETITEMDATA },
+        { "COMBOBOX", CBS_DROPDOWNLIST | CBS_SORT, CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_GETLBTEXT,
+            CB_GETCOUNT, CB_GETITEMDATA, CB_SETITEMDATA },
+    };
+    for (const Numbers& c : classes) {
+        SCOPED_TRACE(c.className);
+        DialogTemplate t;
+        t.style = WS_POPUP;
+        t.cx = 100;
+        t.cy = 100;
+        t.controls = { { c.className, "", 1, c.style | WS_VISIBLE, 0, 0, 80, 60 } };
+        HWND dialog = CreateDialogIndirectParam(kInstance, &t, 0, nullptr, 0);
+        ASSERT_NE(dialog, 0);
+        auto send = [dialog](UINT message, WPARAM wParam, const char* text) {
+            return SendDlgItemMessage(dialog, 1, message, wParam, reinterpret_cast<LPARAM>(text));
+        };
+        auto texts = [&] {
+            std::vector<std::string> out;
+            char buffer[32];
+            for (LRESULT i = 0; i < send(c.count, 0, nullptr); ++i) {
+                send(c.getText, static_cast<WPARAM>(i), buffer);
+                out.push_back(buffer);
+            }
+            return out;
+        };
+        EXPECT_EQ(send(c.add, 0, "beta"), 0);
+        EXPECT_EQ(send(c.add, 0, "Alpha"), 0);
+        EXPECT_EQ(send(c.add, 0, "alpha"), 1);
+        EXPECT_EQ(send(c.add, 0, "Gamma"), 3);
+        EXPECT_EQ(send(c.insert, 1, "zeta"), 1) << "an insertion is not sorted";
+        EXPECT_EQ(send(c.insert, WPARAM(-1), "end"), 5);
+        EXPECT_EQ(texts(), (std::vector<std::string> { "Alpha", "zeta", "alpha", "beta", "Gamma", "end" }));
+        EXPECT_EQ(SendDlgItemMessage(dialog, 1, c.setData, 2, 0x12345678), LB_OKAY);
+        EXPECT_EQ(SendDlgItemMessage(dialog, 1, c.setData, 6, 1), LB_ERR);
+        EXPECT_EQ(send(c.getData, 2, nullptr), 0x12345678);
+        EXPECT_EQ(send(c.getData, 6, nullptr), LB_ERR);
+        EXPECT_EQ(send(c.remove, 1, nullptr), 5) << "a deletion answers the count left";
+        EXPECT_EQ(send(c.remove, 5, nullptr), LB_ERR);
+        EXPECT_EQ(send(c.getData, 1, nullptr), 0x12345678) << "the data stayed with its entry";
+        EXPECT_EQ(texts(), (std::vector<std::string> { "Alpha", "alpha", "beta", "Gamma", "end" }));
+        DestroyWindow(dialog);
+    }
 }
 
 TEST_F(ControlTest, ChoosingAComboItemNotifiesSelChange)
@@ -459,7 +527,7 @@ TEST_F(ControlTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont)
 
 TEST_F(ControlTest, LongListEntriesAreCutAtTheScrollableWidthNotEllipsized)
 {
-    EXPECT_EQ(listWidget(kList)->textElideMode(), Qt::ElideNone);
+    EXPECT_EQ(listView(kList)->textElideMode(), Qt::ElideNone);
 }
 
 TEST_F(ControlTest, PathEllipsisStaticShortensInTheMiddleAndKeepsItsText)

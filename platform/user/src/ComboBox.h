@@ -2,17 +2,17 @@
 // combo boxes. The window text of a drop-down list is its shown selection.
 #pragma once
 
-#include "Control.h"
+#include "ListControl.h"
 
 #include <string>
-#include <vector>
 
 class QComboBox;
 
 namespace platform::user {
 
-class ComboBox : public Control {
+class ComboBox : public ListControl {
 public:
+    ComboBox();
     QWidget* createWidget(Window& window, QWidget* parent) override;
     LRESULT handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     bool wantsArrows() const override { return true; }
@@ -20,15 +20,13 @@ public:
     int heightFor(int requested) const override;
 
 private:
-    using Entry = ListEntry;
+    void added(Window& window, LRESULT result) override;
     bool dropDownList() const { return (m_style & CBS_TYPEMASK) == CBS_DROPDOWNLIST; }
-    bool valid(LRESULT index) const { return index >= 0 && index < static_cast<LRESULT>(m_entries.size()); }
-    LRESULT insert(LRESULT index, const char* text);
+    LRESULT setText(Window& window, const char* text);
     std::string shownText() const;
+    LRESULT show(LRESULT index);
+    LRESULT selectString(LRESULT start, const char* prefix);
 
-    DWORD m_style = 0;
-    std::vector<Entry> m_entries;
-    bool m_quiet = false;
     QPointer<QComboBox> m_combo;
 };
 

@@ -53,17 +53,6 @@ private:
     bool m_was;
 };
 
-// An entry of a list box or of a combo box's list.
-struct ListEntry {
-    std::string text;
-    DWORD data = 0;
-};
-
-// The first entry after start (from the top when start is -1 or past the
-// end), wrapping round, whose text begins with prefix without regard to
-// case; -1 (LB_ERR, CB_ERR) when none does.
-LRESULT findEntry(const std::vector<ListEntry>& entries, LRESULT start, const char* prefix);
-
 std::unique_ptr<Control> makeControl(ClassKind kind);
 LRESULT controlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

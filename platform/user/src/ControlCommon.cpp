@@ -12,21 +12,6 @@
 
 namespace platform::user {
 
-LRESULT findEntry(const std::vector<ListEntry>& entries, LRESULT start, const char* prefix)
-{
-    if (prefix == nullptr || entries.empty())
-        return -1;
-    std::size_t length = std::strlen(prefix);
-    std::size_t count = entries.size();
-    std::size_t first = (start < 0 || start >= static_cast<LRESULT>(count)) ? 0 : static_cast<std::size_t>(start) + 1;
-    for (std::size_t step = 0; step < count; ++step) {
-        std::size_t i = (first + step) % count;
-        if (base::equalsNoCase(std::string_view(entries[i].text).substr(0, length), std::string_view(prefix, length)))
-            return static_cast<LRESULT>(i);
-    }
-    return -1;
-}
-
 std::unique_ptr<Control> makeControl(ClassKind kind)
 {
     switch (kind) {

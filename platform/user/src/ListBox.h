@@ -2,38 +2,37 @@
 // caret (focus entry) kept apart from the selection.
 #pragma once
 
-#include "Control.h"
+#include "ListControl.h"
 
-#include <string>
-#include <vector>
-
-class QListWidget;
+class QListView;
 
 namespace platform::user {
 
-class ListBox : public Control {
+class ListBox : public ListControl {
 public:
+    ListBox();
     QWidget* createWidget(Window& window, QWidget* parent) override;
     LRESULT handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     bool wantsArrows() const override { return true; }
 
 private:
-    using Entry = ListEntry;
+    void added(Window& window, LRESULT result) override;
     bool multiple() const { return (m_style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0; }
-    bool valid(LRESULT index) const { return index >= 0 && index < static_cast<LRESULT>(m_entries.size()); }
-    LRESULT insert(Window& window, LRESULT index, const char* text);
+    QModelIndex modelIndex(LRESULT index) const;
     LRESULT setSel(bool select, LRESULT index);
     LRESULT selectRange(bool select, LRESULT first, LRESULT last);
+    LRESULT setCurSel(LRESULT index);
+    LRESULT curSel() const;
+    LRESULT selectString(LRESULT start, const char* prefix);
+    LRESULT selectedItems(int* out, LRESULT room) const;
     // Moves the caret and scrolls the entry fully into view.
     LRESULT setCaret(LRESULT index);
     LRESULT caret() const;
     bool isSelected(LRESULT index) const;
+    LRESULT setExtent(int extent);
 
-    DWORD m_style = 0;
-    std::vector<Entry> m_entries;
     int m_extent = 0;
-    bool m_quiet = false; // changes made by messages do not notify
-    QPointer<QListWidget> m_list;
+    QPointer<QListView> m_list;
 };
 
 } // namespace platform::user
