@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
 using platform::base::IniFile;
 
 namespace {
@@ -86,6 +91,46 @@ TEST(IniFile, FirstOfDuplicatesWins)
     EXPECT_EQ(file.value("S", "a"), "1");
     file.setValue("s", "A", "9");
     EXPECT_EQ(file.text(), "[S]\nA=9\na=2\n[s]\na=3\n");
+}
+
+TEST(IniFile, ReadsARegularFileOfAtMost1MiBOnly)
+{
+    namespace fs = std::filesystem;
+    const std::string entry = "[A]\nk=v\n";
+    std::ofstream("small.ini", std::ios::binary) << entry;
+    std::ofstream("largest.ini", std::ios::binary) << entry << std::string(IniFile::kMaxFileSize - entry.size(), ';');
+    std::ofstream("larger.ini", std::ios::binary) << entry;
+    fs::resize_file("larger.ini", IniFile::kMaxFileSize + 1);
+    std::ofstream("sparse.ini", std::ios::binary) << entry;
+    fs::resize_file("sparse.ini", std::uintmax_t(1) << 30);
+    ASSERT_EQ(::mkfifo("fifo.ini", 0600), 0);  // nobody writes it: reading would wait for ever
+    fs::create_symlink("/dev/zero", "zero.ini");  // reading would never end
+
+    struct Case {
+        const char* path;
+        int error;  // 0: read
+        const char* text;
+    };
+    const Case cases[] = {
+        { "small.ini", 0, "" },
+        { "largest.ini", 0, "" },
+        { "larger.ini", EFBIG, "larger than 1 MiB" },
+        { "sparse.ini", EFBIG, "larger than 1 MiB" },
+        { "fifo.ini", EINVAL, "not a regular file" },
+        { "zero.ini", EINVAL, "not a regular file" },
+        { "missing.ini", ENOENT, "" },
+    };
+    for (const auto& c : cases) {
+        const auto file = IniFile::read(c.path);
+        if (c.error == 0) {
+            ASSERT_TRUE(file) << c.path;
+            EXPECT_EQ(file->value("a", "K"), "v") << c.path;
+            continue;
+        }
+        ASSERT_FALSE(file) << c.path;
+        EXPECT_EQ(file.error().code, c.error) << c.path;
+        EXPECT_EQ(file.error().text, c.text) << c.path;
+    }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace platform::dos;
 
@@ -53,6 +55,39 @@ TEST_F(PlatformConfigTest, MissingFileMeansDefaults)
     reloadPlatformConfig();
     EXPECT_FALSE(platformSetting("Sound", "output").has_value());
     EXPECT_TRUE(platformSection("Drives").empty());
+}
+
+TEST_F(PlatformConfigTest, AFileThatCannotBeUsedIsSaidAndTheDefaultsHold)
+{
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+            "not a regular file" },
+        { "/dev/zero", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+            "not a regular file" },
+        { "1 GiB sparse file",
+            [](const std::filesystem::path& path) {
+                std::ofstream(path, std::ios::binary) << "[Sound]\noutput=null\n";
+                std::filesystem::resize_file(path, std::uintmax_t(1) << 30);
+            },
+            "larger than 1 MiB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_path);
+        c.make(m_path);
+        setenv("OMBRELO_PLATFORM_INI", m_path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        reloadPlatformConfig();
+        EXPECT_FALSE(platformSetting("Sound", "output").has_value());
+        EXPECT_TRUE(platformSection("Drives").empty());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) + ": "
+                + m_path.string() + ": " + c.reason + "; the built-in settings are used instead\n");
+    }
 }
 
 TEST_F(PlatformConfigTest, ReloadSeesTheNewFile)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using platform::dos::testing::TempDrives;
@@ -114,6 +115,7 @@ TEST_F(FileTest, CreateTruncatesUnlessAskedNotTo)
 TEST_F(FileTest, OpenFailuresGiveTheirCause)
 {
     fs::create_directories(linux("Lists/dir.omb"));
+    ASSERT_EQ(::mkfifo(linux("Lists/fifo.omb").c_str(), 0600), 0);  // nobody writes or reads it
     struct Case {
         const char* path;
         UINT flags;
@@ -125,6 +127,8 @@ TEST_F(FileTest, OpenFailuresGiveTheirCause)
         { "Q:\\x.omb", CFile::modeRead, CFileException::badPath },
         { "C:\\Lists\\bad\xFF.omb", CFile::modeCreate | CFile::modeWrite, CFileException::badPath },
         { "C:\\Lists\\dir.omb", CFile::modeRead, CFileException::accessDenied },
+        { "C:\\Lists\\fifo.omb", CFile::modeRead, CFileException::accessDenied },
+        { "C:\\Lists\\fifo.omb", CFile::modeWrite, CFileException::accessDenied },
         { "", CFile::modeRead, CFileException::fileNotFound },
     };
     for (const auto& c : cases) {
@@ -175,6 +179,7 @@ TEST(FileException, CausesFromSystemErrors)
         { ENODEV, CFileException::badPath },
         { EACCES, CFileException::accessDenied },
         { EROFS, CFileException::accessDenied },
+        { ENXIO, CFileException::accessDenied },
         { EWOULDBLOCK, CFileException::sharingViolation },
         { ENOSPC, CFileException::diskFull },
         { EIO, CFileException::hardIO },

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -235,6 +236,48 @@ TEST_F(ProfileTest, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_EQ(contents(directory / "app.ini"), "[S]\nk=old\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeUsedIsNeitherReadNorReplaced)
+{
+    struct Case {
+        const char* name;  // of the profile file
+        void (*make)(const fs::path& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "fifo.ini", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file" },
+        { "zero.ini", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, "not a regular file" },
+        { "sparse.ini",
+            [](const fs::path& path) {
+                std::ofstream(path, std::ios::binary) << "[Recent File List]\r\nFile1=C:\\A.OMB\r\n";
+                fs::resize_file(path, std::uintmax_t(1) << 30);
+            },
+            "larger than 1 MiB" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = m_windows / c.name;
+        c.make(path);
+        struct stat before;
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+
+        testing::internal::CaptureStderr();
+        char value[64];
+        EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", "none", value, sizeof value, c.name), 4);
+        EXPECT_STREQ(value, "none");
+        EXPECT_EQ(GetPrivateProfileInt("Recent File List", "File1", 7, c.name), 7u);
+        EXPECT_FALSE(WritePrivateProfileString("Recent File List", "File1", "C:\\B.OMB", c.name));
+        // Said once, however often the program asks.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) + ": "
+                + path.string() + ": " + c.reason + "; it is neither read nor written\n");
+
+        struct stat after;
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        fs::remove(path);
+    }
 }
 
 TEST_F(ProfileTest, RemovingFromAMissingFileCreatesNothing)

@@ -9,6 +9,8 @@
 #include "resource.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -228,6 +230,25 @@ TEST_F(PlayerTest, RecentFilesSurviveARestartAndOpenWithoutChangingDirectory)
     EXPECT_EQ(std::string(document()->GetTitle()), "FIRST.OMB");
     EXPECT_EQ(entries(), std::vector<std::string>{"C:\\1.WAV"});
     EXPECT_EQ(currentDirectory(), "C:\\");
+}
+
+TEST_F(PlayerTest, AProfileThatIsAFifoIsLeftAloneAndThePlayerStarts)
+{
+    startPlayer();
+    const auto profile = platform::dos::resolveDosPath(m_app->m_pszProfileName);
+    ASSERT_TRUE(profile);
+    exitPlayer();
+    std::filesystem::remove(profile->linuxPath);
+    ASSERT_EQ(::mkfifo(profile->linuxPath.c_str(), 0600), 0);  // nobody writes it
+
+    startPlayer();
+    EXPECT_TRUE(frame()->IsWindowVisible());
+    EXPECT_EQ(m_app->GetRecentFileCount(), 0);
+    ASSERT_NE(m_app->OpenDocumentFile(writeFile("list.omb", "C:\\A.WAV\r\n").c_str()), nullptr);
+    exitPlayer();
+    struct stat info;
+    ASSERT_EQ(::lstat(profile->linuxPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 class HelpTest : public PlayerTest {

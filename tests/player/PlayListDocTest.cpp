@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace std::string_literals;
 
@@ -130,6 +131,22 @@ TEST_F(PlayerTest, TooLargePlayListIsRefusedAndLeavesANewOne)
         EXPECT_FALSE(document()->IsModified());
         EXPECT_TRUE(entries().empty());
     }
+}
+
+TEST_F(PlayerTest, AFifoAsPlayListIsRefusedWithoutWaiting)
+{
+    writeFile("small.omb", "C:\\A.WAV\r\n");
+    ASSERT_EQ(::mkfifo((std::string(std::getenv("HOME")) + "/fifo.omb").c_str(), 0600), 0);  // nobody writes it
+    startPlayer();
+    ASSERT_NE(m_app->OpenDocumentFile(dosPath("small.omb").c_str()), nullptr);
+
+    const std::string path = dosPath("fifo.omb");
+    m_user.expectMessageBox("Ombrelo", "Unable to read from " + path + ", it is opened by someone else.",
+        MB_ICONEXCLAMATION, IDOK);
+    EXPECT_EQ(m_app->OpenDocumentFile(path.c_str()), nullptr);
+    m_user.verify();
+    EXPECT_EQ(std::string(document()->GetTitle()), "SMALL.OMB");  // nothing was read: the list stays
+    EXPECT_EQ(entries(), std::vector<std::string>{"C:\\A.WAV"});
 }
 
 TEST_F(PlayerTest, MissingPlayListIsReportedByItsPath)

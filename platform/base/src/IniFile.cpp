@@ -2,6 +2,12 @@
 
 #include "base/ascii.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::base {
 namespace {
 
@@ -14,7 +20,47 @@ std::string_view trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+// The whole of a regular file that is not too large for a settings file.
+Result<std::string> readSettingsText(int fd)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return Error(errno);
+    if (!S_ISREG(info.st_mode))
+        return Error("not a regular file", EINVAL);
+    const Error tooLarge("larger than 1 MiB", EFBIG);
+    if (static_cast<std::uint64_t>(info.st_size) > IniFile::kMaxFileSize)
+        return tooLarge;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Error(errno);
+        if (got == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > IniFile::kMaxFileSize)  // it grew since
+            return tooLarge;
+    }
+}
+
 } // namespace
+
+Result<IniFile> IniFile::read(const std::string& linuxPath)
+{
+    // Not blocked by a FIFO that nobody writes: its type is known before reading.
+    const int fd = ::open(linuxPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Error(errno);
+    auto text = readSettingsText(fd);
+    ::close(fd);
+    if (!text)
+        return text.error();
+    return parse(text.value());
+}
 
 IniFile::Line IniFile::parseLine(std::string raw, std::string ending)
 {

@@ -4,10 +4,10 @@
 #include "base/IniFile.h"
 #include "base/XdgDirectories.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace platform::dos {
 namespace {
@@ -23,14 +23,17 @@ struct Config {
         return *file;
     }
 
+    // A file that cannot be used is said on standard error, and the
+    // built-in settings hold.
     static base::IniFile readFile(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return base::IniFile {};
-        std::ostringstream text;
-        text << in.rdbuf();
-        return base::IniFile::parse(text.str());
+        auto file = base::IniFile::read(path);
+        if (file)
+            return std::move(file).value();
+        if (file.error().code != ENOENT)
+            std::fprintf(stderr, "%s: %s: %s; the built-in settings are used instead\n", program_invocation_short_name,
+                path.c_str(), file.error().describe().c_str());
+        return base::IniFile {};
     }
 };
 

@@ -82,20 +82,22 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         setError(pError, ENOENT, m_strFilePath);
         return FALSE;
     }
-    // Not truncated before the share lock is known to be free.
+    // Not truncated before the share lock is known to be free; not blocked
+    // by a FIFO, which is no file to read or write.
     const int flags = linuxFlags(nOpenFlags);
-    m_fd = ::open(location->linuxPath.c_str(), flags & ~O_TRUNC, 0666);
+    m_fd = ::open(location->linuxPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK, 0666);
     if (m_fd < 0) {
         setError(pError, errno, m_strFilePath);
         return FALSE;
     }
     struct stat info;
-    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(m_fd, &info) == 0 && (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
         ::close(m_fd);
         m_fd = -1;
-        setError(pError, EISDIR, m_strFilePath);
+        setError(pError, S_ISDIR(info.st_mode) ? EISDIR : EACCES, m_strFilePath);
         return FALSE;
     }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     const int lock = lockFor(nOpenFlags);
     if ((lock != 0 && ::flock(m_fd, lock | LOCK_NB) != 0) || ((flags & O_TRUNC) && ::ftruncate(m_fd, 0) != 0)) {
         const int error = errno;

@@ -5,11 +5,14 @@
 #include "base/IniFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,27 +58,37 @@ std::optional<std::string> profilePath(LPCSTR fileName)
     return location->linuxPath;
 }
 
-std::optional<std::string> readFile(const std::string& path)
+// Said once a run for each file: the programs read their profile often.
+void reportUnusable(const std::string& path, const platform::base::Error& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
-    if (got < 0)
-        return std::nullopt;
-    return text;
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(path).second)
+        std::fprintf(stderr, "%s: %s: %s; it is neither read nor written\n", program_invocation_short_name, path.c_str(),
+            error.describe().c_str());
+}
+
+// The profile on disk, empty when there is none. One that cannot be used
+// (not a regular file, larger than 1 MiB, unreadable) is a failure, so that
+// it is neither read nor replaced by a fresh file.
+platform::base::Result<IniFile> readProfile(const std::string& path)
+{
+    auto profile = IniFile::read(path);
+    if (!profile && profile.error().code == ENOENT)
+        return IniFile {};
+    if (!profile)
+        reportUnusable(path, profile.error());
+    return profile;
 }
 
 IniFile loadProfile(LPCSTR fileName)
 {
     const auto path = profilePath(fileName);
-    const auto text = path ? readFile(*path) : std::nullopt;
-    return IniFile::parse(text ? *text : "");
+    if (!path)
+        return IniFile {};
+    auto profile = readProfile(*path);
+    return profile ? std::move(profile).value() : IniFile {};
 }
 
 // Writes text under a temporary name beside path, then renames it over path.
@@ -182,10 +195,11 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
     const auto path = profilePath(lpFileName);
     if (!path)
         return FALSE;
-    const auto text = readFile(*path);
-    if (!text && errno != ENOENT)
-        return FALSE;  // there but unreadable: never replaced by a fresh file
-    IniFile profile = IniFile::parse(text ? *text : "");
+    auto read = readProfile(*path);
+    if (!read)
+        return FALSE;
+    IniFile& profile = read.value();
+    const std::string text = profile.text();
     if (lpKeyName == nullptr)
         profile.removeSection(lpAppName);
     else if (lpString == nullptr)
@@ -193,7 +207,7 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
     else
         profile.setValue(lpAppName, lpKeyName, lpString);
     const std::string updated = profile.text();
-    if (text ? updated == *text : updated.empty())
+    if (updated == text)
         return TRUE;  // nothing changes: the file stays as it is
     return replaceFile(*path, updated) ? TRUE : FALSE;
 }

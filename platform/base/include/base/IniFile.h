@@ -4,6 +4,9 @@
 // of several equal sections or keys is the one read and written.
 #pragma once
 
+#include "base/Result.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +17,14 @@ namespace platform::base {
 
 class IniFile {
 public:
+    // Larger than any real settings file.
+    static constexpr std::size_t kMaxFileSize = 1 << 20;
+
     static IniFile parse(std::string_view text);
+    // Reads a settings file without ever blocking or reading without end:
+    // fails with ENOENT when there is none, and with a text when it is not a
+    // regular file (a FIFO, a device) or larger than kMaxFileSize.
+    static Result<IniFile> read(const std::string& linuxPath);
     std::string text() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;

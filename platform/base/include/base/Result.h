@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +28,9 @@ struct Error {
         : code(errnoCode), text(std::move(what))
     {
     }
+
+    // What failed, in words: the text, else the system's words for the code.
+    std::string describe() const { return text.empty() ? std::strerror(code) : text; }
 
     int code;          // an errno value, 0 when the text alone says what failed
     std::string text;  // what failed, in words; empty when the code says it

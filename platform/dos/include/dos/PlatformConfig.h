@@ -1,7 +1,9 @@
 // The platform's settings file, platform.ini: the file OMBRELO_PLATFORM_INI
 // names, else $XDG_CONFIG_HOME/ombrelo/platform.ini (~/.config when
 // XDG_CONFIG_HOME is unset). Sections [Drives], [Sound], [mci extensions].
-// Read once, on first use; a missing file means every built-in default.
+// Read once, on first use; a missing file means every built-in default, and
+// so does one that is not a regular file or is larger than 1 MiB (said on
+// standard error).
 // Safe to call from any thread.
 #pragma once
 

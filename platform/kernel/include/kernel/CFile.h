@@ -4,7 +4,8 @@
 // FALSE and fills the record. Share flags are kept among the programs of
 // this platform with advisory locks: shareExclusive and shareDenyRead lock
 // the file for this opener alone, shareDenyWrite shares it with other
-// shareDenyWrite openers; a conflict is a sharing violation.
+// shareDenyWrite openers; a conflict is a sharing violation. A directory, a
+// FIFO or a socket is not opened (access denied), and opening never waits.
 #pragma once
 
 #include "kernel/CException.h"
