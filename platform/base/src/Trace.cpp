@@ -1,5 +1,7 @@
 #include "base/Trace.h"
 
+#include "base/utf8.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +40,32 @@ TraceFile& traceFile()
     return instance;
 }
 
+std::string escaped(unsigned char c)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+    return buffer;
+}
+
 } // namespace
 
 std::string jsonQuote(std::string_view text)
 {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x80) {
+            // A byte that is not part of well-formed UTF-8 (a text in a
+            // Windows code page) is written as the character of its number.
+            const std::size_t length = utf8SequenceLength(text, at);
+            if (length == 0) {
+                out += escaped(c);
+            } else {
+                out.append(text.substr(at, length));
+                at += length - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -52,9 +74,7 @@ std::string jsonQuote(std::string_view text)
         case '\t': out += "\\t"; break;
         default:
             if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                out += buffer;
+                out += escaped(c);
             } else {
                 out += static_cast<char>(c);
             }

@@ -3,6 +3,7 @@
 #include "dos/PlatformConfig.h"
 #include "base/XdgDirectories.h"
 #include "base/ascii.h"
+#include "base/utf8.h"
 
 #include <cerrno>
 #include <climits>
@@ -176,28 +177,7 @@ std::string joinLinux(const std::string& directory, std::string_view name)
 // A name is valid when it is well-formed UTF-8 and holds no NUL.
 bool validName(std::string_view name)
 {
-    for (std::size_t i = 0; i < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        std::size_t length;
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead < 0xE0)
-            length = 2;
-        else if (lead >= 0xE0 && lead < 0xF0)
-            length = 3;
-        else if (lead >= 0xF0 && lead < 0xF5)
-            length = 4;
-        else
-            return false;
-        if (i + length > name.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += length;
-    }
-    return name.find('\0') == std::string_view::npos;
+    return base::isValidUtf8(name) && name.find('\0') == std::string_view::npos;
 }
 
 std::string DosLocation::dosPath() const

@@ -1,7 +1,9 @@
 // Diagnostic trace: when OMBRELO_TRACE names a file, each event is appended to
 // it as one JSON object a line and flushed at once. Every object carries "ev"
-// and "t" (milliseconds since the process started). Safe to call from any
-// thread; lines never interleave.
+// and "t" (milliseconds since the process started). Texts are JSON strings
+// of valid UTF-8 whatever bytes they are given: a byte that is not part of
+// well-formed UTF-8 is escaped as \u00XX. Safe to call from any thread;
+// lines never interleave.
 #pragma once
 
 #include <cstdint>
