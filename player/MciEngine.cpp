@@ -124,7 +124,11 @@ BOOL MciPlayFile(HWND hWndNotify, LPCSTR lpszFile, int* pResult)
     MCI_PLAY_PARMS play = {};
     play.dwCallback = hWndNotify;
     play.dwFrom = 0;
-    play.dwTo = static_cast<DWORD>(g_lFileLength <= g_lPlayLimit ? g_lFileLength : g_lPlayLimit);
+    // Lengths are unsigned: media of 2^31 ms or more must not read as
+    // negative and slip past the cap.
+    const DWORD dwLength = static_cast<DWORD>(g_lFileLength);
+    const DWORD dwLimit = static_cast<DWORD>(g_lPlayLimit);
+    play.dwTo = dwLength <= dwLimit ? dwLength : dwLimit;
 
     g_bPlaying = TRUE;
     dwError = mciSendCommand(g_wElementDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, parms(&play));

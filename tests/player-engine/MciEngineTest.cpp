@@ -7,10 +7,13 @@
 
 #include "kernel/globalmem.h"
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace {
 
+namespace fs = std::filesystem;
 using MciEngine = EngineTest;
 
 constexpr UINT kOkCancel = MB_OKCANCEL;
@@ -102,6 +105,28 @@ TEST_F(MciEngine, PlayRunsFromTheStartToTheLesserOfLengthAndCap)
         EXPECT_TRUE(MciCloseElement());
         m_notifications.take();
     }
+}
+
+TEST_F(MciEngine, CapHoldsForMediaOfTwoToTheThirtyFirstMillisecondsOrMore)
+{
+    // One tick short of 2^28 at 16.8 s a quarter note: about 540 days,
+    // whose length in milliseconds MCI holds at 4294967295.
+    const std::vector<std::uint8_t> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+        'M', 'T', 'r', 'k', 0, 0, 0, 14,
+        0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF,  // tempo: 16777215 us a quarter
+        0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00 };  // End of Track
+    const fs::path file = fs::path(std::getenv("HOME")) / "long.mid";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
+    startPlayer();
+    m_mci.clear();
+    MciSetPlayLimit(2);
+    ASSERT_TRUE(MciPlayFile(view()->GetSafeHwnd(), dosPath("long.mid").c_str(), nullptr));
+    ASSERT_EQ(m_mci.calls().size(), 4u);
+    EXPECT_EQ(m_mci.calls()[2].returned, 4294967295u);
+    EXPECT_EQ(m_mci.calls()[3].to, 2000u);
+    EXPECT_TRUE(MciStop());
+    EXPECT_TRUE(MciCloseElement());
+    m_notifications.take();
 }
 
 TEST_F(MciEngine, FileThatCannotBeOpenedIsShownAndLeavesNothingOpen)
