@@ -138,7 +138,7 @@ int main()
 
         auto parsed = MidiSong::parse(bytes);
         const std::uint64_t totalFrames = static_cast<std::uint64_t>(lengthMs) * kRate / 1000;
-        const double peer = peerSeconds(eventList(*parsed), totalFrames, font, directory + "/peer.wav");
+        const double peer = peerSeconds(eventList(parsed.value()), totalFrames, font, directory + "/peer.wav");
 
         const double audio = lengthMs / 1000.0;
         oursSpeed = audio / ours;

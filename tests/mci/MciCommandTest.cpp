@@ -1,5 +1,6 @@
 // Command sequences through mciSendCommand on a clock the test advances,
 // with the notifications they post.
+#include "ElementFile.h"
 #include "Fixtures.h"
 #include "dos/testing/TempDrives.h"
 #include "mci/mmsystem.h"
@@ -299,8 +300,6 @@ TEST_F(MciCommands, ErrorsComeBackAsTheirCodes)
     const UINT wave = openForPlay(wave90s, length);
     const UINT seq = openForPlay(midi, length);
     UINT unused = 0;
-    const std::string directory = fixtures::pathInHome("folder.wav");
-    mkdir(directory.c_str(), 0700);
     MCI_PLAY_PARMS playParms { kWindow, 0, 0 };
     MCI_OPEN_PARMS openParms {};
     openParms.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(999));
@@ -317,7 +316,6 @@ TEST_F(MciCommands, ErrorsComeBackAsTheirCodes)
         { "missing directory", openElement(fixtures::pathInHome("nowhere/x.mid"), unused), MCIERR_FILE_NOT_FOUND },
         { "unknown extension", openElement(fixtures::pathInHome("list.omb"), unused), MCIERR_EXTENSION_NOT_FOUND },
         { "empty element", openElement("", unused), MCIERR_FILENAME_REQUIRED },
-        { "directory as element", openElement(directory, unused), MCIERR_INVALID_FILE },
         { "unknown type id", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&openParms)), MCIERR_INVALID_DEVICE_NAME },
         { "unknown type name", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&nameParms)), MCIERR_INVALID_DEVICE_NAME },
         { "type id without type", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&openParms)), MCIERR_FLAGS_NOT_COMPATIBLE },
@@ -340,13 +338,70 @@ TEST_F(MciCommands, ErrorsComeBackAsTheirCodes)
     EXPECT_EQ(mciSendCommand(seq, MCI_CLOSE, 0, 0), 0u);
 }
 
+TEST_F(MciCommands, FilesThatCannotBeUsedSayWhatIsWrongWithoutBlocking)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        DWORD expected;
+    };
+    std::vector<Case> cases;
+    for (const char* extension : { "wav", "mid" }) {
+        const std::string folder = fixtures::pathInHome(std::string("folder.") + extension);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        // Opened for reading, a FIFO would wait for a writer for ever.
+        const std::string fifo = fixtures::pathInHome(std::string("fifo.") + extension);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        const std::string link = fixtures::pathInHome(std::string("null.") + extension);
+        ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+        const std::string damaged = fixtures::pathInHome(std::string("damaged.") + extension);
+        fixtures::writeBytes(damaged, { 'R', 'I', 'F', 'F', 0, 0 });
+        const std::string loop = fixtures::pathInHome(std::string("loop.") + extension);
+        ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+        cases.push_back({ "missing", fixtures::pathInHome(std::string("missing.") + extension), MCIERR_FILE_NOT_FOUND });
+        cases.push_back({ "in a missing directory", fixtures::pathInHome(std::string("nowhere/x.") + extension), MCIERR_FILE_NOT_FOUND });
+        cases.push_back({ "a directory", folder, MCIERR_FILE_NOT_FOUND });
+        cases.push_back({ "a FIFO", fifo, MCIERR_FILE_NOT_FOUND });
+        cases.push_back({ "a device", link, MCIERR_FILE_NOT_FOUND });
+        cases.push_back({ "a link to itself", loop, MCIERR_FILE_NOT_FOUND });
+        cases.push_back({ "damaged", damaged, MCIERR_INVALID_FILE });
+        // Permissions do not stop the superuser.
+        if (geteuid() != 0) {
+            const std::string locked = fixtures::pathInHome(std::string("locked.") + extension);
+            fixtures::writeBytes(locked, fixtures::readBytes(extension == std::string("wav") ? wave90s : midi));
+            ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+            cases.push_back({ "without read permission", locked, MCIERR_FILE_READ });
+        }
+    }
+    for (const Case& c : cases) {
+        UINT id = 0;
+        EXPECT_EQ(openElement(c.path, id), c.expected) << c.name << ": " << c.path;
+    }
+}
+
+TEST(ElementFileError, NamesTheMciErrorForEachFailure)
+{
+    using platform::base::Error;
+    const std::pair<Error, DWORD> cases[] = {
+        { Error(ENOENT), MCIERR_FILE_NOT_FOUND },
+        { Error(ENOTDIR), MCIERR_FILE_NOT_FOUND },
+        { Error(EISDIR), MCIERR_FILE_NOT_FOUND },
+        { Error(ENXIO), MCIERR_FILE_NOT_FOUND },
+        { Error(EACCES), MCIERR_FILE_READ },
+        { Error(EIO), MCIERR_FILE_READ },
+        { Error("not a Standard MIDI File"), MCIERR_INVALID_FILE },
+    };
+    for (const auto& [error, expected] : cases)
+        EXPECT_EQ(platform::mci::elementFileError(error), expected) << error.code;
+}
+
 TEST_F(MciCommands, ErrorTextsExistForEveryCodeAndFitTheBuffer)
 {
     const DWORD codes[] = { MCIERR_INVALID_DEVICE_ID, MCIERR_UNRECOGNIZED_COMMAND, MCIERR_HARDWARE, MCIERR_INVALID_DEVICE_NAME,
         MCIERR_OUT_OF_MEMORY, MCIERR_DEVICE_OPEN, MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION, MCIERR_FILE_NOT_FOUND,
         MCIERR_EXTENSION_NOT_FOUND, MCIERR_OUTOFRANGE, MCIERR_FLAGS_NOT_COMPATIBLE, MCIERR_BAD_TIME_FORMAT, MCIERR_INVALID_FILE,
         MCIERR_NULL_PARAMETER_BLOCK, MCIERR_NONAPPLICABLE_FUNCTION, MCIERR_FILENAME_REQUIRED, MCIERR_SEQ_PORT_INUSE,
-        MCIERR_SEQ_NOMIDIPRESENT };
+        MCIERR_SEQ_NOMIDIPRESENT, MCIERR_FILE_READ };
     for (DWORD code : codes) {
         char text[256];
         ASSERT_EQ(mciGetErrorString(code, text, sizeof text), TRUE) << code;

@@ -41,7 +41,7 @@ Bytes track(const Bytes& events)
 std::uint32_t lengthOf(const Bytes& file)
 {
     auto song = MidiSong::parse(file);
-    EXPECT_TRUE(song.has_value());
+    EXPECT_TRUE(song);
     return song ? song->lengthMilliseconds() : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using platform::mci::testing::NotificationCatcher;
 using platform::mci::testing::reopenSoundOutput;
@@ -214,13 +215,28 @@ TEST_F(Render, PlayWithWaitReturnsWhenTheSoundHasBeenPlayed)
 
 TEST_F(Render, OutputFileThatCannotBeWrittenFailsTheOpen)
 {
-    fixtures::writePlatformIni("[Sound]\noutput=file:" + fixtures::pathInHome("no/such/dir/out.wav") + "\n");
-    reopenSoundOutput();
-    MCI_OPEN_PARMS open {};
-    open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
-    EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_HARDWARE);
+    // A FIFO is refused at once: opened for writing, it would wait for a
+    // reader for ever.
+    const std::string fifo = fixtures::pathInHome("fifo.wav");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = fixtures::pathInHome("folder.wav");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : { fixtures::pathInHome("no/such/dir/out.wav"), fifo, folder }) {
+        fixtures::writePlatformIni("[Sound]\noutput=file:" + path + "\n");
+        reopenSoundOutput();
+        MCI_OPEN_PARMS open {};
+        open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_HARDWARE) << path;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("the sound output file " + path + " cannot be written"), std::string::npos) << path;
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
     // Once the output can be written, the next open succeeds.
     fixtures::writePlatformIni("[Sound]\noutput=file:" + output + "\n");
+    MCI_OPEN_PARMS open {};
+    open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
     ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open)), 0u);
     EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0), 0u);
 }

@@ -28,7 +28,10 @@ TEST(SoundFont, MissingSoundFontRefusesTheSequencerWithItsOwnError)
     platform::mci::testing::ManualClock clock;
     MCI_OPEN_PARMS open {};
     open.lpstrElementName = path.c_str();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_SEQ_NOMIDIPRESENT);
+    // Standard error names the file tried.
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the SoundFont " + home + "/missing.sf2 could not be loaded"), std::string::npos);
     char text[128];
     ASSERT_TRUE(mciGetErrorString(MCIERR_SEQ_NOMIDIPRESENT, text, sizeof text));
     EXPECT_NE(std::string(text).find("soundfont="), std::string::npos);

@@ -78,3 +78,30 @@ TEST(TraceEvents, APlayLeavesItsCommandsNotificationAndSound)
     EXPECT_TRUE(has(sound[0], "\"file\":\"" + wave + "\"") && has(sound[0], "\"first_frame_at_ms\":") && has(sound[0], "\"frames\":0")) << sound[0];
     EXPECT_TRUE(has(sound[1], "\"frames\":" + std::to_string(400 * 44100 / 1000 - 100 * 44100 / 1000))) << sound[1];
 }
+
+TEST(TraceEvents, WithoutASoundDeviceTheSilentOutputIsSaidOnceOnStandardErrorAndInTheTrace)
+{
+    const std::string home = std::getenv("HOME");
+    const std::string trace = home + "/device-trace.json";
+    std::remove(trace.c_str());
+    ::setenv("OMBRELO_TRACE", trace.c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // no device, whatever the machine has
+
+    ::testing::internal::CaptureStderr();
+    for (int open = 0; open < 2; ++open) {
+        MCI_OPEN_PARMS parms {};
+        parms.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
+        ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
+        MCI_STATUS_PARMS status { 0, 0, MCI_STATUS_MODE, 0 };
+        ASSERT_EQ(mciSendCommand(parms.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)), 0u);
+        ASSERT_EQ(mciSendCommand(parms.wDeviceID, MCI_CLOSE, 0, 0), 0u);
+        platform::mci::testing::reopenSoundOutput();  // the device is tried again at the next open
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = "no sound device could be opened; sound plays silently";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
+    const auto sound = linesWith(trace, "sound");
+    ASSERT_FALSE(sound.empty());
+    EXPECT_TRUE(has(sound[0], "\"output\":\"null\"")) << sound[0];
+}

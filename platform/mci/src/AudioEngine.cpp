@@ -9,7 +9,10 @@
 #include "mci/mmsystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 namespace platform::mci {
 namespace {
@@ -28,19 +31,33 @@ void traceSound(const std::string& output, const std::string& reason)
     base::TraceEvent("sound").str("output", output).str("reason", reason).write();
 }
 
-std::unique_ptr<AudioOutput> openConfiguredOutput()
+// Failures the user should learn of also outside the program's boxes.
+void tellStandardError(const std::string& text)
 {
-    const OutputSetting setting = outputSetting();
-    switch (setting.kind) {
-    case OutputKind::Null:
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+}
+
+// The null or file output; null (said on standard error) when the file
+// cannot be written.
+std::unique_ptr<AudioOutput> openQuickOutput(const OutputSetting& setting)
+{
+    if (setting.kind == OutputKind::Null)
         return std::make_unique<NullOutput>();
-    case OutputKind::File:
-        return FileOutput::create(setting.path);
-    case OutputKind::Device:
-        break;
+    auto file = FileOutput::create(setting.path);
+    if (!file) {
+        tellStandardError("the sound output file " + setting.path + " cannot be written: " + std::strerror(file.error().code));
+        return nullptr;
     }
+    return std::move(file).value();
+}
+
+// The sound device, or else the silent output (said once a process).
+std::unique_ptr<AudioOutput> openDeviceOutput()
+{
     if (auto device = SdlOutput::create())
         return device;
+    static std::once_flag said;
+    std::call_once(said, [] { tellStandardError("no sound device could be opened; sound plays silently"); });
     traceSound("null", "no sound device could be opened");
     return std::make_unique<NullOutput>();
 }
@@ -71,10 +88,15 @@ bool AudioEngine::start()
     std::lock_guard lock(m_mutex);
     if (m_thread.joinable())
         return true;
+    // The sound device takes long to open (a tenth of a second, or more):
+    // the audio thread opens it, and what needs it waits for it then.
     if (!m_output) {
-        m_output = openConfiguredOutput();
-        if (!m_output)
-            return false;
+        const OutputSetting setting = outputSetting();
+        if (setting.kind != OutputKind::Device) {
+            m_output = openQuickOutput(setting);
+            if (!m_output)
+                return false;
+        }
     }
     m_quit = false;
     m_written = 0;
@@ -82,9 +104,15 @@ bool AudioEngine::start()
     return true;
 }
 
+void AudioEngine::waitForOutput(std::unique_lock<std::mutex>& lock)
+{
+    m_outputReady.wait(lock, [&] { return m_output != nullptr || !m_thread.joinable(); });
+}
+
 int AudioEngine::rate()
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    waitForOutput(lock);
     return m_output ? m_output->rate() : 44100;
 }
 
@@ -98,8 +126,14 @@ bool AudioEngine::prepareSynth()
     }
     auto synth = std::make_unique<Synth>();
     const std::string font = soundFontSetting();
-    if (font.empty() || !synth->load(font, outputRate))
+    if (font.empty()) {
+        tellStandardError("no SoundFont for MIDI is installed; name one with soundfont= in the [Sound] section of platform.ini");
         return false;
+    }
+    if (!synth->load(font, outputRate)) {
+        tellStandardError("the SoundFont " + font + " could not be loaded");
+        return false;
+    }
     std::lock_guard lock(m_synthMutex);
     // No play uses the old synthesizer: its rate was another output's.
     m_synth = std::move(synth);
@@ -108,7 +142,8 @@ bool AudioEngine::prepareSynth()
 
 void AudioEngine::play(PlayRequest request)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    waitForOutput(lock);
     for (std::size_t i = 0; i < m_playbacks.size(); ++i) {
         if (m_playbacks[i].request.device == request.device) {
             finish(i, request.notify ? MCI_NOTIFY_SUPERSEDED : MCI_NOTIFY_ABORTED);
@@ -200,7 +235,8 @@ void AudioEngine::stopThread()
         if (!m_thread.joinable())
             return;
         m_quit = true;
-        m_output->interrupt();
+        if (m_output)
+            m_output->interrupt();  // else the thread is still opening the device
         m_work.notify_all();
     }
     m_thread.join();
@@ -361,8 +397,15 @@ void AudioEngine::mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<fl
 
 void AudioEngine::run()
 {
-    std::vector<float> mix(2 * kPeriodFrames);
     std::unique_lock lock(m_mutex);
+    if (!m_output) {
+        lock.unlock();
+        auto device = openDeviceOutput();
+        lock.lock();
+        m_output = std::move(device);
+        m_outputReady.notify_all();
+    }
+    std::vector<float> mix(2 * kPeriodFrames);
     while (!m_quit) {
         if (anyToMix())
             mixAndWrite(lock, mix);

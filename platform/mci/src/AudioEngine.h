@@ -46,7 +46,8 @@ public:
     ~AudioEngine();
 
     // Opens the output and starts the audio thread unless they run. False
-    // when the configured output cannot be opened.
+    // when the configured output file cannot be written. The sound device
+    // is opened by the audio thread; what needs the output waits for it.
     bool start();
     int rate();
     // Loads the synthesizer at the output's rate unless it is loaded. The
@@ -96,6 +97,8 @@ private:
     void waitForWork(std::unique_lock<std::mutex>& lock);
     void mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<float>& mix);
     void stopThread();
+    // Until the audio thread has opened the device. Assumes m_mutex.
+    void waitForOutput(std::unique_lock<std::mutex>& lock);
     // Removes a play and sends its notification. Assumes m_mutex.
     void finish(std::size_t index, WPARAM code);
     // A period pulled from one source, without the lock.
@@ -114,6 +117,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_work;  // plays arrived, or quit
     std::condition_variable m_done;  // a play ended
+    std::condition_variable m_outputReady;  // the audio thread has opened the device
     std::unique_ptr<AudioOutput> m_output;
     bool m_outputGiven = false;  // m_output was put in by replaceOutput
     std::mutex m_synthMutex;

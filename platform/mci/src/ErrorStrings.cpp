@@ -21,7 +21,7 @@ constexpr ErrorText kErrorTexts[] = {
     { MCIERR_DEVICE_OPEN, "The device is already open." },
     { MCIERR_MISSING_PARAMETER, "The command needs a parameter that was not given." },
     { MCIERR_UNSUPPORTED_FUNCTION, "The device cannot carry out this command or return this item." },
-    { MCIERR_FILE_NOT_FOUND, "The file was not found. Check the path and the file name." },
+    { MCIERR_FILE_NOT_FOUND, "The file was not found: there is none of this name, or the name is a folder or a device. Check the path and the name." },
     { MCIERR_EXTENSION_NOT_FOUND, "No device is set up to play files with this extension." },
     { MCIERR_OUTOFRANGE, "The position is outside the file: it is beyond its end, or the play would end before it starts." },
     { MCIERR_FLAGS_NOT_COMPATIBLE, "The flags given with the command cannot be used together." },
@@ -31,6 +31,7 @@ constexpr ErrorText kErrorTexts[] = {
     { MCIERR_NONAPPLICABLE_FUNCTION, "The device has no file open, so the command cannot be carried out." },
     { MCIERR_FILENAME_REQUIRED, "A file name is required." },
     { MCIERR_SEQ_PORT_INUSE, "The MIDI synthesizer is playing another file. Stop that file, then try again." },
+    { MCIERR_FILE_READ, "The file cannot be read: you have no permission to read it, or the disk or the network failed." },
     { MCIERR_SEQ_NOMIDIPRESENT, "No SoundFont could be loaded for MIDI. Name one with soundfont= in the [Sound] section of platform.ini." },
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AudioOutput.h"
+#include "base/Result.h"
 
 #include <memory>
 
@@ -13,8 +14,9 @@ namespace platform::mci {
 
 class FileOutput final : public AudioOutput {
 public:
-    // Null when the file cannot be created.
-    static std::unique_ptr<FileOutput> create(const std::string& path, int rate = 44100);
+    // Fails with the errno code when the file cannot be created or is not
+    // a regular file (a FIFO or a device is refused without waiting: ENXIO).
+    static base::Result<std::unique_ptr<FileOutput>> create(const std::string& path, int rate = 44100);
     ~FileOutput() override;
     int rate() const override { return m_rate; }
     std::string name() const override { return "file"; }
@@ -22,8 +24,9 @@ public:
     std::uint64_t playedFrames() const override { return m_written; }
 
 private:
-    FileOutput(SNDFILE* file, int rate);
+    FileOutput(SNDFILE* file, int fd, int rate);
     SNDFILE* m_file;
+    int m_fd;
     int m_rate;
     std::uint64_t m_written = 0;
 };

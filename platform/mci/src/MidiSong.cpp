@@ -111,7 +111,7 @@ void mergeRuns(std::vector<MidiEvent>& events, std::vector<std::size_t> bounds)
 
 } // namespace
 
-std::optional<MidiSong> MidiSong::parse(std::vector<std::uint8_t> bytes)
+base::Result<MidiSong> MidiSong::parse(std::vector<std::uint8_t> bytes)
 {
     MidiSong song;
     song.m_bytes = std::move(bytes);
@@ -119,9 +119,9 @@ std::optional<MidiSong> MidiSong::parse(std::vector<std::uint8_t> bytes)
     std::span<const std::uint8_t> smf = all;
     std::size_t smfOffset = 0;
     if (all.size() >= 4 && hasTag(all.first(4), "RIFF") && !findRmidData(all, smf, smfOffset))
-        return std::nullopt;
+        return base::Error("a RIFF file without MIDI data");
     if (!song.parseSmf(smf, smfOffset))
-        return std::nullopt;
+        return base::Error("not a Standard MIDI File, or a damaged one");
     return song;
 }
 

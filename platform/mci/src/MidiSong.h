@@ -7,9 +7,9 @@
 #pragma once
 
 #include "TempoMap.h"
+#include "base/Result.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,7 +34,8 @@ struct MidiSection {
 
 class MidiSong {
 public:
-    static std::optional<MidiSong> parse(std::vector<std::uint8_t> bytes);
+    // Fails (with a text and code 0) for what is not a MIDI file or is damaged.
+    static base::Result<MidiSong> parse(std::vector<std::uint8_t> bytes);
 
     int format() const { return m_format; }
     const std::vector<MidiSection>& sections() const { return m_sections; }

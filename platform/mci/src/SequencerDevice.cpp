@@ -1,18 +1,50 @@
 #include "SequencerDevice.h"
 
 #include "AudioEngine.h"
+#include "ElementFile.h"
 #include "MidiSource.h"
 #include "mci/mmsystem.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::mci {
 namespace {
 
 // Larger files are refused before reading: no MIDI file comes near this.
-constexpr long long kMaxMidiFileBytes = 64LL * 1024 * 1024;
+constexpr off_t kMaxMidiFileBytes = 64LL * 1024 * 1024;
+
+base::Result<std::vector<std::uint8_t>> readAll(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return base::Error(errno);
+    if (info.st_size > kMaxMidiFileBytes)
+        return base::Error("larger than any MIDI file");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t count = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return base::Error(errno);
+        if (count == 0)
+            break;  // cut short since: the parser judges what is there
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+base::Result<std::vector<std::uint8_t>> readSongFile(const std::string& path)
+{
+    const int fd = TRY(openElementFile(path));
+    auto bytes = readAll(fd);
+    ::close(fd);
+    return bytes;
+}
 
 } // namespace
 
@@ -23,21 +55,12 @@ SequencerDevice::SequencerDevice(UINT id)
 
 DWORD SequencerDevice::load(const std::string& path)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? MCIERR_FILE_NOT_FOUND : MCIERR_INVALID_FILE;
-    if (!S_ISREG(info.st_mode) || info.st_size > kMaxMidiFileBytes)
-        return MCIERR_INVALID_FILE;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return MCIERR_INVALID_FILE;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    bytes.resize(got);
-    auto song = MidiSong::parse(std::move(bytes));
+    auto bytes = readSongFile(path);
+    if (!bytes)
+        return elementFileError(bytes.error());
+    auto song = MidiSong::parse(std::move(bytes).value());
     if (!song)
-        return MCIERR_INVALID_FILE;
+        return elementFileError(song.error());
     // The SoundFont is loaded now, once for the process, so that the play
     // starts at once.
     AudioEngine& engine = AudioEngine::instance();
@@ -45,7 +68,7 @@ DWORD SequencerDevice::load(const std::string& path)
         return MCIERR_HARDWARE;
     if (!engine.prepareSynth())
         return MCIERR_SEQ_NOMIDIPRESENT;
-    m_song = std::make_shared<MidiSong>(std::move(*song));
+    m_song = std::make_shared<MidiSong>(std::move(song).value());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "WaveDevice.h"
 
 #include "AudioEngine.h"
+#include "ElementFile.h"
 #include "WaveSource.h"
 #include "mci/mmsystem.h"
 
@@ -24,11 +25,8 @@ WaveDevice::WaveDevice(UINT id)
 DWORD WaveDevice::load(const std::string& path)
 {
     WaveFile file;
-    switch (file.open(path)) {
-    case WaveOpenError::None: break;
-    case WaveOpenError::NotFound: return MCIERR_FILE_NOT_FOUND;
-    case WaveOpenError::Invalid: return MCIERR_INVALID_FILE;
-    }
+    if (auto opened = file.open(path); !opened)
+        return elementFileError(opened.error());
     m_file = std::move(file);
     return 0;
 }

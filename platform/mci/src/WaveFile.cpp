@@ -1,5 +1,7 @@
 #include "WaveFile.h"
 
+#include "ElementFile.h"
+
 #include "base/ByteReader.h"
 
 #include <sndfile.h>
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::mci {
@@ -60,23 +61,17 @@ WaveFile::~WaveFile()
         ::close(m_fd);
 }
 
-WaveOpenError WaveFile::open(const std::string& path)
+base::Result<void> WaveFile::open(const std::string& path)
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? WaveOpenError::NotFound : WaveOpenError::Invalid;
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return WaveOpenError::Invalid;
-
+    m_fd = TRY(openElementFile(path));
     readChunks();
     SF_INFO sfInfo {};
     SNDFILE* probe = sf_open_fd(m_fd, SFM_READ, &sfInfo, SF_FALSE);
     if (probe == nullptr)
-        return WaveOpenError::Invalid;
+        return base::Error(sf_strerror(nullptr));
     sf_close(probe);
     if (sfInfo.channels <= 0 || sfInfo.samplerate <= 0 || sfInfo.frames < 0)
-        return WaveOpenError::Invalid;
+        return base::Error("no channels, no rate, or no length");
     m_rate = sfInfo.samplerate;
     m_channels = sfInfo.channels;
     m_frames = static_cast<std::uint64_t>(sfInfo.frames);
@@ -85,7 +80,7 @@ WaveOpenError WaveFile::open(const std::string& path)
         m_frames = std::min<std::uint64_t>(m_frames, m_factFrames);
     if (m_bytesPerSecond == 0)
         m_bytesPerSecond = static_cast<std::uint32_t>(m_rate) * static_cast<std::uint32_t>(m_channels) * 2;
-    return WaveOpenError::None;
+    return {};
 }
 
 // Reads the format tag, the bytes a second and the fact count from the RIFF

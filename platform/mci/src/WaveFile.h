@@ -5,6 +5,8 @@
 // overstates it.
 #pragma once
 
+#include "base/Result.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,12 +25,6 @@ struct WaveStream {
     int fd = -1;
 };
 
-enum class WaveOpenError {
-    None,
-    NotFound,
-    Invalid,
-};
-
 class WaveFile {
 public:
     WaveFile() = default;
@@ -38,7 +34,9 @@ public:
     WaveFile& operator=(const WaveFile&) = delete;
     ~WaveFile();
 
-    WaveOpenError open(const std::string& path);
+    // Fails with the errno code of a file that cannot be opened (see
+    // openElementFile), or code 0 for one libsndfile cannot decode.
+    base::Result<void> open(const std::string& path);
 
     std::uint64_t frames() const { return m_frames; }
     int rate() const { return m_rate; }
