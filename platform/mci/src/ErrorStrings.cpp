@@ -21,7 +21,7 @@ constexpr ErrorText kErrorTexts[] = {
     { MCIERR_DEVICE_OPEN, "The device is already open." },
     { MCIERR_MISSING_PARAMETER, "The command needs a parameter that was not given." },
     { MCIERR_UNSUPPORTED_FUNCTION, "The device cannot carry out this command or return this item." },
-    { MCIERR_FILE_NOT_FOUND, "The file was not found: there is none of this name, or the name is a folder or a device. Check the path and the name." },
+    { MCIERR_FILE_NOT_FOUND, "The file was not found, or it is a folder or a device. Check the path and the file name." },
     { MCIERR_EXTENSION_NOT_FOUND, "No device is set up to play files with this extension." },
     { MCIERR_OUTOFRANGE, "The position is outside the file: it is beyond its end, or the play would end before it starts." },
     { MCIERR_FLAGS_NOT_COMPATIBLE, "The flags given with the command cannot be used together." },

@@ -4,22 +4,19 @@
 #include "mci/mmsystem.h"
 
 #include "AudioEngine.h"
-#include "CommandHook.h"
 #include "DeviceTable.h"
 #include "ElementPath.h"
 #include "Notifier.h"
 #include "SoundSettings.h"
 #include "base/ascii.h"
 #include "base/Trace.h"
-#include "mci/testing/MciTesting.h"
+#include "mci/CommandHook.h"
 
 
 namespace platform::mci {
 namespace {
 
-using testing::MciCall;
-
-testing::MciRecorder* g_recorder = nullptr;
+CommandHook* g_hook = nullptr;
 
 const char* commandName(UINT message)
 {
@@ -54,7 +51,7 @@ bool onlyFlags(DWORD flags, DWORD allowed)
     return (flags & ~allowed) == 0;
 }
 
-DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, MciCall& call)
+DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, CommandRecord& call)
 {
     if (parms == nullptr)
         return MCIERR_NULL_PARAMETER_BLOCK;
@@ -110,7 +107,7 @@ DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, MciCall& call)
     return 0;
 }
 
-DWORD playDevice(Device& device, DWORD flags, MCI_PLAY_PARMS* parms, MciCall& call)
+DWORD playDevice(Device& device, DWORD flags, MCI_PLAY_PARMS* parms, CommandRecord& call)
 {
     if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_FROM | MCI_TO))
         return MCIERR_FLAGS_NOT_COMPATIBLE;
@@ -127,7 +124,7 @@ DWORD playDevice(Device& device, DWORD flags, MCI_PLAY_PARMS* parms, MciCall& ca
     return error;
 }
 
-DWORD statusDevice(Device& device, DWORD flags, MCI_STATUS_PARMS* parms, MciCall& call)
+DWORD statusDevice(Device& device, DWORD flags, MCI_STATUS_PARMS* parms, CommandRecord& call)
 {
     if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_STATUS_ITEM))
         return MCIERR_FLAGS_NOT_COMPATIBLE;
@@ -161,7 +158,7 @@ DWORD statusDevice(Device& device, DWORD flags, MCI_STATUS_PARMS* parms, MciCall
     return 0;
 }
 
-DWORD setDevice(Device& device, DWORD flags, MCI_SET_PARMS* parms, MciCall& call)
+DWORD setDevice(Device& device, DWORD flags, MCI_SET_PARMS* parms, CommandRecord& call)
 {
     if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_SET_TIME_FORMAT))
         return MCIERR_UNSUPPORTED_FUNCTION;
@@ -173,7 +170,7 @@ DWORD setDevice(Device& device, DWORD flags, MCI_SET_PARMS* parms, MciCall& call
     return device.setTimeFormat(parms->dwTimeFormat);
 }
 
-DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, MciCall& call)
+DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, CommandRecord& call)
 {
     if (message == MCI_OPEN)
         return openDevice(flags, record<MCI_OPEN_PARMS>(param), call);
@@ -202,7 +199,7 @@ DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, MciCal
     }
 }
 
-void trace(const MciCall& call)
+void trace(const CommandRecord& call)
 {
     base::TraceEvent event("mci");
     event.num("dev", call.device).str("cmd", commandName(call.message)).num("flags", call.flags).num("result", call.result);
@@ -227,14 +224,9 @@ void trace(const MciCall& call)
 
 } // namespace
 
-void setCommandRecorder(testing::MciRecorder* recorder)
+void setCommandHook(CommandHook* hook)
 {
-    g_recorder = recorder;
-}
-
-testing::MciRecorder* commandRecorder()
-{
-    return g_recorder;
+    g_hook = hook;
 }
 
 } // namespace platform::mci
@@ -243,15 +235,15 @@ using namespace platform::mci;
 
 DWORD mciSendCommand(UINT wDeviceID, UINT uMsg, DWORD dwFlags, DWORD_PTR dwParam)
 {
-    MciCall call;
+    CommandRecord call;
     call.device = wDeviceID;
     call.message = uMsg;
     call.flags = dwFlags;
     if (dwParam != 0)
         call.callback = reinterpret_cast<const MCI_GENERIC_PARMS*>(dwParam)->dwCallback;
 
-    testing::MciRecorder* recorder = commandRecorder();
-    if (recorder == nullptr || !recorder->takeFailure(uMsg, call.result)) {
+    CommandHook* hook = g_hook;
+    if (hook == nullptr || !hook->takeFailure(uMsg, call.result)) {
         call.result = dispatch(wDeviceID, uMsg, dwFlags, dwParam, call);
         // A command with notify answers at once; a play answers when it ends.
         if (call.result == 0 && (dwFlags & MCI_NOTIFY) && uMsg != MCI_PLAY) {
@@ -264,7 +256,7 @@ DWORD mciSendCommand(UINT wDeviceID, UINT uMsg, DWORD dwFlags, DWORD_PTR dwParam
         }
     }
     trace(call);
-    if (recorder != nullptr)
-        recorder->record(call);
+    if (hook != nullptr)
+        hook->record(call);
     return call.result;
 }

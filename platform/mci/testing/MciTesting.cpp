@@ -1,7 +1,6 @@
 #include "mci/testing/MciTesting.h"
 
 #include "AudioEngine.h"
-#include "CommandHook.h"
 #include "ManualOutput.h"
 #include "Notifier.h"
 
@@ -11,12 +10,12 @@ namespace platform::mci::testing {
 
 MciRecorder::MciRecorder()
 {
-    setCommandRecorder(this);
+    setCommandHook(this);
 }
 
 MciRecorder::~MciRecorder()
 {
-    setCommandRecorder(nullptr);
+    setCommandHook(nullptr);
 }
 
 void MciRecorder::failNext(UINT message, DWORD error)

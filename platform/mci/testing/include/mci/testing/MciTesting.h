@@ -17,6 +17,7 @@
 #pragma once
 
 #include "kernel/wintypes.h"
+#include "mci/CommandHook.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -32,24 +33,9 @@ class ManualOutput;
 
 namespace platform::mci::testing {
 
-struct MciCall {
-    UINT device = 0;
-    UINT message = 0;
-    DWORD flags = 0;
-    DWORD callback = 0;
-    std::string deviceType;  // MCI_OPEN with a type name
-    DWORD typeId = 0;        // MCI_OPEN with MCI_OPEN_TYPE_ID
-    std::string element;     // MCI_OPEN with MCI_OPEN_ELEMENT
-    UINT openedId = 0;       // MCI_OPEN: the new device's ID
-    DWORD from = 0;          // MCI_PLAY
-    DWORD to = 0;
-    DWORD timeFormat = 0;    // MCI_SET
-    DWORD item = 0;          // MCI_STATUS
-    DWORD returned = 0;
-    DWORD result = 0;
-};
+using MciCall = CommandRecord;
 
-class MciRecorder {
+class MciRecorder final : public CommandHook {
 public:
     MciRecorder();
     ~MciRecorder();
@@ -61,9 +47,8 @@ public:
     // The next command with this message returns the error and does nothing.
     void failNext(UINT message, DWORD error);
 
-    // Used by mciSendCommand.
-    bool takeFailure(UINT message, DWORD& error);
-    void record(const MciCall& call) { m_calls.push_back(call); }
+    bool takeFailure(UINT message, DWORD& error) override;
+    void record(const MciCall& call) override { m_calls.push_back(call); }
 
 private:
     std::vector<MciCall> m_calls;
