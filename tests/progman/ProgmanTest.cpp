@@ -337,6 +337,11 @@ TEST(ProgmanServer, StartsOnDemandUnlessSwitchedOff)
             EXPECT_NE(DdeClientTransaction(exit, sizeof exit, conversation, 0, CF_TEXT, XTYP_EXECUTE, 1000, nullptr), 0u);
             DdeDisconnect(conversation);
             EXPECT_TRUE(fs::exists(progman::userMenuLocations().directories + "/ombrelo-progman_ombrelo.directory"));
+            // Gone once it has given up its name.
+            const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/ombrelo-dde/PROGMAN";
+            for (int i = 0; i < 200 && fs::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(fs::exists(socket));
         } else {
             EXPECT_EQ(conversation, 0u);
             EXPECT_EQ(DdeGetLastError(instance), DMLERR_NO_CONV_ESTABLISHED);
