@@ -195,6 +195,34 @@ TEST_F(Render, SilentMidiFileStaysSilentAfterALoudOneWasCut)
     EXPECT_LT(rms(after), 0.0001);
 }
 
+TEST_F(Render, MidiPlaysNearTheLevelOfWaveFilesAndNeverClips)
+{
+    // A middle C alone, then 64 notes at once (which the synthesizer's
+    // default gain would drive far past full scale).
+    const std::string note = fixtures::pathInHome("note.mid");
+    fixtures::writeBytes(note, fixtures::midiNote(4));
+    const std::string crowd = fixtures::pathInHome("crowd.mid");
+    fixtures::writeBytes(crowd, platform::mci::testing::manyTrackSong(64, 8));
+    UINT id = openElement(note);
+    EXPECT_EQ(playAndWait(id, 0, 1000), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    id = openElement(crowd);
+    EXPECT_EQ(playAndWait(id, 0, 1000), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+
+    const Rendered rendered = finish();
+    ASSERT_EQ(rendered.left.size(), 88200u);
+    const std::vector<float> alone(rendered.left.begin(), rendered.left.begin() + 44100);
+    EXPECT_GT(rms(alone), 0.02);  // -34 dBFS: FluidSynth's default gain gives a quarter of it
+    float peak = 0;
+    for (float s : rendered.left)
+        peak = std::max(peak, std::fabs(s));
+    for (float s : rendered.right)
+        peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, 0.892f);  // -1 dBFS
+    EXPECT_GT(peak, 0.5f);
+}
+
 TEST_F(Render, PlayWithWaitReturnsWhenTheSoundHasBeenPlayed)
 {
     const std::string wave = fixtures::pathInHome("wait.wav");

@@ -5,10 +5,18 @@
 #include <fluidsynth.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::mci {
 namespace {
 
 constexpr std::size_t kBlockFrames = 64;  // FluidSynth renders in blocks of this size
+// FluidSynth's default of 0.2 plays typical songs about 16 dB below typical
+// wave files; 0.8 brings them within about 4 dB.
+constexpr double kGain = 0.8;
+constexpr float kCeiling = 0.891f;  // -1 dBFS
+constexpr double kReleaseSeconds = 0.2;
 
 } // namespace
 
@@ -31,6 +39,7 @@ bool Synth::load(const std::string& soundFont, int rate)
     if (m_settings == nullptr)
         return false;
     fluid_settings_setnum(m_settings, "synth.sample-rate", rate);
+    fluid_settings_setnum(m_settings, "synth.gain", kGain);
     fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
     fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
     m_synth = new_fluid_synth(m_settings);
@@ -45,6 +54,7 @@ bool Synth::load(const std::string& soundFont, int rate)
         return false;
     }
     m_rate = rate;
+    m_release = static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * rate)));
     return true;
 }
 
@@ -58,6 +68,9 @@ void Synth::reset()
     float scratch[2 * kBlockFrames];
     render(scratch, kBlockFrames);
     fluid_synth_system_reset(m_synth);
+    // And the block FluidSynth rendered ahead before the reset is dropped.
+    render(scratch, kBlockFrames);
+    m_reduction = 1.0f;
 }
 
 void Synth::channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
@@ -87,6 +100,16 @@ void Synth::sysex(std::span<const std::uint8_t> body)
 void Synth::render(float* stereo, std::size_t frames)
 {
     fluid_synth_write_float(m_synth, static_cast<int>(frames), stereo, 0, 2, stereo, 1, 2);
+    // A peak above the ceiling takes the gain down at once (nothing goes
+    // over); the gain then comes back smoothly.
+    for (std::size_t i = 0; i < frames; ++i) {
+        float* frame = stereo + 2 * i;
+        const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
+        const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
+        m_reduction = wanted < m_reduction ? wanted : wanted - (wanted - m_reduction) * m_release;
+        frame[0] *= m_reduction;
+        frame[1] *= m_reduction;
+    }
 }
 
 } // namespace platform::mci

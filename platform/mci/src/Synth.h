@@ -1,5 +1,6 @@
 // The General MIDI synthesizer: one FluidSynth synth with one SoundFont,
-// loaded once. We drive it event by event and pull its output ourselves: no
+// loaded once. Its gain makes typical songs about as loud as typical wave
+// files; a peak limiter keeps the busiest ones from clipping. We drive it event by event and pull its output ourselves: no
 // FluidSynth audio driver, no FluidSynth player, no extra threads.
 // Not thread-safe: the audio engine's lock guards every call.
 #pragma once
@@ -32,13 +33,16 @@ public:
     void channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     // The body of a SysEx message, after 0xF0 (a trailing 0xF7 is dropped).
     void sysex(std::span<const std::uint8_t> body);
-    // Overwrites `frames` interleaved stereo frames.
+    // Overwrites `frames` interleaved stereo frames, limited to a peak of
+    // -1 dBFS.
     void render(float* stereo, std::size_t frames);
 
 private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     int m_rate = 0;
+    float m_release = 1.0f;  // the limiter's recovery towards no reduction, per frame
+    float m_reduction = 1.0f;  // the limiter's gain now
 };
 
 } // namespace platform::mci
