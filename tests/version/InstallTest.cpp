@@ -252,3 +252,15 @@ TEST_F(InstallTest, NoSpaceOnTheDestinationLeavesTheOldFileAndNoTemporaryCopy)
     EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
     ::umount(path("OMBRELO").c_str());
 }
+
+TEST_F(InstallTest, ASharedFileGoesIntoTheSystemDirectoryOfAFreshSystem)
+{
+    const std::string savedDataHome = std::getenv("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", path("FRESH").c_str(), 1);
+    writeBytes(path("DISK/LIB.DLL"), { 'x' });
+    EXPECT_EQ(VerInstallFile(VIFF_DONTDELETEOLD, "LIB.DLL", "LIB.DLL", "C:\\DISK", "C:\\FRESH\\ombrelo\\system", "",
+                  m_tmpFile, &m_tmpLen),
+        0u);
+    ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    EXPECT_EQ(readBytes(path("FRESH/ombrelo/system/LIB.DLL")), (std::vector<BYTE> { 'x' }));
+}

@@ -100,14 +100,6 @@ bool writeAll(int fd, const std::vector<BYTE>& bytes, int& error)
     return true;
 }
 
-// The system directory is the platform's own; it is made on first use.
-bool isSystemDirectory(std::string_view dosPath)
-{
-    char system[260];
-    const UINT length = GetSystemDirectory(system, sizeof system);
-    return length > 0 && length < sizeof system && base::equalsNoCase(dosPath, system);
-}
-
 } // namespace
 
 void setInstallWriteFault(int error) { g_writeFault.store(error); }
@@ -158,10 +150,10 @@ DWORD FileInstallation::resolve()
 {
     if (m_request.destName.empty() || m_request.srcName.empty())
         return VIF_CANNOTREADSRC;
-    if (isSystemDirectory(m_request.destDir)) {
-        char system[260];
-        GetSystemDirectory(system, sizeof system); // creates it
-    }
+    // Asking for the system directory makes it when it is missing, so that
+    // a shared file can go there on a fresh system.
+    char system[260];
+    GetSystemDirectory(system, sizeof system);
     const auto destDir = dos::resolveDosPath(m_request.destDir);
     struct stat info {};
     if (!destDir || !destDir->exists() || ::stat(destDir->linuxPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
