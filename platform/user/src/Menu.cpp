@@ -6,6 +6,7 @@
 #include "Window.h"
 #include "WindowWidget.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -177,8 +178,7 @@ QMenuBar* ensureMenuBar(Window& w)
         auto* frame = dynamic_cast<FrameWidget*>(w.frame.data());
         if (frame == nullptr)
             return nullptr;
-        auto* bar = new QMenuBar(frame);
-        bar->setNativeMenuBar(false);
+        QMenuBar* bar = createMenuBar(frame);
         w.menuBar = bar;
         frame->setMenuBar(bar);
         bar->show();
@@ -189,6 +189,16 @@ QMenuBar* ensureMenuBar(Window& w)
 } // namespace
 
 namespace platform::user {
+
+QMenuBar* createMenuBar(QWidget* parent)
+{
+    // Set before the bar exists: a bar created without it first asks the
+    // session bus for a global menu, on the way to the first window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    auto* bar = new QMenuBar(parent);
+    bar->setNativeMenuBar(false);
+    return bar;
+}
 
 Menu* findMenu(HMENU menu)
 {

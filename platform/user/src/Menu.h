@@ -5,6 +5,9 @@
 
 #include <QChar>
 
+class QMenuBar;
+class QWidget;
+
 #include <string>
 #include <vector>
 
@@ -24,6 +27,8 @@ struct Menu {
 };
 
 Menu* findMenu(HMENU menu);
+// A menu bar drawn in its window, where the frame lays it out.
+QMenuBar* createMenuBar(QWidget* parent);
 // The flags of the item with this command anywhere in the menu, or -1.
 int commandFlags(HMENU menu, UINT id);
 // Rebuilds the window's menu bar from its menu.

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace platform::user;
 
@@ -723,9 +724,9 @@ int GetSystemMetrics(int index)
         return screen != nullptr ? screen->geometry().height() : 0;
     case SM_CYMENU: {
         static int height = [] {
-            QMenuBar probe;
-            probe.addMenu(QStringLiteral("&File"));
-            return probe.sizeHint().height();
+            std::unique_ptr<QMenuBar> probe(createMenuBar(nullptr));
+            probe->addMenu(QStringLiteral("&File"));
+            return probe->sizeHint().height();
         }();
         return height;
     }
