@@ -25,12 +25,6 @@ using namespace platform::user;
 
 namespace {
 
-std::unique_ptr<DialogState>& pendingDialog()
-{
-    static std::unique_ptr<DialogState> instance;
-    return instance;
-}
-
 ResourceRegistry<DialogTemplate>& templates()
 {
     static ResourceRegistry<DialogTemplate> instance;
@@ -48,8 +42,6 @@ Control* controlOf(HWND hwnd)
     Window* w = findWindow(hwnd);
     return w != nullptr ? w->control.get() : nullptr;
 }
-
-
 
 bool hasStyle(HWND hwnd, DWORD style)
 {
@@ -227,53 +219,69 @@ void lowerGroupBoxes(HWND dialog)
     }
 }
 
-} // namespace
-
-namespace platform::user {
-
-std::unique_ptr<DialogState> takePendingDialog()
+WORD defaultButtonOf(const DialogTemplate& t)
 {
-    return std::move(pendingDialog());
+    for (const DialogControl& c : t.controls) {
+        if (platform::base::equalsNoCase(c.className, "BUTTON") && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            return static_cast<WORD>(c.id);
+    }
+    return 0;
 }
 
-HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param, bool modal)
+// What the dialog keeps beside its window, taken from its template.
+std::unique_ptr<DialogState> stateFromTemplate(const DialogTemplate& t, DLGPROC proc, DialogMode mode)
 {
-    ensureEventHooks();
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->templateId = t.id;
-    state->modal = modal;
+    state->modal = mode == DialogMode::Modal;
     state->font = templateFont(t.fontName, t.pointSize);
     BaseUnits base = baseUnitsOf(state->font);
     state->baseUnitX = base.x;
     state->baseUnitY = base.y;
-    for (const DialogControl& c : t.controls) {
-        if (base::equalsNoCase(c.className, "BUTTON") && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-            state->defaultId = static_cast<WORD>(c.id);
-            break;
-        }
-    }
+    state->defaultId = defaultButtonOf(t);
+    return state;
+}
 
-    bool child = (t.style & WS_CHILD) != 0;
-    int x = unitsToPixelsX(t.x, base);
-    int y = unitsToPixelsY(t.y, base);
-    int width = unitsToPixelsX(t.cx, base);
-    int height = unitsToPixelsY(t.cy, base);
-    if (!child && (t.style & DS_CENTER) != 0) {
-        QPoint origin = centredOrigin(parent, width, height);
-        x = origin.x();
-        y = origin.y();
-    } else if (!child && (t.style & DS_ABSALIGN) == 0 && parent != 0) {
-        POINT origin { x, y };
+// The dialog's rectangle in pixels. A top-level dialog stands centred with
+// DS_CENTER, at its template position on the screen with DS_ABSALIGN, and
+// otherwise at that position in its owner's client area.
+QRect dialogRect(const DialogTemplate& t, HWND parent, BaseUnits base)
+{
+    QRect rect(unitsToPixelsX(t.x, base), unitsToPixelsY(t.y, base), unitsToPixelsX(t.cx, base),
+        unitsToPixelsY(t.cy, base));
+    if ((t.style & WS_CHILD) != 0)
+        return rect;
+    if ((t.style & DS_CENTER) != 0) {
+        rect.moveTopLeft(centredOrigin(parent, rect.width(), rect.height()));
+    } else if ((t.style & DS_ABSALIGN) == 0 && parent != 0) {
+        POINT origin { rect.x(), rect.y() };
         ClientToScreen(topLevelOf(parent), &origin);
-        x = origin.x;
-        y = origin.y;
+        rect.moveTopLeft(QPoint(origin.x, origin.y));
     }
-    pendingDialog() = std::move(state);
-    DWORD style = t.style & ~WS_VISIBLE;
-    HWND dialog = CreateWindowEx(0, kDialogClassName, t.caption.c_str(), style, x, y, width, height, parent, 0,
-        instance, reinterpret_cast<LPVOID>(param));
-    pendingDialog().reset();
+    return rect;
+}
+
+// The dialog window, hidden, in its font and colours; its state is there
+// from its first message on.
+HWND createDialogWindow(HINSTANCE instance, const DialogTemplate& t, HWND parent, LPARAM param,
+    std::unique_ptr<DialogState> state)
+{
+    QRect rect = dialogRect(t, parent, BaseUnits { state->baseUnitX, state->baseUnitY });
+    CREATESTRUCT cs;
+    cs.lpCreateParams = reinterpret_cast<LPVOID>(param);
+    cs.hInstance = instance;
+    cs.hMenu = 0;
+    cs.hwndParent = parent;
+    cs.style = t.style & ~WS_VISIBLE;
+    cs.dwExStyle = 0;
+    cs.lpszName = t.caption.c_str();
+    cs.lpszClass = kDialogClassName;
+    cs.x = rect.x();
+    cs.y = rect.y();
+    cs.cx = rect.width();
+    cs.cy = rect.height();
+    HWND dialog = createWindow(cs, std::move(state));
     if (dialog == 0)
         return 0;
     Window* w = findWindow(dialog);
@@ -282,7 +290,15 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
     w->client->setAutoFillBackground(true);
     if (w->isTopLevel())
         w->frame->setPalette(dialogPalette());
+    return dialog;
+}
 
+// The template's controls, in tab order, with their list items; each shows
+// when the template says WS_VISIBLE.
+void createControls(HWND dialog, HINSTANCE instance, const DialogTemplate& t)
+{
+    DialogState* state = stateOf(dialog);
+    BaseUnits base { state->baseUnitX, state->baseUnitY };
     for (const DialogControl& c : t.controls) {
         int cx = unitsToPixelsX(c.x, base);
         int cy = unitsToPixelsY(c.y, base);
@@ -299,8 +315,13 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
             ShowWindow(control, SW_SHOWNA);
     }
     lowerGroupBoxes(dialog);
-    applyAutoLook(dialog);
+}
 
+// WM_INITDIALOG, then the focus: TRUE puts it on the first tab stop, FALSE
+// keeps the one the procedure chose. Either way an edit that gets it has its
+// whole text selected.
+void initDialog(HWND dialog, LPARAM param)
+{
     HWND first = firstTabStop(dialog);
     if (SendMessage(dialog, WM_INITDIALOG, first, param) != FALSE && IsWindow(dialog)) {
         if (HWND focus = firstTabStop(dialog))
@@ -310,13 +331,30 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
         // activates, and giving it back selects an edit's whole text.
         selectEditText(focus);
     }
+}
+
+} // namespace
+
+namespace platform::user {
+
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param,
+    DialogMode mode)
+{
+    ensureEventHooks();
+    HWND dialog = createDialogWindow(instance, t, parent, param, stateFromTemplate(t, proc, mode));
+    if (dialog == 0)
+        return 0;
+    createControls(dialog, instance, t);
+    applyAutoLook(dialog);
+    initDialog(dialog, param);
     if (!IsWindow(dialog))
         return 0;
     // A form (a child dialog) is filled by its owner after this, and traced
     // by it then.
+    bool child = (t.style & WS_CHILD) != 0;
     if (!child)
         traceDialog(dialog, t.id);
-    if (!modal && (t.style & WS_VISIBLE) != 0)
+    if (mode == DialogMode::Modeless && (t.style & WS_VISIBLE) != 0)
         ShowWindow(dialog, child ? SW_SHOWNA : SW_SHOW);
     return dialog;
 }
@@ -410,7 +448,7 @@ int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTempl
 {
     if (dialogTemplate == nullptr || (dialogTemplate->style & WS_CHILD) != 0)
         return -1;
-    HWND dialog = createDialog(instance, *dialogTemplate, owner, proc, param, true);
+    HWND dialog = createDialog(instance, *dialogTemplate, owner, proc, param, DialogMode::Modal);
     if (dialog == 0)
         return -1;
     return runModalDialog(dialog, owner);
@@ -426,7 +464,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogT
 {
     if (dialogTemplate == nullptr)
         return 0;
-    return createDialog(instance, *dialogTemplate, parent, proc, param, false);
+    return createDialog(instance, *dialogTemplate, parent, proc, param, DialogMode::Modeless);
 }
 
 BOOL EndDialog(HWND dialog, int result)

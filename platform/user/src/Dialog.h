@@ -6,14 +6,12 @@
 
 namespace platform::user {
 
-// The state for the next dialog-class window created; taken by
-// createWindowEntry.
-std::unique_ptr<DialogState> takePendingDialog();
+enum class DialogMode { Modeless, Modal };
 
 // Creates the dialog and its controls, sends WM_INITDIALOG and traces it.
 // Not shown yet unless the template says WS_VISIBLE and it is modeless.
 HWND createDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND parent, DLGPROC proc,
-    LPARAM param, bool modal);
+    LPARAM param, DialogMode mode);
 // Runs a created modal dialog to its end; returns the EndDialog code.
 int runModalDialog(HWND dialog, HWND owner);
 

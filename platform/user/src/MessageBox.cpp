@@ -167,7 +167,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
         }
     }
     DialogTemplate t = makeTemplate(title, body, style);
-    HWND dialog = createDialog(0, t, owner, messageBoxProc, 0, true);
+    HWND dialog = createDialog(0, t, owner, messageBoxProc, 0, DialogMode::Modal);
     int result = 0;
     if (dialog != 0) {
         SetWindowLong(dialog, DWL_USER, style);

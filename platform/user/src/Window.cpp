@@ -99,7 +99,7 @@ void untagWidget(QWidget* widget)
         widget->setProperty(kHwndProperty, QVariant());
 }
 
-HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass)
+HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass, std::unique_ptr<DialogState> dialog)
 {
     Window* parent = nullptr;
     Window* owner = nullptr;
@@ -134,9 +134,7 @@ HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass)
     QWidget* parentWidget = parent != nullptr ? parent->client.data() : nullptr;
     bool isDialog = windowClass.kind == ClassKind::Dialog;
     if (isDialog) {
-        w.dialog = takePendingDialog();
-        if (w.dialog == nullptr)
-            w.dialog = std::make_unique<DialogState>();
+        w.dialog = dialog != nullptr ? std::move(dialog) : std::make_unique<DialogState>();
     }
     if (windowClass.kind != ClassKind::Custom && !isDialog) {
         w.control = makeControl(windowClass.kind);

@@ -75,7 +75,11 @@ HWND topLevelOf(HWND hwnd);
 HWND windowOfWidget(const QWidget* widget);
 
 // Creates the window table entry and the widgets; the caller sends the
-// creation messages.
-HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass);
+// creation messages. A dialog-class window keeps the dialog state given (a
+// fresh one when none is).
+HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass, std::unique_ptr<DialogState> dialog);
+// CreateWindowEx, with the dialog state that a dialog-class window keeps
+// from before its first message.
+HWND createWindow(const CREATESTRUCT& cs, std::unique_ptr<DialogState> dialog);
 
 } // namespace platform::user

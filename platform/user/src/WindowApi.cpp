@@ -108,10 +108,6 @@ void traceWindow(HWND hwnd)
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    const WindowClass* windowClass = findClass(className, instance);
-    if (windowClass == nullptr || windowClass->name.empty())
-        return 0;
-    ensureEventHooks();
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
     cs.hInstance = instance;
@@ -121,13 +117,29 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     cs.dwExStyle = exStyle;
     cs.lpszName = windowName;
     cs.lpszClass = className;
-    bool child = (style & WS_CHILD) != 0;
-    cs.x = x == CW_USEDEFAULT ? (child ? 0 : kDefaultX) : x;
-    cs.y = y == CW_USEDEFAULT ? (child ? 0 : kDefaultY) : y;
-    cs.cx = width == CW_USEDEFAULT ? (child ? 0 : kDefaultWidth) : width;
-    cs.cy = height == CW_USEDEFAULT ? (child ? 0 : kDefaultHeight) : height;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
+    return createWindow(cs, nullptr);
+}
 
-    HWND hwnd = createWindowEntry(cs, *windowClass);
+HWND platform::user::createWindow(const CREATESTRUCT& request, std::unique_ptr<DialogState> dialog)
+{
+    const WindowClass* windowClass = findClass(request.lpszClass, request.hInstance);
+    if (windowClass == nullptr || windowClass->name.empty())
+        return 0;
+    ensureEventHooks();
+    CREATESTRUCT cs = request;
+    DWORD style = cs.style;
+    HMENU menu = cs.hMenu;
+    bool child = (style & WS_CHILD) != 0;
+    cs.x = cs.x == CW_USEDEFAULT ? (child ? 0 : kDefaultX) : cs.x;
+    cs.y = cs.y == CW_USEDEFAULT ? (child ? 0 : kDefaultY) : cs.y;
+    cs.cx = cs.cx == CW_USEDEFAULT ? (child ? 0 : kDefaultWidth) : cs.cx;
+    cs.cy = cs.cy == CW_USEDEFAULT ? (child ? 0 : kDefaultHeight) : cs.cy;
+
+    HWND hwnd = createWindowEntry(cs, *windowClass, std::move(dialog));
     if (hwnd == 0)
         return 0;
     Window* w = findWindow(hwnd);
