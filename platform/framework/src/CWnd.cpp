@@ -5,6 +5,7 @@
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
 #include "kernel/CException.h"
+#include "user/qtbridge.h"
 
 using platform::framework::HandleMap;
 
@@ -17,11 +18,6 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HandleMap& map = HandleMap::instance();
     CWnd* pWnd = map.permanent(hWnd);
-    if (pWnd == nullptr && map.m_pWndInit != nullptr) {
-        pWnd = map.m_pWndInit;
-        map.m_pWndInit = nullptr;
-        pWnd->Attach(hWnd);
-    }
     if (pWnd == nullptr)
         return ::DefWindowProc(hWnd, message, wParam, lParam);
 
@@ -152,11 +148,12 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     if (!PreCreateWindow(cs))
         return FALSE;
 
-    HandleMap& map = HandleMap::instance();
-    map.m_pWndInit = this;
-    HWND hWnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
-        cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    map.m_pWndInit = nullptr;
+    // A window of a class that runs through AfxWndProc is ours from its
+    // first message on; any other is subclassed once it exists.
+    HWND hWnd = platform::user::createWindowBound(cs, [this](HWND hWndNew) {
+        if (reinterpret_cast<WNDPROC>(::GetWindowLong(hWndNew, GWL_WNDPROC)) == &AfxWndProc)
+            Attach(hWndNew);
+    });
     if (hWnd == 0) {
         // A window whose creation failed has been destroyed and unbound (and
         // an object that deletes itself is gone): touch nothing.

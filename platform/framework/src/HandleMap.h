@@ -25,11 +25,6 @@ public:
     void deleteTemporaries();
     std::size_t temporaryCount() const { return m_temporary.size(); }
 
-    // The object that the next window created on this thread belongs to:
-    // the framework's window procedure binds it when the first message of a
-    // window without an object arrives.
-    CWnd* m_pWndInit = nullptr;
-
 private:
     std::unordered_map<HWND, CWnd*> m_permanent;
     std::unordered_map<HWND, std::unique_ptr<CWnd>> m_temporary;

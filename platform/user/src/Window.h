@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +80,9 @@ HWND windowOfWidget(const QWidget* widget);
 // fresh one when none is).
 HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass, std::unique_ptr<DialogState> dialog);
 // CreateWindowEx, with the dialog state that a dialog-class window keeps
-// from before its first message.
-HWND createWindow(const CREATESTRUCT& cs, std::unique_ptr<DialogState> dialog);
+// and the binder of the caller's object (either may be empty), both given
+// the window before its first message.
+HWND createWindow(const CREATESTRUCT& cs, std::unique_ptr<DialogState> dialog,
+    const std::function<void(HWND)>& bind = {});
 
 } // namespace platform::user

@@ -9,6 +9,7 @@
 #include "WindowClass.h"
 #include "WindowWidget.h"
 #include "user/dialog.h"
+#include "user/qtbridge.h"
 
 #include "base/Trace.h"
 
@@ -124,7 +125,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return createWindow(cs, nullptr);
 }
 
-HWND platform::user::createWindow(const CREATESTRUCT& request, std::unique_ptr<DialogState> dialog)
+HWND platform::user::createWindowBound(const CREATESTRUCT& cs, const WindowBinder& bind)
+{
+    return createWindow(cs, nullptr, bind);
+}
+
+HWND platform::user::createWindow(const CREATESTRUCT& request, std::unique_ptr<DialogState> dialog,
+    const std::function<void(HWND)>& bind)
 {
     const WindowClass* windowClass = findClass(request.lpszClass, request.hInstance);
     if (windowClass == nullptr || windowClass->name.empty())
@@ -142,6 +149,8 @@ HWND platform::user::createWindow(const CREATESTRUCT& request, std::unique_ptr<D
     HWND hwnd = createWindowEntry(cs, *windowClass, std::move(dialog));
     if (hwnd == 0)
         return 0;
+    if (bind)
+        bind(hwnd);
     Window* w = findWindow(hwnd);
     if (!child && menu != 0)
         SetMenu(hwnd, menu);

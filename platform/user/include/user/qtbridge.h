@@ -35,4 +35,9 @@ void sendPaint(HWND hwnd);
 // The painter of a device context from BeginPaint; nullptr outside a paint.
 QPainter* painterOf(HDC dc);
 
+// CreateWindowEx with a function that binds the caller's object to the new
+// window before the window's first message.
+using WindowBinder = std::function<void(HWND hwnd)>;
+HWND createWindowBound(const CREATESTRUCT& cs, const WindowBinder& bind);
+
 } // namespace platform::user
