@@ -3,9 +3,9 @@
 #include "SearchDlg.h"
 #include "resource.h"
 
+#include "WholeText.h"
+
 #include "dos/dos.h"
-#include "kernel/CArchive.h"
-#include "kernel/CException.h"
 #include "kernel/instance.h"
 
 IMPLEMENT_DYNCREATE(COmbreloDoc, CDocument)
@@ -27,25 +27,7 @@ void COmbreloDoc::DeleteContents()
 
 void COmbreloDoc::Serialize(CArchive& ar)
 {
-    if (!ar.IsLoading()) {
-        ar.Write(static_cast<LPCSTR>(m_strPlayList), static_cast<UINT>(m_strPlayList.GetLength()));
-        return;
-    }
-
-    DWORD dwLength = ar.GetFile()->GetLength();
-    if (dwLength > PLAYLIST_MAX_LENGTH) {
-        AfxMessageBox(AFX_IDP_FILE_TOO_LARGE, MB_OK);
-        AfxThrowUserException();
-    }
-
-    UINT nLength = static_cast<UINT>(dwLength);
-    char* pBuffer = m_strPlayList.GetBuffer(nLength + 1);
-    UINT nRead = ar.Read(pBuffer, nLength);
-    // The text ends at the first NUL byte, or after the bytes that came.
-    pBuffer[nRead] = '\0';
-    m_strPlayList.ReleaseBuffer(-1);
-    if (nRead < nLength)
-        AfxThrowArchiveException(CArchiveException::endOfFile);
+    SerializeWholeText(ar, m_strPlayList);
 }
 
 void COmbreloDoc::OnFileSaveAs()

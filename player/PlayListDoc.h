@@ -6,8 +6,10 @@
 
 #include "framework/afxwin.h"
 
+#include "WholeText.h"
+
 // The largest play list text, in bytes.
-constexpr int PLAYLIST_MAX_LENGTH = 32767;
+constexpr int PLAYLIST_MAX_LENGTH = WHOLE_TEXT_MAX_LENGTH;
 
 class COmbreloDoc : public CDocument {
     DECLARE_DYNCREATE(COmbreloDoc)

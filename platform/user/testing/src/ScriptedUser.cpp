@@ -1,10 +1,14 @@
 #include "user/testing/ScriptedUser.h"
 
+#include "user/qtbridge.h"
 #include "user/user.h"
 
 #include "base/ascii.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,29 @@ DialogScript& DialogScript::setText(int id, std::string text)
         if (control == 0)
             return false;
         SetWindowText(control, text.c_str());
+        return true;
+    });
+    return *this;
+}
+
+DialogScript& DialogScript::type(int id, std::string text)
+{
+    m_steps.push_back([id, text](HWND dialog) {
+        HWND control = usableControl(dialog, id, "type");
+        if (control == 0)
+            return false;
+        // As the dialog manager leaves an edit it moves the focus to.
+        SetFocus(control);
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+        QWidget* widget = widgetOf(control);
+        for (const QChar ch : QString::fromUtf8(text.c_str())) {
+            // Qt's code of a printable ASCII key is its upper-case character.
+            const int key = ch.unicode() < 0x80 ? static_cast<int>(ch.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(widget, &release);
+        }
         return true;
     });
     return *this;

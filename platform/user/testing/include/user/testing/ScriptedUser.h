@@ -30,6 +30,10 @@ public:
     // Types the text into an edit (or sets the window text of another control),
     // notifying EN_CHANGE.
     DialogScript& setText(int id, std::string text);
+    // Types the text into an edit key by key, as a person does after the
+    // focus moved there (replacing the selected text): the edit's own rules,
+    // such as a case conversion, apply to every character.
+    DialogScript& type(int id, std::string text);
     // Sets a check box or radio button and notifies BN_CLICKED as a click on
     // it would (auto radio buttons uncheck the rest of their group).
     DialogScript& check(int id, bool checked = true);
