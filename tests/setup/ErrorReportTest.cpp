@@ -8,6 +8,8 @@
 #include "kernel/profile.h"
 
 #include <cctype>
+#include <csignal>
+#include <sys/resource.h>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -108,15 +110,21 @@ TEST_F(SetupTest, ReportThatCannotBeMadeIsSaidOnceAndTheInstallationRuns)
 
 TEST_F(SetupTest, ReportThatCannotBeWrittenDoesNotStopTheInstallation)
 {
-    // Every write to the full device fails.
-    fs::create_symlink("/dev/full", home() / "setup.err");
+    // Files may not grow beyond 1 KiB: the payload fits, the report does not.
+    struct rlimit previous;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const struct rlimit small = {1024, previous.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     answerPagesUpToInstall();
     expectSuccess();
 
     runSetup("-d");
-    theErrorReport.Close();
 
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
     EXPECT_FALSE(theErrorReport.m_bOpen);
+    EXPECT_LE(fs::file_size(home() / "setup.err"), 1024u);
+    EXPECT_EQ(readFile(home() / "ombrelo" / "ombrelo.exe"), readFile(home() / "disk" / "ombrelo.exe"));
     EXPECT_TRUE(fs::exists(home() / "ombrelo" / "ombrelo.hlp"));
 }
 

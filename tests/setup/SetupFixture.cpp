@@ -7,6 +7,7 @@
 #include "dos/PlatformConfig.h"
 #include "kernel/instance.h"
 #include "kernel/profile.h"
+#include "user/loop.h"
 #include "version/VersionBlockBuilder.h"
 
 #include <algorithm>
@@ -38,24 +39,34 @@ void SetupTest::TearDown()
     // The report of this run is complete once the program has ended.
     theErrorReport.Close();
     m_user.verify();
+    m_app.reset();
+    for (const auto& [module, hInstance] : m_instances)
+        platform::kernel::freeLibraryInstance(hInstance);
 }
 
 void SetupTest::runSetup(const char* lpszCmdLine, const char* lpszModule)
 {
     // The program file is taken to be lpszModule: its instance is one whose
     // path is there, with the program's resources.
-    const auto location = platform::dos::resolveDosPath(lpszModule);
-    ASSERT_TRUE(static_cast<bool>(location));
-    HINSTANCE hInstance = platform::kernel::createLibraryInstance(location->linuxPath);
-    AfxRegisterResources(hInstance, AfxProgramResources());
+    HINSTANCE& hInstance = m_instances[lpszModule];
+    if (hInstance == 0) {
+        const auto location = platform::dos::resolveDosPath(lpszModule);
+        ASSERT_TRUE(static_cast<bool>(location));
+        hInstance = platform::kernel::createLibraryInstance(location->linuxPath);
+        AfxRegisterResources(hInstance, AfxProgramResources());
+    }
 
+    // A restart: the earlier application object goes before the new one is made.
+    m_app.reset();
     m_app = std::make_unique<CSetupApp>();
     platform::framework::testing::ProgramRun run(*m_app, AfxProgramResources(), lpszModule, lpszCmdLine);
     m_app->m_hInstance = hInstance;
     EXPECT_TRUE(run.InitInstance());
     EXPECT_FALSE(run.IsRunning()) << "the installer's main window is still there";
+    // The message loop ends at once on the quit that the main window's end
+    // posted; a second run then starts on a queue without it.
+    platform::user::runMessageLoop({});
     m_user.verify();
-    platform::kernel::freeLibraryInstance(hInstance);
     // As at the program's end.
     theErrorReport.Close();
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -52,4 +53,6 @@ protected:
 
     platform::user::testing::ScriptedUser m_user;
     std::unique_ptr<CSetupApp> m_app;
+    // The instance of each program path a run took, kept for the test.
+    std::map<std::string, HINSTANCE> m_instances;
 };
