@@ -1,8 +1,8 @@
 #include "Notifier.h"
 
 #include "base/Trace.h"
+#include "kernel/MessageQueue.h"
 #include "mci/mmsystem.h"
-#include "user/window.h"
 
 #include <mutex>
 
@@ -44,8 +44,9 @@ void postNotify(HWND window, WPARAM code, UINT deviceId)
         slot.sink(window, code, deviceId);
         return;
     }
-    // A window destroyed since the play began receives nothing.
-    PostMessage(window, MM_MCINOTIFY, code, static_cast<LPARAM>(deviceId));
+    // A window destroyed since the play began receives nothing: the window
+    // system's check drops it.
+    kernel::postMessage(MSG { window, MM_MCINOTIFY, code, static_cast<LPARAM>(deviceId), 0, {} });
 }
 
 } // namespace platform::mci

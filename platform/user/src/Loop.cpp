@@ -2,6 +2,7 @@
 
 #include "InputFilter.h"
 #include "Window.h"
+#include "kernel/MessageQueue.h"
 #include "user/window.h"
 
 #include <QAbstractEventDispatcher>
@@ -9,7 +10,6 @@
 #include <QEvent>
 #include <QEventLoop>
 
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -25,28 +25,23 @@ public:
     bool event(QEvent* event) override;
 };
 
-struct Queue {
-    std::mutex mutex; // guards messages
-    std::deque<MSG> messages;
-    QueuePump* pump = nullptr; // created once, on first use; lives until exit
-    std::once_flag pumpOnce;
-};
-
-Queue& queue()
-{
-    static Queue instance;
-    return instance;
-}
-
+// The pump of the queue kept by kernel: created once, on first use, and
+// then woken by every message posted; lives until exit.
 QueuePump* pump()
 {
-    Queue& q = queue();
-    std::call_once(q.pumpOnce, [&q] {
-        q.pump = new QueuePump;
-        if (QCoreApplication* app = QCoreApplication::instance(); app != nullptr && q.pump->thread() != app->thread())
-            q.pump->moveToThread(app->thread());
+    static QueuePump* instance = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        instance = new QueuePump;
+        if (QCoreApplication* app = QCoreApplication::instance(); app != nullptr && instance->thread() != app->thread())
+            instance->moveToThread(app->thread());
+        QueuePump* target = instance;
+        kernel::setMessageQueueHooks({
+            [target] { QCoreApplication::postEvent(target, new QEvent(kPostedMessageEvent)); },
+            windowIsLive,
+        });
     });
-    return q.pump;
+    return instance;
 }
 
 // GUI-thread state of the loops.
@@ -88,7 +83,7 @@ bool QueuePump::event(QEvent* event)
     if (event->type() != kPostedMessageEvent)
         return QObject::event(event);
     MSG msg;
-    if (takeFromQueue(msg, 0, 0, 0, true))
+    if (kernel::takeMessage(msg, 0, 0, 0, true))
         dispatchPosted(msg);
     return true;
 }
@@ -101,38 +96,6 @@ void ensureEventHooks()
     installInputFilter();
 }
 
-void postToQueue(const MSG& msg)
-{
-    QueuePump* target = pump();
-    {
-        std::lock_guard lock(queue().mutex);
-        queue().messages.push_back(msg);
-    }
-    QCoreApplication::postEvent(target, new QEvent(kPostedMessageEvent));
-}
-
-bool takeFromQueue(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove)
-{
-    std::lock_guard lock(queue().mutex);
-    auto& messages = queue().messages;
-    for (auto it = messages.begin(); it != messages.end(); ++it) {
-        if (hwnd != 0 && it->hwnd != hwnd)
-            continue;
-        if ((filterMin != 0 || filterMax != 0) && (it->message < filterMin || it->message > filterMax))
-            continue;
-        msg = *it;
-        if (remove)
-            messages.erase(it);
-        return true;
-    }
-    return false;
-}
-
-bool queueEmpty()
-{
-    std::lock_guard lock(queue().mutex);
-    return queue().messages.empty();
-}
 
 int runLoop(QEventLoop& loop, LoopKind kind)
 {
@@ -199,10 +162,10 @@ int runMessageLoop(IdleProc idle)
         connection = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
             &loop, [&] {
                 if (inIdle || loops().modalDepth > 0 || loops().running.empty() || loops().running.back() != &loop
-                    || !queueEmpty())
+                    || !kernel::messageQueueEmpty())
                     return;
                 inIdle = true;
-                for (LONG count = 0; idle(count) && queueEmpty() && !loops().quitPending; ++count) {
+                for (LONG count = 0; idle(count) && kernel::messageQueueEmpty() && !loops().quitPending; ++count) {
                 }
                 inIdle = false;
             });
@@ -256,22 +219,21 @@ using namespace platform::user;
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (hwnd != 0 && !windowIsLive(hwnd))
-        return FALSE;
-    postToQueue(MSG { hwnd, message, wParam, lParam, 0, {} });
-    return TRUE;
+    pump();
+    return platform::kernel::postMessage(MSG { hwnd, message, wParam, lParam, 0, {} }) ? TRUE : FALSE;
 }
 
 void PostQuitMessage(int exitCode)
 {
-    postToQueue(MSG { 0, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0, {} });
+    pump();
+    platform::kernel::postMessage(MSG { 0, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0, {} });
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
 {
     if (msg == nullptr)
         return FALSE;
-    return takeFromQueue(*msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return platform::kernel::takeMessage(*msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* msg)

@@ -1,6 +1,5 @@
-// The posted-message queue and the nested loops, joined to Qt's event loop.
-// The queue is the only state shared with other threads; it is guarded by
-// its own mutex.
+// The nested loops, and the posted-message queue (kept by kernel) joined to
+// Qt's event loop.
 #pragma once
 
 #include "user/loop.h"
@@ -12,11 +11,6 @@ namespace platform::user {
 // Installs the objects that join the window system to Qt (the queue's pump
 // and the input filter). Called on the GUI thread before the first window.
 void ensureEventHooks();
-
-// Thread-safe.
-void postToQueue(const MSG& msg);
-bool takeFromQueue(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove);
-bool queueEmpty();
 
 // Runs a nested loop until exitLoop; a modal loop raises modalDepth.
 enum class LoopKind { Main, Modal };

@@ -42,6 +42,21 @@ using HACCEL = WORD;
 #define NULL 0
 #endif
 
+struct POINT {
+    int x = 0;
+    int y = 0;
+};
+
+// A posted message (see kernel/MessageQueue.h).
+struct MSG {
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt;
+};
+
 constexpr WORD LOWORD(DWORD value) { return static_cast<WORD>(value & 0xFFFF); }
 constexpr WORD HIWORD(DWORD value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 constexpr DWORD MAKELONG(WORD low, WORD high) { return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16); }

@@ -27,11 +27,6 @@ using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 // own window procedure then skips its default handling.
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 
-struct POINT {
-    int x = 0;
-    int y = 0;
-};
-
 struct SIZE {
     int cx = 0;
     int cy = 0;
@@ -46,15 +41,6 @@ struct RECT {
 
 using LPRECT = RECT*;
 using LPPOINT = POINT*;
-
-struct MSG {
-    HWND hwnd = 0;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    DWORD time = 0;
-    POINT pt;
-};
 
 struct WNDCLASS {
     UINT style = 0;
