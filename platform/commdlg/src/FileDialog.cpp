@@ -174,7 +174,7 @@ LPOFNHOOKPROC FileDialog::hook() const
 void FileDialog::initialize()
 {
     if (m_ofn.lpstrInitialDir != nullptr && *m_ofn.lpstrInitialDir != '\0')
-        moveTo(fullPath(m_ofn.lpstrInitialDir), false);
+        moveTo(fullPath(m_ofn.lpstrInitialDir), OnFailure::StaySilent);
     if (m_ofn.lpstrTitle != nullptr && *m_ofn.lpstrTitle != '\0')
         SetWindowText(m_dialog, m_ofn.lpstrTitle);
 
@@ -185,7 +185,7 @@ void FileDialog::initialize()
     std::string initialName = m_ofn.lpstrFile != nullptr ? std::string(m_ofn.lpstrFile) : std::string();
     if (const std::size_t offset = nameOffset(initialName); offset > 0) {
         // A proposed name with a directory starts the dialog there.
-        moveTo(fullPath(directoryPart(initialName)), false);
+        moveTo(fullPath(directoryPart(initialName)), OnFailure::StaySilent);
         initialName = initialName.substr(offset);
     }
     if (initialName.empty() && !m_filters.empty())
@@ -338,7 +338,7 @@ void FileDialog::fillFiles(const std::string& current)
             SendDlgItemMessage(m_dialog, lst1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
-bool FileDialog::moveTo(const std::string& dosDirectory, bool reportFailure)
+bool FileDialog::moveTo(const std::string& dosDirectory, OnFailure onFailure)
 {
     const int drive = driveNumber(dosDirectory);
     const int previousDrive = _getdrive();
@@ -347,7 +347,7 @@ bool FileDialog::moveTo(const std::string& dosDirectory, bool reportFailure)
         return true;
     }
     _chdrive(previousDrive);
-    if (reportFailure)
+    if (onFailure == OnFailure::Report)
         message(dosDirectory + "\nCannot open this directory.", MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
@@ -360,7 +360,7 @@ void FileDialog::openSelectedDirectory()
     const LRESULT entry = SendDlgItemMessage(m_dialog, lst2, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     if (entry < 0 || static_cast<std::size_t>(entry) >= m_directories.size())
         return;
-    moveTo(m_directories[static_cast<std::size_t>(entry)], true);
+    moveTo(m_directories[static_cast<std::size_t>(entry)], OnFailure::Report);
 }
 
 void FileDialog::changeToSelectedDrive()
@@ -371,7 +371,7 @@ void FileDialog::changeToSelectedDrive()
     const auto drive = static_cast<int>(SendDlgItemMessage(m_dialog, cmb2, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
     char buffer[kPathBuffer];
     const char* directory = _getdcwd(drive, buffer, sizeof buffer);
-    if (directory == nullptr || !moveTo(directory, true))
+    if (directory == nullptr || !moveTo(directory, OnFailure::Report))
         fillDrives(_getdrive()); // back to the drive that is still current
 }
 
@@ -415,7 +415,7 @@ BOOL FileDialog::processOK()
         return FALSE;
     }
     if (const auto location = dos::resolveDosPath(path); location && isDirectory(location.value())) {
-        if (moveTo(location->dosPath(), true) && !m_filters.empty())
+        if (moveTo(location->dosPath(), OnFailure::Report) && !m_filters.empty())
             setItemText(edt1, m_filters.filters()[static_cast<std::size_t>(m_filterIndex)].patternText);
         return FALSE;
     }
@@ -425,7 +425,7 @@ BOOL FileDialog::processOK()
 bool FileDialog::applyWildcards(const std::string& text)
 {
     const std::size_t offset = nameOffset(text);
-    if (offset > 0 && !moveTo(fullPath(directoryPart(text)), true))
+    if (offset > 0 && !moveTo(fullPath(directoryPart(text)), OnFailure::Report))
         return false;
     const std::string patterns = text.substr(offset);
     m_patterns = FileFilters::splitPatterns(patterns);

@@ -44,7 +44,10 @@ private:
     void fillDirectories(const std::string& current);
     void fillFiles(const std::string& current);
 
-    bool moveTo(const std::string& dosDirectory, bool reportFailure);
+    // What a move that fails does: tell the person, or nothing (the
+    // dialog's start in a directory that is gone).
+    enum class OnFailure { Report, StaySilent };
+    bool moveTo(const std::string& dosDirectory, OnFailure onFailure);
     void openSelectedDirectory();
     void changeToSelectedDrive();
     void takeSelectedFile();

@@ -1,8 +1,9 @@
 // ctl3dv2.dll: keeps which programs registered and hands the look to the
 // window system of the program it is loaded into, through the look table
 // that program exports. It holds no window system of its own.
+#include "ctl3d/ctl3dv2.h"
 #include "kernel/ordinals.h"
-#include "user/look.h"
+#include "user/look3d.h"
 
 #include <dlfcn.h>
 
@@ -84,7 +85,7 @@ BOOL Ctl3dSubclassDlgEx(HWND dialog, DWORD kinds)
 {
     if (hooks() == nullptr || library().registered.empty())
         return FALSE;
-    hooks()->setDialogLook3d(dialog, kinds & 0xFFFF);
+    hooks()->setDialogLook3d(dialog, kinds & CTL3D_ALL);
     return TRUE;
 }
 
@@ -95,11 +96,11 @@ extern "C" {
 // A const object has internal linkage unless declared extern.
 extern const OrdinalExport OmbreloOrdinalExports[];
 const OrdinalExport OmbreloOrdinalExports[] = {
-    { 6, "Ctl3dColorChange", reinterpret_cast<void*>(&Ctl3dColorChange) },
-    { 12, "Ctl3dRegister", reinterpret_cast<void*>(&Ctl3dRegister) },
-    { 13, "Ctl3dUnregister", reinterpret_cast<void*>(&Ctl3dUnregister) },
-    { 16, "Ctl3dAutoSubclass", reinterpret_cast<void*>(&Ctl3dAutoSubclass) },
-    { 21, "Ctl3dSubclassDlgEx", reinterpret_cast<void*>(&Ctl3dSubclassDlgEx) },
+    { CTL3D_ORDINAL_COLORCHANGE, "Ctl3dColorChange", reinterpret_cast<void*>(&Ctl3dColorChange) },
+    { CTL3D_ORDINAL_REGISTER, "Ctl3dRegister", reinterpret_cast<void*>(&Ctl3dRegister) },
+    { CTL3D_ORDINAL_UNREGISTER, "Ctl3dUnregister", reinterpret_cast<void*>(&Ctl3dUnregister) },
+    { CTL3D_ORDINAL_AUTOSUBCLASS, "Ctl3dAutoSubclass", reinterpret_cast<void*>(&Ctl3dAutoSubclass) },
+    { CTL3D_ORDINAL_SUBCLASSDLGEX, "Ctl3dSubclassDlgEx", reinterpret_cast<void*>(&Ctl3dSubclassDlgEx) },
     { 0, nullptr, nullptr },
 };
 

@@ -305,7 +305,7 @@ void CFrameWnd::updatePopupMenu(HMENU hMenu)
 
 void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
 {
-    if (nFlags == 0xFFFF && hSysMenu == 0) {
+    if (nFlags == MENUSELECT_CLOSED && hSysMenu == 0) {
         // The menu closed.
         m_bMenuOpen = FALSE;
         m_nIDTracking = 0;

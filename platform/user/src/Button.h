@@ -12,7 +12,7 @@ public:
     QWidget* createWidget(Window& window, QWidget* parent) override;
     LRESULT handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     bool isPushButton() const override;
-    bool isButton() const override { return !isGroupBox(); }
+    bool isPressable() const override { return !isGroupBox(); }
     bool isRadio() const override;
     bool isGroupBox() const override;
     // Presses the button: what a click does. FALSE when it is disabled.

@@ -26,9 +26,9 @@ public:
     // The height the control takes when asked for this one (a combo box
     // keeps the height of its field; the rest was room for its list).
     virtual int heightFor(int requested) const { return requested; }
-    // Auto radio buttons and check boxes take part in mnemonics and arrow
-    // keys as buttons.
-    virtual bool isButton() const { return false; }
+    // A button that a click or its mnemonic presses: push buttons, check
+    // boxes and radio buttons (not group boxes).
+    virtual bool isPressable() const { return false; }
     virtual bool isRadio() const { return false; }
     virtual bool isStatic() const { return false; }
     virtual bool isGroupBox() const { return false; }

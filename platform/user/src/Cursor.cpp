@@ -21,33 +21,31 @@ CursorState& state()
 // A standard cursor's handle is its resource number less 32000.
 constexpr UINT kStandardBase = 32000;
 
+// The standard cursors and the shapes that show them.
+struct StandardCursor {
+    LPCSTR name;
+    Qt::CursorShape shape;
+};
+
+const StandardCursor kStandardCursors[] = {
+    { IDC_ARROW, Qt::ArrowCursor },
+    { IDC_IBEAM, Qt::IBeamCursor },
+    { IDC_WAIT, Qt::WaitCursor },
+    { IDC_CROSS, Qt::CrossCursor },
+    { IDC_UPARROW, Qt::UpArrowCursor },
+    { IDC_SIZE, Qt::SizeAllCursor },
+    { IDC_HELP, Qt::WhatsThisCursor },
+};
+
 bool shapeOf(HCURSOR cursor, Qt::CursorShape& shape)
 {
-    switch (cursor + kStandardBase) {
-    case 32512:
-        shape = Qt::ArrowCursor;
-        return true;
-    case 32513:
-        shape = Qt::IBeamCursor;
-        return true;
-    case 32514:
-        shape = Qt::WaitCursor;
-        return true;
-    case 32515:
-        shape = Qt::CrossCursor;
-        return true;
-    case 32516:
-        shape = Qt::UpArrowCursor;
-        return true;
-    case 32640:
-        shape = Qt::SizeAllCursor;
-        return true;
-    case 32651:
-        shape = Qt::WhatsThisCursor;
-        return true;
-    default:
-        return false;
+    for (const StandardCursor& standard : kStandardCursors) {
+        if (standard.name == MAKEINTRESOURCE(cursor + kStandardBase)) {
+            shape = standard.shape;
+            return true;
+        }
     }
+    return false;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Control.h"
 #include "DialogFont.h"
+#include "Look3d.h"
 #include "Loop.h"
 #include "ResourceRegistry.h"
 #include "SysColors.h"
@@ -130,7 +131,7 @@ void activateMnemonic(HWND dialog, HWND control)
         }
         return;
     }
-    if (c != nullptr && c->isButton()) {
+    if (c != nullptr && c->isPressable()) {
         if (!c->isPushButton())
             focusControl(control);
         pressButton(control);
@@ -154,7 +155,7 @@ bool handleMnemonic(HWND dialog, QChar letter)
             continue;
         if (w->control->isStatic() && (w->style & SS_NOPREFIX) != 0)
             continue;
-        if (!w->control->isStatic() && !w->control->isButton())
+        if (!w->control->isStatic() && !w->control->isPressable())
             continue;
         if (mnemonicOf(w->text) == letter) {
             activateMnemonic(dialog, control);
@@ -345,7 +346,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGP
     if (dialog == 0)
         return 0;
     createControls(dialog, instance, t);
-    applyAutoLook(dialog);
+    applyAutoLook3d(dialog);
     initDialog(dialog, param);
     if (!IsWindow(dialog))
         return 0;

@@ -15,7 +15,4 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND
 // Runs a created modal dialog to its end; returns the EndDialog code.
 int runModalDialog(HWND dialog, HWND owner);
 
-// The 3-D look for dialogs as they are created.
-void applyAutoLook(HWND dialog);
-
 } // namespace platform::user

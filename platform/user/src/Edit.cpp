@@ -8,6 +8,9 @@
 namespace platform::user {
 namespace {
 
+// The longest text EM_LIMITTEXT 0 allows: the most a 16-bit edit holds.
+constexpr int kMaxTextLimit = 32767;
+
 // Changes the case of what is typed or pasted.
 class CaseValidator : public QValidator {
 public:
@@ -99,7 +102,7 @@ LRESULT Edit::handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam,
         return static_cast<LRESULT>(fromQt(text()).size());
     case EM_LIMITTEXT:
         if (m_line != nullptr)
-            m_line->setMaxLength(wParam == 0 ? 32767 : static_cast<int>(wParam));
+            m_line->setMaxLength(wParam == 0 ? kMaxTextLimit : static_cast<int>(wParam));
         return 0;
     case EM_GETSEL: {
         int start = 0;

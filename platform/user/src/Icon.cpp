@@ -44,26 +44,28 @@ std::map<std::pair<HINSTANCE, UINT>, HICON>& loaded()
     return instance;
 }
 
-QPixmap standardIcon(UINT id)
+// The standard icons (LoadIcon(0, IDI_...)) and the pictures that show them.
+struct StandardIcon {
+    LPCSTR name;
+    QStyle::StandardPixmap picture;
+};
+
+const StandardIcon kStandardIcons[] = {
+    { IDI_APPLICATION, QStyle::SP_DesktopIcon },
+    { IDI_HAND, QStyle::SP_MessageBoxCritical },
+    { IDI_QUESTION, QStyle::SP_MessageBoxQuestion },
+    { IDI_EXCLAMATION, QStyle::SP_MessageBoxWarning },
+    { IDI_ASTERISK, QStyle::SP_MessageBoxInformation },
+};
+
+// The standard icon of that resource number; nullptr when it names none.
+const StandardIcon* findStandardIcon(UINT id)
 {
-    QStyle::StandardPixmap which = QStyle::SP_DesktopIcon;
-    switch (id) {
-    case 32513:
-        which = QStyle::SP_MessageBoxCritical;
-        break;
-    case 32514:
-        which = QStyle::SP_MessageBoxQuestion;
-        break;
-    case 32515:
-        which = QStyle::SP_MessageBoxWarning;
-        break;
-    case 32516:
-        which = QStyle::SP_MessageBoxInformation;
-        break;
-    default:
-        break;
+    for (const StandardIcon& icon : kStandardIcons) {
+        if (icon.name == MAKEINTRESOURCE(id))
+            return &icon;
     }
-    return QApplication::style()->standardIcon(which).pixmap(32, 32);
+    return nullptr;
 }
 
 int paletteIndex(char c)
@@ -83,14 +85,14 @@ namespace platform::user {
 
 QPixmap pixmapFromImage(const IconImage& image)
 {
-    QImage picture(32, 32, QImage::Format_ARGB32);
+    QImage picture(kIconSize, kIconSize, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
-    for (int y = 0; y < 32; ++y) {
+    for (int y = 0; y < kIconSize; ++y) {
         const char* row = image.rows[static_cast<std::size_t>(y)];
         if (row == nullptr)
             continue;
         std::size_t length = std::strlen(row);
-        for (int x = 0; x < 32 && static_cast<std::size_t>(x) < length; ++x) {
+        for (int x = 0; x < kIconSize && static_cast<std::size_t>(x) < length; ++x) {
             int index = paletteIndex(row[x]);
             if (index >= 0)
                 picture.setPixel(x, y, kPalette[index]);
@@ -122,8 +124,8 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
     if (auto it = loaded().find(key); it != loaded().end() && icons().isLive(it->second))
         return it->second;
     QPixmap pixmap;
-    if (instance == 0 && id >= 32512 && id <= 32516) {
-        pixmap = standardIcon(id);
+    if (const StandardIcon* standard = instance == 0 ? findStandardIcon(id) : nullptr) {
+        pixmap = QApplication::style()->standardIcon(standard->picture).pixmap(kIconSize, kIconSize);
     } else if (const IconImage* image = iconResources().find(instance, name)) {
         pixmap = pixmapFromImage(*image);
     } else {

@@ -7,7 +7,10 @@
 
 namespace platform::user {
 
-// The 32 x 32 picture of an icon (null for an unknown handle).
+// Icons are square: their width and height in pixels.
+constexpr int kIconSize = 32;
+
+// The kIconSize x kIconSize picture of an icon (null for an unknown handle).
 QPixmap iconPixmap(HICON icon);
 // The picture an icon resource describes.
 QPixmap pixmapFromImage(const IconImage& image);

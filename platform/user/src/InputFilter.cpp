@@ -84,7 +84,7 @@ void InputFilter::menuBarLostFocus(QMenuBar* bar, QFocusEvent* event)
     if (event->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget() != nullptr)
         return;
     if (HWND hwnd = topLevelOf(windowOfWidget(bar)); hwnd != 0)
-        SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+        SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(MENUSELECT_CLOSED, 0));
 }
 
 bool InputFilter::eventFilter(QObject* object, QEvent* event)

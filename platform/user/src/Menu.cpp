@@ -89,12 +89,14 @@ MenuItem makeItem(UINT flags, UINT newItem, LPCSTR text)
     return item;
 }
 
-HMENU build(const MenuTemplate& items, bool popup)
+enum class MenuKind { Bar, Popup };
+
+HMENU build(const MenuTemplate& items, MenuKind kind)
 {
-    HMENU handle = popup ? CreatePopupMenu() : CreateMenu();
+    HMENU handle = kind == MenuKind::Popup ? CreatePopupMenu() : CreateMenu();
     for (const MenuItemTemplate& t : items) {
         if ((t.flags & MF_POPUP) != 0) {
-            HMENU sub = build(t.popup, true);
+            HMENU sub = build(t.popup, MenuKind::Popup);
             AppendMenu(handle, t.flags, sub, t.text.c_str());
         } else {
             AppendMenu(handle, t.flags, t.id, t.text.c_str());
@@ -130,7 +132,7 @@ void addAction(QWidget* container, const MenuItem& item, HMENU handle, HWND hwnd
             fillQtMenu(sub, popup, hwnd);
         });
         QObject::connect(sub, &QMenu::aboutToHide, sub, [hwnd] {
-            SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
+            SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(MENUSELECT_CLOSED, 0));
         });
         sub->menuAction()->setEnabled(enabled);
         QObject::connect(sub->menuAction(), &QAction::hovered, sub, [hwnd, popup, handle, flags = item.flags] {
@@ -279,7 +281,7 @@ HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
 
 HMENU LoadMenuIndirect(const MenuTemplate& menu)
 {
-    return build(menu, false);
+    return build(menu, MenuKind::Bar);
 }
 
 HMENU CreateMenu()

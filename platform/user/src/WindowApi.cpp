@@ -1,6 +1,7 @@
 // The window functions of the API: creation, destruction, procedures,
 // messages, relations, state and geometry.
 #include "Control.h"
+#include "Icon.h"
 #include "InputFilter.h"
 #include "DialogState.h"
 #include "Loop.h"
@@ -19,6 +20,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <memory>
 
@@ -247,7 +249,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(hwnd);
         return 0;
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
+        switch (wParam & SC_MASK) {
         case SC_CLOSE:
             SendMessage(hwnd, WM_CLOSE, 0, 0);
             break;
@@ -636,7 +638,8 @@ short GetKeyState(int virtualKey)
     default:
         break;
     }
-    return down ? static_cast<short>(0x8000 - 0x10000) : 0;
+    // The high bit: the state is negative while the key is down.
+    return down ? std::numeric_limits<short>::min() : 0;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
@@ -758,7 +761,7 @@ int GetSystemMetrics(int index)
         return 1;
     case SM_CXICON:
     case SM_CYICON:
-        return 32;
+        return kIconSize;
     default:
         return 0;
     }

@@ -14,6 +14,9 @@
 namespace platform::user {
 namespace {
 
+// Class atoms are of the string-atom range, as on the original platform.
+constexpr ATOM kFirstClassAtom = 0xC000;
+
 LRESULT dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefDlgProc(hwnd, message, wParam, lParam);
@@ -22,7 +25,7 @@ LRESULT dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // Classes live as long as the program; a list keeps their addresses stable.
 struct ClassRegistry {
     std::list<WindowClass> classes;
-    ATOM nextAtom = 0xC000;
+    ATOM nextAtom = kFirstClassAtom;
 
     ClassRegistry()
     {

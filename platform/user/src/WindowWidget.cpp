@@ -21,13 +21,13 @@ WPARAM mouseKeys(const QMouseEvent* event)
 {
     WPARAM keys = 0;
     if (event->buttons() & Qt::LeftButton)
-        keys |= 0x0001;
+        keys |= MK_LBUTTON;
     if (event->buttons() & Qt::RightButton)
-        keys |= 0x0002;
+        keys |= MK_RBUTTON;
     if (event->modifiers() & Qt::ShiftModifier)
-        keys |= 0x0004;
+        keys |= MK_SHIFT;
     if (event->modifiers() & Qt::ControlModifier)
-        keys |= 0x0008;
+        keys |= MK_CONTROL;
     return keys;
 }
 

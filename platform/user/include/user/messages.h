@@ -5,8 +5,8 @@
 // accelerator command) and HIWORD(lParam) the notification code (1 for an
 // accelerator, 0 for a menu item). WM_MENUSELECT: wParam the item's
 // identifier (or the popup's menu handle), LOWORD(lParam) the item's MF_
-// flags, HIWORD(lParam) the menu; flags 0xFFFF with menu 0 when the menu
-// closes. WM_INITMENUPOPUP: wParam the popup's menu handle, LOWORD(lParam)
+// flags, HIWORD(lParam) the menu; flags MENUSELECT_CLOSED (0xFFFF) with
+// menu 0 when the menu closes. WM_INITMENUPOPUP: wParam the popup's menu handle, LOWORD(lParam)
 // its position. WM_CTLCOLOR: wParam the HDC, LOWORD(lParam) the control,
 // HIWORD(lParam) one of the CTLCOLOR_ kinds.
 #pragma once
@@ -54,6 +54,7 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
+constexpr WORD MENUSELECT_CLOSED = 0xFFFF;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -64,7 +65,14 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_USER = 0x0400;
 
-// WM_SYSCOMMAND codes.
+// Keys and buttons down during a mouse message (its wParam).
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+
+// WM_SYSCOMMAND codes; the low four bits of wParam are the system's own.
+constexpr UINT SC_MASK = 0xFFF0;
 constexpr UINT SC_SIZE = 0xF000;
 constexpr UINT SC_MOVE = 0xF010;
 constexpr UINT SC_MINIMIZE = 0xF020;
@@ -108,6 +116,9 @@ constexpr UINT BM_CLICK = WM_USER + 5;
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 constexpr UINT BST_INDETERMINATE = 2;
+// BM_GETSTATE adds these to the check state.
+constexpr UINT BST_PUSHED = 0x0004;
+constexpr UINT BST_FOCUS = 0x0008;
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD BN_DOUBLECLICKED = 5;
 

@@ -1,10 +1,13 @@
 // The three-dimensional look: the classic style with grey faces, raised
 // buttons and sunken edits and lists, given to dialogs and their controls.
 // The flat look is the desktop's own style.
-#include "Dialog.h"
+#include "Look3d.h"
+
 #include "SysColors.h"
+#include "Window.h"
 #include "WindowClass.h"
-#include "user/look.h"
+#include "user/look3d.h"
+#include "user/styles.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -73,8 +76,11 @@ DWORD kindMask(ClassKind kind)
     }
 }
 
-void giveLook(Window& w, bool on)
+enum class Look { Flat, ThreeD };
+
+void giveLook(Window& w, Look look)
 {
+    bool on = look == Look::ThreeD;
     w.look3d = on;
     for (QWidget* widget : { w.frame.data(), w.client.data() }) {
         if (widget == nullptr)
@@ -89,11 +95,11 @@ void setDialogLook3d(HWND dialog, DWORD mask)
     Window* w = findWindow(dialog);
     if (w == nullptr || w->dialog == nullptr)
         return;
-    giveLook(*w, true);
+    giveLook(*w, Look::ThreeD);
     for (HWND child : w->children) {
         Window* c = findWindow(child);
         if (c != nullptr && (kindMask(c->windowClass->kind) & mask) != 0)
-            giveLook(*c, true);
+            giveLook(*c, Look::ThreeD);
     }
 }
 
@@ -107,7 +113,7 @@ void clearLook3d()
     lookState().autoLook = false;
     for (HWND hwnd : allWindows()) {
         if (Window* w = findWindow(hwnd); w != nullptr && w->look3d)
-            giveLook(*w, false);
+            giveLook(*w, Look::Flat);
     }
 }
 
@@ -115,7 +121,7 @@ void refreshLook3d()
 {
     for (HWND hwnd : allWindows()) {
         if (Window* w = findWindow(hwnd); w != nullptr && w->look3d)
-            giveLook(*w, true);
+            giveLook(*w, Look::ThreeD);
     }
 }
 
@@ -125,7 +131,7 @@ const OmbreloLookHooks kHooks { setDialogLook3d, setAutoLook3d, clearLook3d, ref
 
 namespace platform::user {
 
-void applyAutoLook(HWND dialog)
+void applyAutoLook3d(HWND dialog)
 {
     if (lookState().autoLook)
         setDialogLook3d(dialog, LOOK_ALL);
