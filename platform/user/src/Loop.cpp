@@ -16,7 +16,9 @@
 namespace platform::user {
 namespace {
 
-const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::User + 0x4D);
+// The event that wakes the pump for a posted message: a type of its own,
+// given by Qt, so that no other event can be taken for it.
+const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // Receives one Qt event for each posted message, on the GUI thread, and
 // dispatches the oldest message of the queue.
