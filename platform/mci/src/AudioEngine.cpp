@@ -412,6 +412,7 @@ void AudioEngine::run()
         else
             waitForWork(lock);
     }
+    SdlOutput::releaseThreadState();
 }
 
 } // namespace platform::mci

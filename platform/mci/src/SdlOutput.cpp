@@ -40,6 +40,11 @@ std::unique_ptr<SdlOutput> SdlOutput::create()
     return std::unique_ptr<SdlOutput>(new SdlOutput(device, have.freq));
 }
 
+void SdlOutput::releaseThreadState()
+{
+    SDL_TLSCleanup();
+}
+
 SdlOutput::SdlOutput(std::uint32_t device, int rate)
     : m_device(device)
     , m_rate(rate)

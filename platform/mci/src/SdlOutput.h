@@ -14,6 +14,9 @@ class SdlOutput final : public AudioOutput {
 public:
     // Null when no device opens; SDL's audio subsystem is then shut again.
     static std::unique_ptr<SdlOutput> create();
+    // Frees what SDL keeps for the calling thread (its error text), for a
+    // thread that used SDL and ends.
+    static void releaseThreadState();
     ~SdlOutput() override;
     int rate() const override { return m_rate; }
     std::string name() const override { return "device"; }
