@@ -23,13 +23,8 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...)
 std::unique_ptr<SdlOutput> SdlOutput::create()
 {
     snd_lib_error_set_handler(quietAlsa);
-    // SDL keeps its error text in thread-local storage that it frees only
-    // for threads it made itself; the audio thread is ours, so it gives the
-    // storage back whenever it is done with SDL.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_TLSCleanup();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
-    }
     SDL_AudioSpec want {};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
@@ -39,7 +34,6 @@ std::unique_ptr<SdlOutput> SdlOutput::create()
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_TLSCleanup();
         return nullptr;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -61,7 +55,6 @@ SdlOutput::~SdlOutput()
 {
     SDL_CloseAudioDevice(m_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_TLSCleanup();
 }
 
 std::uint64_t SdlOutput::queuedFrames() const
