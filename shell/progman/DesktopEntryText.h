@@ -1,5 +1,5 @@
-// Values written into desktop entries, escaped as the Desktop Entry
-// Specification requires, so that no value can end its line, start another
+// Values written into desktop entries, escaped as freedesktop.org's desktop
+// entry format requires, so that no value can end its line, start another
 // key or add an argument or a field code to a command.
 #pragma once
 

@@ -26,8 +26,8 @@ def unescape(value):
 
 
 def exec_arguments(value):
-    """The arguments of an Exec value, by the quoting rules of the
-    Desktop Entry Specification."""
+    """The arguments of an Exec value, by the quoting rules of
+    freedesktop.org's desktop entry format."""
     text, args, current, quoted, started, i = unescape(value), [], [], False, False, 0
     while i < len(text):
         c = text[i]
