@@ -67,6 +67,21 @@ protected:
         return path ? *path : "<no instance>";
     }
 
+    // A failed bind names each directory of the search with the file it
+    // looked for there.
+    void expectEachDirectoryTried()
+    {
+        Loader missing;
+        void* slot = nullptr;
+        missing.declare("TESTORD.DLL", { { 3, &slot } });
+        EXPECT_FALSE(missing.bind());
+        std::vector<std::string> expected;
+        for (const std::string& directory : Loader::searchDirectories())
+            expected.push_back(directory + (directory.back() == '/' ? "" : "/") + "TESTORD.DLL");
+        EXPECT_EQ(missing.pathsTried(), expected);
+        EXPECT_FALSE(expected.empty());
+    }
+
     fs::path m_home, m_current, m_system, m_windows;
     std::string m_savedPath;
 };
@@ -93,18 +108,7 @@ TEST_F(LoaderTest, PathIsSearchedLastAndOnlyByAbsoluteEntries)
     install(m_home / "onpath");
     setenv("PATH", "onpath", 1);  // relative to the working directory: ignored
     EXPECT_EQ(bindFrom(), "Cannot find the library TESTORD.DLL, which this program needs.");
-    {
-        // Each directory of the search is named with the file looked for.
-        Loader missing;
-        void* slot = nullptr;
-        missing.declare("TESTORD.DLL", { { 3, &slot } });
-        EXPECT_FALSE(missing.bind());
-        std::vector<std::string> expected;
-        for (const std::string& directory : Loader::searchDirectories())
-            expected.push_back(directory + (directory.back() == '/' ? "" : "/") + "TESTORD.DLL");
-        EXPECT_EQ(missing.pathsTried(), expected);
-        EXPECT_FALSE(expected.empty());
-    }
+    expectEachDirectoryTried();
     setenv("PATH", ("/nonexistent:" + (m_home / "onpath").string()).c_str(), 1);
     EXPECT_EQ(bindFrom(), (m_home / "onpath" / "testord.dll").string());
 }
@@ -112,18 +116,7 @@ TEST_F(LoaderTest, PathIsSearchedLastAndOnlyByAbsoluteEntries)
 TEST_F(LoaderTest, ClearErrorsNameWhatIsMissing)
 {
     EXPECT_EQ(bindFrom(), "Cannot find the library TESTORD.DLL, which this program needs.");
-    {
-        // Each directory of the search is named with the file looked for.
-        Loader missing;
-        void* slot = nullptr;
-        missing.declare("TESTORD.DLL", { { 3, &slot } });
-        EXPECT_FALSE(missing.bind());
-        std::vector<std::string> expected;
-        for (const std::string& directory : Loader::searchDirectories())
-            expected.push_back(directory + (directory.back() == '/' ? "" : "/") + "TESTORD.DLL");
-        EXPECT_EQ(missing.pathsTried(), expected);
-        EXPECT_FALSE(expected.empty());
-    }
+    expectEachDirectoryTried();
 
     install(m_current);
     Loader loader;
