@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libsamplerate0-dev
   libgtest-dev
-  xvfb xauth openbox xdotool x11-utils imagemagick libglib2.0-bin
+  xvfb xauth openbox xdotool x11-utils imagemagick optipng libglib2.0-bin
   desktop-file-utils python3 python3-xdg
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev libomp-14-dev
