@@ -1,11 +1,12 @@
 #include "ProgmanService.h"
 
-#include "AtomicFile.h"
 #include "GroupState.h"
+#include "base/AtomicFile.h"
 #include "base/ascii.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -23,6 +24,18 @@ std::string readText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A new file beside its place (made when missing), holding text.
+platform::base::Result<platform::base::AtomicFile> prepareFile(const std::string& path, std::string_view text)
+{
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+    if (made)
+        return platform::base::Error(made.value());
+    auto file = TRY(platform::base::AtomicFile::create(path));
+    TRY(file.write(text));
+    return file;
 }
 
 } // namespace
@@ -62,33 +75,27 @@ bool ProgmanService::write(const ProgramGroups& groups)
 {
     const auto oldFiles = menuFiles(m_groups, m_locations);
     const auto newFiles = menuFiles(groups, m_locations);
-    std::vector<std::pair<std::string, std::string>> prepared;
-    const auto discard = [&] {
-        for (const auto& [temporary, path] : prepared)
-            ::unlink(temporary.c_str());
-    };
+    std::vector<platform::base::AtomicFile> prepared;
     for (const auto& [path, text] : newFiles) {
-        const auto temporary = prepareFile(path, text);
-        if (!temporary) {
-            std::fprintf(stderr, "progman: cannot write %s: %s\n", path.c_str(), std::strerror(temporary.error().code));
-            discard();
+        auto file = prepareFile(path, text);
+        if (!file) {
+            std::fprintf(stderr, "progman: cannot write %s: %s\n", path.c_str(), file.error().describe().c_str());
             return false;
         }
-        prepared.emplace_back(temporary.value(), path);
+        prepared.push_back(std::move(file).value());
     }
-    const auto state = prepareFile(m_statePath, groupStateText(groups));
+    auto state = prepareFile(m_statePath, groupStateText(groups));
     if (!state) {
-        std::fprintf(stderr, "progman: cannot write %s: %s\n", m_statePath.c_str(), std::strerror(state.error().code));
-        discard();
+        std::fprintf(stderr, "progman: cannot write %s: %s\n", m_statePath.c_str(), state.error().describe().c_str());
         return false;
     }
     bool written = true;
-    for (const auto& [temporary, path] : prepared)
-        written = commitFile(temporary, path) && written;
+    for (auto& file : prepared)
+        written = file.commit() && written;
     for (const auto& [path, text] : oldFiles)
         if (!newFiles.contains(path))
             ::unlink(path.c_str());
-    return commitFile(state.value(), m_statePath) && written;
+    return state->commit() && written;
 }
 
 platform::dde::DdeServer::Handlers ProgmanService::handlers()

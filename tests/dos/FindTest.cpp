@@ -1,5 +1,6 @@
 #include "Credentials.h"
 #include "DirectoryListing.h"
+#include "PrivateMounts.h"
 #include "dos/testing/TempDrives.h"
 #include "dos/Wildcard.h"
 #include "dos/dos.h"
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <cstdio>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -285,25 +285,6 @@ TEST_F(FindTest, LongNamesAreFoundWhole)
     EXPECT_EQ(found, (std::vector<std::string> { "C.WAV", name }));
 }
 
-// Makes a mount that nothing outside this process sees: a mount namespace of
-// its own (inside a user namespace of its own when it is not root).
-bool enterPrivateMountNamespace()
-{
-    const uid_t user = ::geteuid();
-    const gid_t group = ::getegid();
-    if (user == 0) {
-        if (::unshare(CLONE_NEWNS) != 0)
-            return false;
-    } else {
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return false;
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << user << ' ' << user << " 1";
-        std::ofstream("/proc/self/gid_map") << group << ' ' << group << " 1";
-    }
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 constexpr int kCannotMount = 99;
 
 // In a child process: a read-only file system on C:\RO, with a file and a
@@ -311,8 +292,7 @@ constexpr int kCannotMount = 99;
 // that failed.
 int checkReadOnlyMount(const std::string& mountPoint)
 {
-    if (!enterPrivateMountNamespace() || ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
-        std::perror("mount");
+    if (!testsupport::enterPrivateMounts() || !testsupport::mountSmallDisk(mountPoint, 64 * 1024)) {
         return kCannotMount;
     }
     touch(mountPoint + "/FILE.WAV");

@@ -238,10 +238,14 @@ TEST_F(Document, TheNextSaveRemovesWhatAKilledSaveLeft)
     ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(readFile("NOTES.TXT"), "the old notes");
-    EXPECT_EQ(readFile("NOTES.TXT.~0"), std::string(64, 'n'));
+    // The new file had no name yet: nothing of it is left.
+    find_t found;
+    EXPECT_NE(_dos_findfirst("C:\\NOTES.TXT.*", _A_NORMAL, &found), 0u);
 
-    // One more leftover, a file another save is writing now, and files of
-    // other names.
+    // Leftovers of saves killed between naming the new file and the rename
+    // (or on a file system where it is named from the start), a file
+    // another save is writing now, and files of other names.
+    writeFile("NOTES.TXT.~0", "old");
     writeFile("NOTES.TXT.~7", "older");
     writeFile("NOTES.TXT.~1", "");
     const int writing = ::open(linuxPath("NOTES.TXT.~1").c_str(), O_RDONLY | O_CLOEXEC);
@@ -258,6 +262,16 @@ TEST_F(Document, TheNextSaveRemovesWhatAKilledSaveLeft)
     EXPECT_NE(::access(linuxPath("NOTES.TXT.~7").c_str(), F_OK), 0);
     EXPECT_EQ(::access(linuxPath("NOTES.TXT.~1").c_str(), F_OK), 0);
     EXPECT_EQ(readFile("NOTES.TXT.~old"), "mine");
+    EXPECT_EQ(readFile("OTHER.TXT.~0"), "other");
+}
+
+TEST_F(Document, OpeningAFileRemovesWhatAKilledSaveOfItLeft)
+{
+    writeFile("NOTES.TXT", "notes");
+    writeFile("NOTES.TXT.~3", "half");
+    writeFile("OTHER.TXT.~0", "other");
+    ASSERT_NE(open("C:\\NOTES.TXT"), nullptr);
+    EXPECT_NE(::access(linuxPath("NOTES.TXT.~3").c_str(), F_OK), 0);
     EXPECT_EQ(readFile("OTHER.TXT.~0"), "other");
 }
 

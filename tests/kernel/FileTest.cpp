@@ -3,6 +3,7 @@
 #include "kernel/CException.h"
 #include "kernel/CFile.h"
 #include "kernel/CStdioFile.h"
+#include "PrivateMounts.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,27 @@ TEST_F(FileTest, FullDiskIsReported)
     fs::create_symlink("/dev/full", linux("Lists/full.omb"));
     CFile file("C:\\Lists\\full.omb", CFile::modeWrite);
     EXPECT_EQ(fileCause([&] { file.Write("data", 4); }), CFileException::diskFull);
+}
+
+TEST_F(FileTest, CloseReportsWritesTheDiskCouldNotKeep)
+{
+    // The file system takes the writes; its device, a file on a full disk,
+    // cannot store them, which shows when they are synced.
+    fs::create_directories(linux("scratch"));
+    fs::create_directories(linux("thin"));
+    if (!testsupport::enterPrivateMounts() || !testsupport::mountDiskThatCannotKeepWrites(linux("thin"), linux("scratch")))
+        GTEST_SKIP() << "only root with a loop device can make a disk that fails its writes late";
+    const std::string block(32 * 1024, 'b');
+    CFile file("C:\\thin\\big.omb", CFile::modeCreate | CFile::modeWrite);
+    for (int i = 0; i < 64; ++i)
+        file.Write(block.data(), static_cast<UINT>(block.size()));
+    const int cause = fileCause([&] { file.Close(); });
+    EXPECT_EQ(cause, CFileException::diskFull);
+    EXPECT_FALSE(file.IsOpen());
+
+    // A file opened only for reading has nothing to sync and closes quietly.
+    CFile reader("C:\\thin\\big.omb", CFile::modeRead);
+    EXPECT_EQ(fileCause([&] { reader.Close(); }), -1);
 }
 
 TEST(FileException, CausesFromSystemErrors)

@@ -280,6 +280,20 @@ TEST_F(ProfileTest, AFileThatCannotBeUsedIsNeitherReadNorReplaced)
     }
 }
 
+TEST_F(ProfileTest, AProfileThatIsALinkStaysOneAndItsTargetChanges)
+{
+    // Settings kept elsewhere (a dotfiles checkout) and linked into place.
+    const fs::path kept = m_windows / "kept";
+    fs::create_directories(kept);
+    std::ofstream(kept / "proftest.ini", std::ios::binary) << "; mine\r\n[S]\r\nk=old\r\n";
+    fs::create_symlink("kept/proftest.ini", m_file);
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "new", "PROFTEST.INI"));
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    EXPECT_EQ(contents(kept / "proftest.ini"), "; mine\r\n[S]\r\nk=new\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(kept), fs::directory_iterator()), 1);
+    fs::remove_all(kept);
+}
+
 TEST_F(ProfileTest, RemovingFromAMissingFileCreatesNothing)
 {
     EXPECT_TRUE(WritePrivateProfileString("S", "k", nullptr, "PROFTEST.INI"));

@@ -1,4 +1,5 @@
 #include "InstallTestSupport.h"
+#include "PrivateMounts.h"
 #include "dos/testing/TempDrives.h"
 #include "version/InstallFault.h"
 #include "version/ver.h"
@@ -226,7 +227,7 @@ TEST_F(InstallTest, AWriteProtectedDestinationIsReported)
         EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
         ::chmod(path("OMBRELO/LIB.DLL").c_str(), 0644);
     }
-    if (!enterPrivateMounts() || !remountReadOnly(path("OMBRELO")))
+    if (!testsupport::enterPrivateMounts() || !remountReadOnly(path("OMBRELO")))
         GTEST_SKIP() << "this system lets the test mount nothing, so the read-only mount is not tried";
     EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_WRITEPROT | VIF_CANNOTCREATE);
     EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), (std::vector<BYTE> { 'o', 'l', 'd' }));
@@ -244,7 +245,7 @@ TEST_F(InstallTest, NoSpaceOnTheDestinationLeavesTheOldFileAndNoTemporaryCopy)
     platform::version::setInstallWriteFault(0);
     EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
 
-    if (!enterPrivateMounts() || !mountTmpfs(path("OMBRELO"), "64k"))
+    if (!testsupport::enterPrivateMounts() || !testsupport::mountSmallDisk(path("OMBRELO"), 64 * 1024))
         GTEST_SKIP() << "this system lets the test mount no tmpfs; the out-of-space path was tried through the fault switch only";
     writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
     EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_OUTOFSPACE | VIF_CANNOTCREATE);

@@ -23,10 +23,6 @@ std::vector<BYTE> readBytes(const std::string& path);
 // Names of the files in a directory, sorted.
 std::vector<std::string> listNames(const std::string& directory);
 
-// Puts this process in a mount namespace of its own, so that the mounts of
-// a test vanish with it; false when the system does not let it.
-bool enterPrivateMounts();
-bool mountTmpfs(const std::string& directory, const char* size);
 bool remountReadOnly(const std::string& directory);
 
 // A copy of a system program, started from its place, that runs until the

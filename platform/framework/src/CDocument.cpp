@@ -118,6 +118,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
         ReportSaveLoadException(lpszPathName, &fe, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     }
+    platform::framework::removeSaveLeftovers(lpszPathName);
     DeleteContents();
     SetModifiedFlag(TRUE);  // dirty while it loads: a failure leaves a changed document
     try {

@@ -59,6 +59,12 @@ CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags)
         AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
+CFile::CFile(int hFile) : m_fd(hFile)
+{
+    const int mode = ::fcntl(hFile, F_GETFL);
+    m_bWritable = mode >= 0 && (mode & O_ACCMODE) != O_RDONLY;
+}
+
 CFile::~CFile()
 {
     Abort();
@@ -98,6 +104,7 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         return FALSE;
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    m_bWritable = (flags & O_ACCMODE) != O_RDONLY;
     const int lock = lockFor(nOpenFlags);
     if ((lock != 0 && ::flock(m_fd, lock | LOCK_NB) != 0) || ((flags & O_TRUNC) && ::ftruncate(m_fd, 0) != 0)) {
         const int error = errno;
@@ -186,6 +193,7 @@ DWORD CFile::GetPosition() const
 
 void CFile::Flush()
 {
+    // A device or a pipe has nothing to sync (EINVAL).
     if (m_fd >= 0 && ::fsync(m_fd) != 0 && errno != EINVAL)
         throwError(errno);
 }
@@ -195,9 +203,14 @@ void CFile::Close()
     if (m_fd < 0)
         return;
     const int fd = m_fd;
+    int error = 0;
+    if (m_bWritable && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
     m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        throwError(errno);
+    if (::close(fd) != 0 && errno != EINTR && error == 0)
+        error = errno;
+    if (error != 0)
+        throwError(error);
 }
 
 void CFile::Abort()

@@ -1,5 +1,6 @@
 #include "kernel/profile.h"
 
+#include "base/AtomicFile.h"
 #include "base/XdgDirectories.h"
 #include "dos/DosPath.h"
 #include "base/IniFile.h"
@@ -89,32 +90,6 @@ IniFile loadProfile(LPCSTR fileName)
         return IniFile {};
     auto profile = readProfile(*path);
     return profile ? std::move(profile).value() : IniFile {};
-}
-
-// Writes text under a temporary name beside path, then renames it over path.
-bool replaceFile(const std::string& path, const std::string& text)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    struct stat old;
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool written = ::fchmod(fd, mode) == 0;
-    for (std::size_t at = 0; written && at < text.size();) {
-        const ssize_t put = ::write(fd, text.data() + at, text.size() - at);
-        if (put < 0 && errno == EINTR)
-            continue;
-        written = put > 0;
-        at += written ? static_cast<std::size_t>(put) : 0;
-    }
-    written = written && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Copies text, cut at a character boundary to fit size - 1 bytes.
@@ -209,5 +184,6 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
     const std::string updated = profile.text();
     if (updated == text)
         return TRUE;  // nothing changes: the file stays as it is
-    return replaceFile(*path, updated) ? TRUE : FALSE;
+    // Through a symbolic link, the file it names is replaced and the link stays.
+    return platform::base::replaceFile(*path, updated) ? TRUE : FALSE;
 }

@@ -35,7 +35,7 @@ public:
     // Opens at once; throws CFileException on failure.
     CFile(LPCSTR lpszFileName, UINT nOpenFlags);
     // Takes over a descriptor that is already open.
-    explicit CFile(int hFile) : m_fd(hFile) {}
+    explicit CFile(int hFile);
     virtual ~CFile();
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
@@ -66,5 +66,6 @@ protected:
 
 private:
     int m_fd = -1;
+    bool m_bWritable = false;
     CString m_strFilePath;
 };

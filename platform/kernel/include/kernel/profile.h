@@ -8,7 +8,8 @@
 // Sections and keys are found without regard to case. Writing keeps every
 // other line of the file as it was (comments included), ends new lines with
 // CR LF, and replaces the file atomically through a temporary file beside
-// it, so a failed write leaves the old file whole.
+// it, so a failed write leaves the old file whole. A profile that is a
+// symbolic link stays one: the file it names is replaced.
 #pragma once
 
 #include "kernel/wintypes.h"
