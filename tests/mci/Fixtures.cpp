@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include "dos/PlatformConfig.h"
+#include "mci/mmsystem.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -89,6 +90,15 @@ std::vector<std::uint8_t> midiNote(std::uint8_t quarters)
         high, low, 0x80, 60, 0,                              // after the note's length: note off
         0x00, 0xFF, 0x2F, 0x00,                              // End of Track
     };
+}
+
+DWORD openType(DWORD type, UINT& id)
+{
+    MCI_OPEN_PARMS open {};
+    open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(type));
+    const DWORD error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open));
+    id = open.wDeviceID;
+    return error;
 }
 
 void writePlatformIni(const std::string& text)

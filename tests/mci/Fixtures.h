@@ -2,6 +2,8 @@
 // files written by libsndfile in any of its encodings, and raw bytes.
 #pragma once
 
+#include "kernel/wintypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ std::vector<std::uint8_t> readBytes(const std::string& path);
 // A format 0 MIDI file, 96 ticks a quarter at the default tempo: a held
 // note (piano, middle C) of `quarters` quarter notes, then End of Track.
 std::vector<std::uint8_t> midiNote(std::uint8_t quarters);
+
+// Opens a device by its type constant (MCI_DEVTYPE_...); id gets its ID.
+DWORD openType(DWORD type, UINT& id);
 
 // Points the platform at a platform.ini of the test's own with these lines.
 void writePlatformIni(const std::string& text);

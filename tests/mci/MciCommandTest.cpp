@@ -21,6 +21,8 @@ using platform::mci::testing::NotificationCatcher;
 
 namespace {
 
+using fixtures::openType;
+
 constexpr HWND kWindow = 0x1234;
 
 DWORD openElement(const std::string& path, UINT& id)
@@ -30,15 +32,6 @@ DWORD openElement(const std::string& path, UINT& id)
     open.lpstrElementName = path.c_str();
     open.lpstrAlias = "";
     const DWORD error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open));
-    id = open.wDeviceID;
-    return error;
-}
-
-DWORD openType(DWORD type, UINT& id)
-{
-    MCI_OPEN_PARMS open {};
-    open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(type));
-    const DWORD error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open));
     id = open.wDeviceID;
     return error;
 }
@@ -398,7 +391,7 @@ TEST(ElementFileError, NamesTheMciErrorForEachFailure)
 TEST_F(MciCommands, ErrorTextsExistForEveryCodeAndFitTheBuffer)
 {
     const DWORD codes[] = { MCIERR_INVALID_DEVICE_ID, MCIERR_UNRECOGNIZED_COMMAND, MCIERR_HARDWARE, MCIERR_INVALID_DEVICE_NAME,
-        MCIERR_OUT_OF_MEMORY, MCIERR_DEVICE_OPEN, MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION, MCIERR_FILE_NOT_FOUND,
+        MCIERR_OUT_OF_MEMORY, MCIERR_DEVICE_OPEN, MCIERR_CANNOT_LOAD_DRIVER, MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION, MCIERR_FILE_NOT_FOUND,
         MCIERR_EXTENSION_NOT_FOUND, MCIERR_OUTOFRANGE, MCIERR_FLAGS_NOT_COMPATIBLE, MCIERR_BAD_TIME_FORMAT, MCIERR_INVALID_FILE,
         MCIERR_NULL_PARAMETER_BLOCK, MCIERR_NONAPPLICABLE_FUNCTION, MCIERR_FILENAME_REQUIRED, MCIERR_SEQ_PORT_INUSE,
         MCIERR_SEQ_NOMIDIPRESENT, MCIERR_FILE_READ };

@@ -241,8 +241,10 @@ TEST_F(Render, PlayWithWaitReturnsWhenTheSoundHasBeenPlayed)
     EXPECT_EQ(finish().left.size(), 300u * 44100 / 1000);
 }
 
-TEST_F(Render, OutputFileThatCannotBeWrittenFailsTheOpen)
+TEST_F(Render, OutputFileThatCannotBeWrittenFailsTheOpenOfAFile)
 {
+    const std::string wave = fixtures::pathInHome("tone.wav");
+    ASSERT_TRUE(fixtures::writeConstantWave(wave, 44100, 1, 4410, 0.25f));
     // A FIFO is refused at once: opened for writing, it would wait for a
     // reader for ever.
     const std::string fifo = fixtures::pathInHome("fifo.wav");
@@ -252,10 +254,15 @@ TEST_F(Render, OutputFileThatCannotBeWrittenFailsTheOpen)
     for (const std::string& path : { fixtures::pathInHome("no/such/dir/out.wav"), fifo, folder }) {
         fixtures::writePlatformIni("[Sound]\noutput=file:" + path + "\n");
         reopenSoundOutput();
+        // A device opened by type alone plays nothing, so it opens no output.
+        MCI_OPEN_PARMS byType {};
+        byType.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
+        ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&byType)), 0u) << path;
+        EXPECT_EQ(mciSendCommand(byType.wDeviceID, MCI_CLOSE, 0, 0), 0u);
         MCI_OPEN_PARMS open {};
-        open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
+        open.lpstrElementName = wave.c_str();
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_HARDWARE) << path;
+        EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_HARDWARE) << path;
         EXPECT_NE(::testing::internal::GetCapturedStderr().find("the sound output file " + path + " cannot be written"), std::string::npos) << path;
     }
     struct stat info {};
@@ -263,10 +270,8 @@ TEST_F(Render, OutputFileThatCannotBeWrittenFailsTheOpen)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     // Once the output can be written, the next open succeeds.
     fixtures::writePlatformIni("[Sound]\noutput=file:" + output + "\n");
-    MCI_OPEN_PARMS open {};
-    open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
-    ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open)), 0u);
-    EXPECT_EQ(mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0), 0u);
+    const UINT id = openElement(wave);
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
 }
 
 TEST_F(Render, OutputThatFailsDuringThePlayFailsThePlay)

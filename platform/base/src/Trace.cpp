@@ -126,6 +126,11 @@ TraceEvent& TraceEvent::object(std::string_view key, const std::vector<std::pair
     return *this;
 }
 
+std::int64_t traceClockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart).count();
+}
+
 void TraceEvent::write()
 {
     auto& trace = traceFile();
@@ -133,8 +138,7 @@ void TraceEvent::write()
     std::FILE* file = trace.get();
     if (file == nullptr)
         return;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart);
-    const std::string line = m_json + ",\"t\":" + std::to_string(elapsed.count()) + "}\n";
+    const std::string line = m_json + ",\"t\":" + std::to_string(traceClockMs()) + "}\n";
     std::fwrite(line.data(), 1, line.size(), file);
     std::fflush(file);
 }

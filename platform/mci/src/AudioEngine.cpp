@@ -1,16 +1,13 @@
 #include "AudioEngine.h"
 
+#include "Driver.h"
 #include "FileOutput.h"
 #include "NullOutput.h"
-#include "Notifier.h"
 #include "SdlOutput.h"
-#include "SoundSettings.h"
-#include "base/Trace.h"
 #include "mci/mmsystem.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -18,18 +15,6 @@ namespace platform::mci {
 namespace {
 
 constexpr std::size_t kPeriodFrames = 512;
-
-const auto processStart = std::chrono::steady_clock::now();
-
-std::int64_t nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart).count();
-}
-
-void traceSound(const std::string& output, const std::string& reason)
-{
-    base::TraceEvent("sound").str("output", output).str("reason", reason).write();
-}
 
 // Failures the user should learn of also outside the program's boxes.
 void tellStandardError(const std::string& text)
@@ -58,7 +43,7 @@ std::unique_ptr<AudioOutput> openDeviceOutput()
         return device;
     static std::once_flag said;
     std::call_once(said, [] { tellStandardError("no sound device could be opened; sound plays silently"); });
-    traceSound("null", "no sound device could be opened");
+    driverHost().traceOutputChange("null", "no sound device could be opened");
     return std::make_unique<NullOutput>();
 }
 
@@ -70,13 +55,10 @@ AudioEngine& AudioEngine::instance()
     return engine;
 }
 
-AudioEngine::AudioEngine()
-{
-    // What the audio thread uses must outlive it: made first, those statics
-    // are destroyed after the engine, which stops the thread.
-    base::traceEnabled();
-    prepareNotifier();
-}
+// What the audio thread uses of the host outlives it: the host is made
+// before the driver is loaded, so it is destroyed after the engine, which
+// stops the thread.
+AudioEngine::AudioEngine() = default;
 
 AudioEngine::~AudioEngine()
 {
@@ -91,7 +73,7 @@ bool AudioEngine::start()
     // The sound device takes long to open (a tenth of a second, or more):
     // the audio thread opens it, and what needs it waits for it then.
     if (!m_output) {
-        const OutputSetting setting = outputSetting();
+        const OutputSetting setting = driverHost().outputSetting();
         if (setting.kind != OutputKind::Device) {
             m_output = openQuickOutput(setting);
             if (!m_output)
@@ -125,7 +107,7 @@ bool AudioEngine::prepareSynth()
             return true;
     }
     auto synth = std::make_unique<Synth>();
-    const std::string font = soundFontSetting();
+    const std::string font = driverHost().soundFont();
     if (font.empty()) {
         tellStandardError("no SoundFont for MIDI is installed; name one with soundfont= in the [Sound] section of platform.ini");
         return false;
@@ -175,7 +157,7 @@ void AudioEngine::supersede(UINT device)
     std::lock_guard lock(m_mutex);
     for (Playback& playback : m_playbacks) {
         if (playback.request.device == device && playback.request.notify) {
-            postNotify(playback.request.window, MCI_NOTIFY_SUPERSEDED, device);
+            driverHost().postNotify(playback.request.window, MCI_NOTIFY_SUPERSEDED, device);
             playback.request.notify = false;
         }
     }
@@ -252,10 +234,9 @@ void AudioEngine::finish(std::size_t index, WPARAM code)
     const PlayRequest& request = playback.request;
     m_lastFrames[request.device] = playback.framesDone;
     if (playback.firstFrameAtMs >= 0)
-        base::TraceEvent("play").str("file", request.file).num("first_frame_at_ms", playback.firstFrameAtMs)
-            .num("frames", static_cast<std::int64_t>(playback.framesDone)).write();
+        driverHost().tracePlay(request.file, playback.firstFrameAtMs, static_cast<std::int64_t>(playback.framesDone));
     if (request.notify)
-        postNotify(request.window, code, request.device);
+        driverHost().postNotify(request.window, code, request.device);
     m_done.notify_all();
 }
 
@@ -268,8 +249,8 @@ void AudioEngine::startPulls(std::size_t frames)
         if (playback.mixed)
             continue;
         if (playback.firstFrameAtMs < 0) {
-            playback.firstFrameAtMs = nowMs() + m_output->latencyMs();
-            base::TraceEvent("play").str("file", playback.request.file).num("first_frame_at_ms", playback.firstFrameAtMs).num("frames", 0).write();
+            playback.firstFrameAtMs = driverHost().nowMs() + m_output->latencyMs();
+            driverHost().tracePlay(playback.request.file, playback.firstFrameAtMs, 0);
         }
         Pull& pull = m_pulls[next++];
         pull.serial = playback.serial;
@@ -331,7 +312,7 @@ void AudioEngine::failEverything()
 {
     while (!m_playbacks.empty())
         finish(0, MCI_NOTIFY_FAILURE);
-    traceSound("null", "the " + m_output->name() + " output failed");
+    driverHost().traceOutputChange("null", "the " + m_output->name() + " output failed");
     const int rate = m_output->rate();
     m_output = std::make_unique<NullOutput>(rate);
     m_outputGiven = false;

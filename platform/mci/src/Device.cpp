@@ -89,6 +89,11 @@ void Device::stop()
     AudioEngine::instance().stop(m_id);
 }
 
+void Device::waitUntilDone()
+{
+    AudioEngine::instance().waitUntilDone(m_id);
+}
+
 void Device::close()
 {
     AudioEngine& engine = AudioEngine::instance();

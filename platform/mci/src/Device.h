@@ -5,6 +5,7 @@
 // Used on the GUI thread only; the play itself runs in the audio engine.
 #pragma once
 
+#include "Driver.h"
 #include "kernel/wintypes.h"
 
 #include <cstdint>
@@ -15,35 +16,36 @@ namespace platform::mci {
 
 class AudioSource;
 
-class Device {
+class Device : public DriverDevice {
 public:
     Device(UINT id, std::string typeName);
-    virtual ~Device();
+    ~Device() override;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
     UINT id() const { return m_id; }
     const std::string& typeName() const { return m_typeName; }
     const std::string& element() const { return m_element; }
-    bool hasElement() const { return !m_element.empty(); }
+    bool hasElement() const override { return !m_element.empty(); }
 
     // Opens the file the device plays. Returns 0 or an MCIERR_ code.
-    DWORD openElement(const std::string& path);
+    DWORD openElement(const std::string& path) override;
 
-    DWORD timeFormat() const { return m_timeFormat; }
-    DWORD setTimeFormat(DWORD format);
+    DWORD timeFormat() const override { return m_timeFormat; }
+    DWORD setTimeFormat(DWORD format) override;
     // In the current time format.
-    DWORD length() const;
-    DWORD position() const;
-    bool playing() const;
+    DWORD length() const override;
+    DWORD position() const override;
+    bool playing() const override;
 
     // Plays from..to (current time format; absent: the current position,
     // the end). Returns 0 or an MCIERR_ code.
-    DWORD play(const DWORD* from, const DWORD* to, HWND window, bool notify);
+    DWORD play(const DWORD* from, const DWORD* to, HWND window, bool notify) override;
     // Ends the play; its notification is aborted. Keeps the position.
-    void stop();
+    void stop() override;
+    void waitUntilDone() override;
     // Ends the play before the device goes (aborted) and forgets it.
-    void close();
+    void close() override;
 
 protected:
     virtual DWORD load(const std::string& path) = 0;

@@ -1,8 +1,5 @@
 #include "DeviceTable.h"
 
-#include "SequencerDevice.h"
-#include "WaveDevice.h"
-
 namespace platform::mci {
 
 DeviceTable& DeviceTable::instance()
@@ -11,7 +8,7 @@ DeviceTable& DeviceTable::instance()
     return table;
 }
 
-Device* DeviceTable::create(const std::string& typeName)
+OpenDevice* DeviceTable::create(const std::string& typeName)
 {
     UINT id = 1;
     for (const auto& [used, device] : m_devices) {
@@ -21,22 +18,13 @@ Device* DeviceTable::create(const std::string& typeName)
     }
     if (id == 0xFFFF)
         return nullptr;  // 0xFFFF means every device in MCI
-    std::unique_ptr<Device> device;
-    if (typeName == "waveaudio")
-        device = std::make_unique<WaveDevice>(id);
-    else if (typeName == "sequencer")
-        device = std::make_unique<SequencerDevice>(id);
-    else
-        return nullptr;
-    Device* raw = device.get();
-    m_devices.emplace(id, std::move(device));
-    return raw;
+    return &m_devices.emplace(id, OpenDevice { id, typeName, nullptr }).first->second;
 }
 
-Device* DeviceTable::find(UINT id)
+OpenDevice* DeviceTable::find(UINT id)
 {
     auto it = m_devices.find(id);
-    return it == m_devices.end() ? nullptr : it->second.get();
+    return it == m_devices.end() ? nullptr : &it->second;
 }
 
 void DeviceTable::remove(UINT id)

@@ -19,6 +19,7 @@ constexpr ErrorText kErrorTexts[] = {
     { MCIERR_INVALID_DEVICE_NAME, "There is no device of this type. The devices are waveaudio and sequencer." },
     { MCIERR_OUT_OF_MEMORY, "There is not enough memory for this command. Close devices or programs, then try again." },
     { MCIERR_DEVICE_OPEN, "The device is already open." },
+    { MCIERR_CANNOT_LOAD_DRIVER, "The sound driver could not be loaded: a library it needs is missing or damaged." },
     { MCIERR_MISSING_PARAMETER, "The command needs a parameter that was not given." },
     { MCIERR_UNSUPPORTED_FUNCTION, "The device cannot carry out this command or return this item." },
     { MCIERR_FILE_NOT_FOUND, "The file was not found, or it is a folder or a device. Check the path and the file name." },

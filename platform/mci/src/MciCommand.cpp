@@ -3,15 +3,14 @@
 // Commands come from the GUI thread.
 #include "mci/mmsystem.h"
 
-#include "AudioEngine.h"
 #include "DeviceTable.h"
+#include "DriverLoader.h"
 #include "ElementPath.h"
 #include "Notifier.h"
 #include "SoundSettings.h"
 #include "base/ascii.h"
 #include "base/Trace.h"
 #include "mci/CommandHook.h"
-
 
 namespace platform::mci {
 namespace {
@@ -51,6 +50,23 @@ bool onlyFlags(DWORD flags, DWORD allowed)
     return (flags & ~allowed) == 0;
 }
 
+// The driver's device for an open device, made by the first command that
+// needs it; that also loads the driver and opens the output. Returns 0 or
+// an MCIERR_ code.
+DWORD attach(OpenDevice& open)
+{
+    if (open.device)
+        return 0;
+    Driver* driver = soundDriver();
+    if (driver == nullptr)
+        return MCIERR_CANNOT_LOAD_DRIVER;
+    // The output opens with the device, so the first play starts at once.
+    if (!driver->startOutput())
+        return MCIERR_HARDWARE;
+    open.device = driver->createDevice(open.typeName, open.id);
+    return 0;
+}
+
 DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, CommandRecord& call)
 {
     if (parms == nullptr)
@@ -87,27 +103,31 @@ DWORD openDevice(DWORD flags, MCI_OPEN_PARMS* parms, CommandRecord& call)
     }
     if (typeName.empty())
         return MCIERR_MISSING_PARAMETER;
+    if (typeName != "waveaudio" && typeName != "sequencer")
+        return MCIERR_INVALID_DEVICE_NAME;
 
+    // A device opened by type alone needs nothing of the driver yet.
     DeviceTable& table = DeviceTable::instance();
-    Device* device = table.create(typeName);
-    if (device == nullptr)
-        return typeName == "waveaudio" || typeName == "sequencer" ? MCIERR_OUT_OF_MEMORY : MCIERR_INVALID_DEVICE_NAME;
-    // The output opens with the first device, so the first play starts at once.
-    DWORD error = AudioEngine::instance().start() ? 0 : MCIERR_HARDWARE;
-    if (error == 0 && !call.element.empty()) {
+    OpenDevice* open = table.create(typeName);
+    if (open == nullptr)
+        return MCIERR_OUT_OF_MEMORY;
+    DWORD error = 0;
+    if (!call.element.empty()) {
         const auto path = elementPath(call.element);
-        error = path ? device->openElement(*path) : MCIERR_FILE_NOT_FOUND;
+        error = attach(*open);
+        if (error == 0)
+            error = path ? open->device->openElement(*path) : MCIERR_FILE_NOT_FOUND;
     }
     if (error != 0) {
-        table.remove(device->id());
+        table.remove(open->id);
         return error;
     }
-    parms->wDeviceID = device->id();
-    call.openedId = device->id();
+    parms->wDeviceID = open->id;
+    call.openedId = open->id;
     return 0;
 }
 
-DWORD playDevice(Device& device, DWORD flags, MCI_PLAY_PARMS* parms, CommandRecord& call)
+DWORD playDevice(DriverDevice& device, DWORD flags, MCI_PLAY_PARMS* parms, CommandRecord& call)
 {
     if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_FROM | MCI_TO))
         return MCIERR_FLAGS_NOT_COMPATIBLE;
@@ -120,11 +140,11 @@ DWORD playDevice(Device& device, DWORD flags, MCI_PLAY_PARMS* parms, CommandReco
     const bool notify = (flags & MCI_NOTIFY) != 0;
     const DWORD error = device.play(from, to, notify ? LOWORD(parms->dwCallback) : 0, notify);
     if (error == 0 && (flags & MCI_WAIT))
-        AudioEngine::instance().waitUntilDone(device.id());
+        device.waitUntilDone();
     return error;
 }
 
-DWORD statusDevice(Device& device, DWORD flags, MCI_STATUS_PARMS* parms, CommandRecord& call)
+DWORD statusDevice(DriverDevice& device, DWORD flags, MCI_STATUS_PARMS* parms, CommandRecord& call)
 {
     if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_STATUS_ITEM))
         return MCIERR_FLAGS_NOT_COMPATIBLE;
@@ -158,7 +178,7 @@ DWORD statusDevice(Device& device, DWORD flags, MCI_STATUS_PARMS* parms, Command
     return 0;
 }
 
-DWORD setDevice(Device& device, DWORD flags, MCI_SET_PARMS* parms, CommandRecord& call)
+DWORD setDevice(DriverDevice& device, DWORD flags, MCI_SET_PARMS* parms, CommandRecord& call)
 {
     if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT | MCI_SET_TIME_FORMAT))
         return MCIERR_UNSUPPORTED_FUNCTION;
@@ -176,18 +196,23 @@ DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, Comman
         return openDevice(flags, record<MCI_OPEN_PARMS>(param), call);
     if (message != MCI_CLOSE && message != MCI_PLAY && message != MCI_STOP && message != MCI_SET && message != MCI_STATUS)
         return MCIERR_UNRECOGNIZED_COMMAND;
-    Device* device = DeviceTable::instance().find(deviceId);
-    if (device == nullptr)
+    OpenDevice* open = DeviceTable::instance().find(deviceId);
+    if (open == nullptr)
         return MCIERR_INVALID_DEVICE_ID;
     if ((flags & MCI_NOTIFY) && param == 0)
         return MCIERR_NULL_PARAMETER_BLOCK;
-    switch (message) {
-    case MCI_CLOSE:
+    if (message == MCI_CLOSE) {
         if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT))
             return MCIERR_FLAGS_NOT_COMPATIBLE;
-        device->close();
+        if (open->device)
+            open->device->close();
         DeviceTable::instance().remove(deviceId);
         return 0;
+    }
+    if (const DWORD error = attach(*open); error != 0)
+        return error;
+    DriverDevice* device = open->device.get();
+    switch (message) {
     case MCI_STOP:
         if (!onlyFlags(flags, MCI_NOTIFY | MCI_WAIT))
             return MCIERR_FLAGS_NOT_COMPATIBLE;
@@ -248,11 +273,15 @@ DWORD mciSendCommand(UINT wDeviceID, UINT uMsg, DWORD dwFlags, DWORD_PTR dwParam
         // A command with notify answers at once; a play answers when it ends.
         if (call.result == 0 && (dwFlags & MCI_NOTIFY) && uMsg != MCI_PLAY) {
             const UINT device = uMsg == MCI_OPEN ? call.openedId : wDeviceID;
-            AudioEngine& engine = AudioEngine::instance();
-            if (uMsg != MCI_CLOSE && uMsg != MCI_STOP)
-                engine.supersede(device);
-            auto lock = engine.lock();
-            postNotify(LOWORD(call.callback), MCI_NOTIFY_SUCCESSFUL, device);
+            // Without the driver, no play can be pending.
+            if (Driver* driver = loadedSoundDriver()) {
+                if (uMsg != MCI_CLOSE && uMsg != MCI_STOP)
+                    driver->supersede(device);
+                auto lock = driver->lockNotifications();
+                postNotify(LOWORD(call.callback), MCI_NOTIFY_SUCCESSFUL, device);
+            } else {
+                postNotify(LOWORD(call.callback), MCI_NOTIFY_SUCCESSFUL, device);
+            }
         }
     }
     trace(call);

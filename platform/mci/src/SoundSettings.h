@@ -3,22 +3,13 @@
 // device for a file extension.
 #pragma once
 
+#include "Driver.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::mci {
-
-enum class OutputKind {
-    Device,
-    Null,
-    File,
-};
-
-struct OutputSetting {
-    OutputKind kind = OutputKind::Device;
-    std::string path;  // for OutputKind::File
-};
 
 OutputSetting outputSetting();
 // The SoundFont to load: the configured one, else the first default GM font

@@ -1,6 +1,6 @@
 #include "mci/testing/MciTesting.h"
 
-#include "AudioEngine.h"
+#include "DriverLoader.h"
 #include "ManualOutput.h"
 #include "Notifier.h"
 
@@ -37,12 +37,12 @@ ManualClock::ManualClock()
 {
     auto output = std::make_unique<ManualOutput>();
     m_output = output.get();
-    AudioEngine::instance().replaceOutput(std::move(output));
+    soundDriver()->replaceOutput(std::move(output));
 }
 
 ManualClock::~ManualClock()
 {
-    AudioEngine::instance().replaceOutput(nullptr);
+    soundDriver()->replaceOutput(nullptr);
 }
 
 int ManualClock::rate() const
@@ -65,7 +65,13 @@ void ManualClock::advanceFrames(std::uint64_t frames)
 
 void reopenSoundOutput()
 {
-    AudioEngine::instance().replaceOutput(nullptr);
+    if (Driver* driver = loadedSoundDriver())
+        driver->replaceOutput(nullptr);
+}
+
+void replaceSoundDriver(std::vector<std::uint8_t> image)
+{
+    replaceDriverImage(std::move(image));
 }
 
 std::vector<std::uint8_t> manyTrackSong(int tracks, int notes)

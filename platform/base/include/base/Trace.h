@@ -29,6 +29,8 @@ private:
 };
 
 bool traceEnabled();
+// Milliseconds since the process started: the clock of every event's "t".
+std::int64_t traceClockMs();
 std::string jsonQuote(std::string_view text);
 
 } // namespace platform::base

@@ -9,6 +9,7 @@
 //     Create it before opening devices. A play with MCI_WAIT would wait for
 //     a clock that nobody advances; use MCI_NOTIFY.
 //   reopenSoundOutput: for tests that point platform.ini at an output.
+//   replaceSoundDriver: for tests of a sound driver that does not load.
 //   NotificationCatcher: while it lives, MM_MCINOTIFY goes to it instead of
 //     the window's queue, for tests without a window system.
 //   manyTrackSong: a MIDI file as large as the format allows.
@@ -74,6 +75,10 @@ private:
 // Closes the sound output, so that the next device opened takes the output
 // from platform.ini again; a file output is then complete on disk.
 void reopenSoundOutput();
+
+// Makes the sound driver load from these bytes instead of the one built
+// in. Only before the first device needs the driver.
+void replaceSoundDriver(std::vector<std::uint8_t> image);
 
 // A format 1 MIDI file of `tracks` tracks (at most 65,535), each `notes`
 // eighth notes long on channel track % 16, every track starting within the
