@@ -11,6 +11,7 @@
 
 LONG g_lPlayLimit = 5000;
 LONG g_lFileLength = 0;
+CString g_strFileName;
 BOOL g_bPlaying = FALSE;
 UINT g_wTypeDeviceID = 0;
 UINT g_wElementDeviceID = 0;
@@ -45,6 +46,11 @@ void MciSetPlaying(BOOL bPlaying)
 LONG MciGetFileLength()
 {
     return g_lFileLength;
+}
+
+LPCSTR MciGetFileName()
+{
+    return g_strFileName;
 }
 
 UINT MciOpenDeviceType(DWORD dwDeviceType)
@@ -120,6 +126,7 @@ BOOL MciPlayFile(HWND hWndNotify, LPCSTR lpszFile, int* pResult)
     // to 0 when the length is unknown).
     MciSetTimeFormat(MCI_FORMAT_MILLISECONDS);
     g_lFileLength = static_cast<LONG>(MciGetLength());
+    g_strFileName = lpszFile;
 
     MCI_PLAY_PARMS play = {};
     play.dwCallback = hWndNotify;
@@ -140,6 +147,17 @@ BOOL MciPlayFile(HWND hWndNotify, LPCSTR lpszFile, int* pResult)
         return FALSE;
     }
     return TRUE;
+}
+
+DWORD MciGetPosition()
+{
+    if (g_wElementDeviceID == 0)
+        return 0;
+    MCI_STATUS_PARMS status = {};
+    status.dwItem = MCI_STATUS_POSITION;
+    if (mciSendCommand(g_wElementDeviceID, MCI_STATUS, MCI_STATUS_ITEM, parms(&status)) != 0)
+        return 0;
+    return status.dwReturn;
 }
 
 BOOL MciStop()

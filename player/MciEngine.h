@@ -6,6 +6,7 @@
 // whole run; everything runs on the GUI thread.
 #pragma once
 
+#include "kernel/CString.h"
 #include "kernel/wintypes.h"
 
 // Play cap in milliseconds; a play stops at the lesser of the file's length
@@ -14,6 +15,9 @@ extern LONG g_lPlayLimit;
 // Length in milliseconds of the file opened last (0 when the query failed);
 // only the next successful element open changes it.
 extern LONG g_lFileLength;
+// Path of that file, as it was opened (empty before the first); it changes
+// with the length.
+extern CString g_strFileName;
 // TRUE from just before the play command until the play is stopped, the
 // command fails or the notification handler clears it.
 extern BOOL g_bPlaying;
@@ -27,6 +31,7 @@ extern UINT g_wElementDeviceID;
 void MciSetPlayLimit(LONG lSeconds);
 void MciSetPlaying(BOOL bPlaying);
 LONG MciGetFileLength();
+LPCSTR MciGetFileName();
 
 // Opens a device by its type constant once and keeps it; returns its ID, 0
 // after a failure (shown).
@@ -44,6 +49,10 @@ BOOL MciSetTimeFormat(DWORD dwTimeFormat);
 // the button the user chose on the error box. After a failed play command
 // the element stays open: the caller closes it.
 BOOL MciPlayFile(HWND hWndNotify, LPCSTR lpszFile, int* pResult);
+
+// Where the open element is, in the current time format; 0 when none is open
+// or the query fails, which is not shown: the desktop asks, not the user.
+DWORD MciGetPosition();
 
 // Stops a running play (waiting for the device); TRUE when nothing plays.
 BOOL MciStop();

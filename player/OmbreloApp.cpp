@@ -42,8 +42,17 @@ BOOL COmbreloApp::InitInstance()
 
 int COmbreloApp::ExitInstance()
 {
+    m_mediaControls.Stop();
     Ctl3dUnregister(m_hInstance);
     return CWinApp::ExitInstance();
+}
+
+BOOL COmbreloApp::OnIdle(LONG lCount)
+{
+    BOOL bMore = CWinApp::OnIdle(lCount);
+    if (lCount == 0)
+        m_mediaControls.OnIdle();
+    return bMore;
 }
 
 void COmbreloApp::OnAppAbout()

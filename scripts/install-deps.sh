@@ -10,7 +10,7 @@ packages=(
   libgtest-dev
   xvfb xauth openbox xdotool x11-utils imagemagick optipng libglib2.0-bin
   desktop-file-utils python3 python3-xdg
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils dbus-daemon playerctl
   clang libclang-rt-14-dev libomp-14-dev
 )
 

@@ -1,8 +1,9 @@
 # Shared by the end-to-end runs, which source it.
 #
 # e2e_home: a home of its own below a fresh work directory (drive C: is this
-# home, the profile goes below it), the silent real-time sound output and the
-# trace; the work directory goes when the run ends.
+# home, the profile goes below it), no session bus (a run that needs one
+# starts its own), the silent real-time sound output and the trace; the work
+# directory goes when the run ends.
 #
 # wait_trace PATTERN: waits until the trace holds a line that matches, or
 # fails after 20 s. The scripts that run on the virtual display source this
@@ -13,6 +14,7 @@ e2e_home() {
   trap 'rm -rf "$work"' EXIT
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
   export XDG_RUNTIME_DIR=$work/run OMBRELO_PLATFORM_INI=$work/home/config/ombrelo/platform.ini
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/run/bus
   export OMBRELO_TRACE=$work/trace.jsonl E2E_NAME
   E2E_NAME=$(basename "$0" .sh)
   unset QT_QPA_PLATFORM
