@@ -4,6 +4,8 @@
 #include "base/IniFile.h"
 #include "base/XdgDirectories.h"
 
+#include <algorithm>
+
 namespace progman {
 namespace {
 
@@ -52,7 +54,11 @@ ProgramGroups parseGroupState(std::string_view text)
     for (const std::string& section : file.sections()) {
         const std::string_view name(section);
         if (name.starts_with(kGroupSection) && isSlug(name.substr(kGroupSection.size()))) {
-            groups.push_back({ escaped(file, section, "Name"), std::string(name.substr(kGroupSection.size())), {} });
+            // A slug names the group's files: a second section of the same
+            // group is not a second group (its keys are the first one's).
+            const std::string slug(name.substr(kGroupSection.size()));
+            if (std::none_of(groups.begin(), groups.end(), [&](const ProgramGroup& g) { return g.slug == slug; }))
+                groups.push_back({ escaped(file, section, "Name"), slug, {} });
             continue;
         }
         if (!name.starts_with(kItemSection) || groups.empty())
@@ -64,6 +70,9 @@ ProgramGroups parseGroupState(std::string_view text)
         ProgramItem item;
         item.name = escaped(file, section, "Name");
         item.slug = std::string(key.substr(slash + 1));
+        const auto& items = groups.back().items;
+        if (std::any_of(items.begin(), items.end(), [&](const ProgramItem& i) { return i.slug == item.slug; }))
+            continue;
         for (int i = 0; file.value(section, "Command" + std::to_string(i)); ++i)
             item.command.push_back(escaped(file, section, "Command" + std::to_string(i)));
         item.directory = escaped(file, section, "Directory");

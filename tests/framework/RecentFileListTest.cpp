@@ -33,6 +33,13 @@ TEST(RecentFileList, AssignSkipsEmptySlots)
     EXPECT_EQ(list.entries(), (std::vector<std::string>{"C:\\X.OMB", "C:\\Y.OMB", "C:\\Z.OMB"}));
 }
 
+TEST(RecentFileList, AssignKeepsTheFirstOfPathsThatDifferOnlyInCase)
+{
+    RecentFileList list(4);
+    list.assign({"c:\\a.omb", "C:\\B.OMB", "C:\\A.OMB", "C:\\C.OMB"});
+    EXPECT_EQ(list.entries(), (std::vector<std::string>{"c:\\a.omb", "C:\\B.OMB", "C:\\C.OMB"}));
+}
+
 TEST(RecentFileList, MenuTextIsNumberedAndShortened)
 {
     RecentFileList list(4);

@@ -172,6 +172,25 @@ TEST(ProgmanCommand, RefusesTextsThatDoNotParse)
         EXPECT_FALSE(progman::parseProgmanCommands(text)) << text;
 }
 
+TEST(GroupState, ASectionRepeatedInTheFileIsOneGroupOrItem)
+{
+    // Hand-edited or merged: group "a" and its item "x" appear twice.
+    const auto groups = progman::parseGroupState(
+        "[Group a]\nName=A\n"
+        "[Item a/x]\nName=X\nCommand0=/bin/true\n"
+        "[Item a/x]\nName=Y\nCommand0=/bin/false\n"
+        "[Group b]\nName=B\n"
+        "[Group a]\nName=Again\n");
+    ASSERT_EQ(groups.groups().size(), 2u);
+    EXPECT_EQ(groups.groups()[0].name, "A");
+    ASSERT_EQ(groups.groups()[0].items.size(), 1u);
+    EXPECT_EQ(groups.groups()[0].items[0].name, "X");
+    EXPECT_EQ(groups.groups()[1].slug, "b");
+    // What is stored reads back the same.
+    const std::string stored = progman::groupStateText(groups);
+    EXPECT_EQ(progman::groupStateText(progman::parseGroupState(stored)), stored);
+}
+
 TEST(DesktopEntryText, EscapesValuesAndQuotesCommands)
 {
     EXPECT_EQ(progman::escapeValue("a\\b\nExec=x\tc\r"), "a\\\\b\\nExec=x\\tc\\r");

@@ -35,7 +35,11 @@ void RecentFileList::assign(const std::vector<std::string>& paths)
 {
     m_entries.clear();
     for (const std::string& path : paths) {
-        if (!path.empty() && m_entries.size() < m_capacity)
+        // A profile edited by hand may name a file twice; the first, newer
+        // slot is kept.
+        const bool listed =
+            std::any_of(m_entries.begin(), m_entries.end(), [&](const std::string& e) { return equalNoCase(e, path); });
+        if (!path.empty() && !listed && m_entries.size() < m_capacity)
             m_entries.push_back(path);
     }
 }

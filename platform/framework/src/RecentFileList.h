@@ -16,7 +16,8 @@ public:
     // in any case, and drops the oldest entry beyond the capacity.
     void add(const std::string& path);
     void remove(std::size_t index);
-    // Replaces the entries by the non-empty ones given, in order.
+    // Replaces the entries by the non-empty ones given, in order, each path
+    // once in any case.
     void assign(const std::vector<std::string>& paths);
 
     const std::vector<std::string>& entries() const { return m_entries; }
