@@ -1,8 +1,9 @@
-// Start-up: the player and a bare Qt 6 window of the same size, started in
-// turn on a virtual display of their own, several runs each. Measures the
-// time from the start of the process to the first MapNotify of a top-level
-// window, watched with Xlib (the call blocks; nothing polls), and the peak
-// resident memory of each process.
+// Start-up: the player and a bare Qt 6 window of the same size (and
+// Audacious, when it is installed), started in turn on a virtual display of
+// their own, several runs each: first without a session bus, then with one,
+// as on a desktop. Measures the time from the start of the process to the
+// first MapNotify of a top-level window, watched with Xlib (the call blocks;
+// nothing polls), and the peak resident memory of each process.
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -49,30 +50,35 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& directory)
     return pid;
 }
 
-// Starts Xvfb on a free display and returns its name.
-std::string startDisplay(pid_t& server)
+// Starts a server that writes where to reach it, as its first line, on the
+// descriptor given in its arguments (there the text "FD"); returns the line.
+std::string startServer(std::vector<std::string> args, pid_t& server)
 {
     int fds[2];
     if (::pipe(fds) != 0)
         return {};
+    for (std::string& arg : args)
+        if (arg == "FD")
+            arg = std::to_string(fds[1]);
+        else if (arg.ends_with("=FD"))
+            arg = arg.substr(0, arg.size() - 2) + std::to_string(fds[1]);
     server = ::fork();
     if (server == 0) {
         ::close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);
-    char buffer[32] = {};
-    ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
+    std::string line;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        line += c;
     ::close(fds[0]);
-    if (n <= 0)
-        return {};
-    std::string number(buffer, static_cast<std::size_t>(n));
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
-        number.pop_back();
-    return ":" + number;
+    return line;
 }
 
 Sample measure(Display* display, const std::vector<std::string>& args, const std::string& directory)
@@ -107,10 +113,64 @@ Sample measure(Display* display, const std::vector<std::string>& args, const std
     return sample;
 }
 
+struct Peer {
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<double> ms, mb;
+};
+
+// Interleaved runs of each program, each run printed.
+void measureAll(Display* display, std::vector<Peer>& programs, const std::string& directory, const char* label)
+{
+    for (int run = 0; run < kRuns; ++run) {
+        std::printf("%s, run %2d:", label, run + 1);
+        for (Peer& program : programs) {
+            const Sample sample = measure(display, program.args, directory);
+            program.ms.push_back(sample.mapMs);
+            program.mb.push_back(sample.peakMb);
+            std::printf("  %s %6.1f ms %5.1f MB", program.name.c_str(), sample.mapMs, sample.peakMb);
+        }
+        std::printf("\n");
+    }
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+std::string onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const fs::path candidate = fs::path(rest.substr(0, colon)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
+    }
+    return {};
+}
+
+// Medians and spread of each program, then the result lines: the first
+// program against the second, and against the third where there is one.
+void report(const std::vector<Peer>& programs, const std::string& name)
+{
+    for (const Peer& program : programs) {
+        const auto [fastest, slowest] = std::minmax_element(program.ms.begin(), program.ms.end());
+        std::printf("%s: %s median %.1f ms (%.1f-%.1f), peak RSS %.1f MB\n", name.c_str(), program.name.c_str(), median(program.ms),
+            *fastest, *slowest, median(program.mb));
+    }
+    const Peer& ours = programs[0];
+    if (programs.size() > 2)
+        std::printf("%s_%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), programs[2].name.c_str(), median(ours.ms),
+            median(programs[2].ms), median(ours.ms) / median(programs[2].ms));
+    std::printf("%s_rss: ours=%.1fMB peer=%.1fMB ratio=%.2f\n", name.c_str(), median(ours.mb), median(programs[1].mb),
+        median(ours.mb) / median(programs[1].mb));
+    std::printf("%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), median(ours.ms), median(programs[1].ms),
+        median(ours.ms) / median(programs[1].ms));
 }
 
 } // namespace
@@ -134,11 +194,12 @@ int main()
     ::unsetenv("QT_QPA_PLATFORM");
 
     pid_t server = 0;
-    std::string name = startDisplay(server);
-    if (name.empty()) {
+    const std::string number = startServer({ "Xvfb", "-displayfd", "FD", "-screen", "0", "1024x768x24", "-nolisten", "tcp" }, server);
+    if (number.empty()) {
         std::fprintf(stderr, "startup: Xvfb did not start\n");
         return 1;
     }
+    const std::string name = ":" + number;
     ::setenv("DISPLAY", name.c_str(), 1);
     Display* display = XOpenDisplay(name.c_str());
     if (display == nullptr) {
@@ -148,32 +209,42 @@ int main()
     }
 
     // The first run of each warms the file cache and gives the player's size.
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     Sample first = measure(display, { player.string() }, home.string());
     const std::string width = std::to_string(first.width);
     const std::string height = std::to_string(first.height);
-    measure(display, { bare.string(), width, height }, home.string());
+    const std::string audacious = onPath("audacious");
+    auto programs = [&] {
+        std::vector<Peer> list { { "player", { player.string() }, {}, {} }, { "bare", { bare.string(), width, height }, {}, {} } };
+        if (!audacious.empty())
+            list.push_back({ "audacious", { audacious }, {}, {} });
+        for (const Peer& program : list)
+            measure(display, program.args, home.string());
+        return list;
+    };
 
-    std::vector<double> oursMs, peerMs, oursMb, peerMb;
-    for (int run = 0; run < kRuns; ++run) {
-        Sample ours = measure(display, { player.string() }, home.string());
-        Sample peer = measure(display, { bare.string(), width, height }, home.string());
-        oursMs.push_back(ours.mapMs);
-        peerMs.push_back(peer.mapMs);
-        oursMb.push_back(ours.peakMb);
-        peerMb.push_back(peer.peakMb);
-        std::printf("run %2d: player %6.1f ms %5.1f MB   bare %6.1f ms %5.1f MB\n", run + 1, ours.mapMs, ours.peakMb,
-            peer.mapMs, peer.peakMb);
+    std::vector<Peer> alone = programs();
+    measureAll(display, alone, home.string(), "no session bus");
+    // As on a desktop: a session bus of its own.
+    pid_t bus = 0;
+    const std::string address = startServer({ "dbus-daemon", "--session", "--nofork", "--print-address=FD" }, bus);
+    std::vector<Peer> desktop;
+    if (!address.empty()) {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        desktop = programs();
+        measureAll(display, desktop, home.string(), "session bus");
+        ::kill(bus, SIGTERM);
+        ::waitpid(bus, nullptr, 0);
+    } else {
+        std::printf("dbus-daemon did not start: measured without a session bus only\n");
     }
     XCloseDisplay(display);
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     fs::remove_all(home);
 
-    const double ours = median(oursMs);
-    const double peer = median(peerMs);
-    std::printf("window %sx%s; goal: ratio <= 1.5, player peak RSS <= 40 MB\n", width.c_str(), height.c_str());
-    std::printf("startup_rss: ours=%.1fMB peer=%.1fMB ratio=%.2f\n", median(oursMb), median(peerMb),
-        median(oursMb) / median(peerMb));
-    std::printf("startup: ours=%.1fms peer=%.1fms ratio=%.2f\n", ours, peer, ours / peer);
+    std::printf("window %sx%s; goal: ratio <= 1.2, player peak RSS <= 32 MB\n", width.c_str(), height.c_str());
+    report(alone, "startup_nobus");
+    report(desktop.empty() ? alone : desktop, "startup");
     return 0;
 }

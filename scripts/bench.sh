@@ -5,6 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The start-up benchmark also measures Audacious, a player of the desktop,
+# when it can be installed; only this script installs it.
+if [ -z "${1:-}" ] || [ "$1" = startup ]; then
+  if ! command -v audacious >/dev/null; then
+    SUDO=$([ "$(id -u)" -eq 0 ] || echo sudo)
+    $SUDO apt-get install -y -qq --no-install-recommends audacious >/dev/null 2>&1 \
+      || echo "bench: audacious could not be installed; start-up is measured without it" >&2
+  fi
+fi
 cmake --preset default >/dev/null
 cmake --build --preset default
 

@@ -1,5 +1,6 @@
 #include "framework/AfxWinMain.h"
 
+#include "StartUpWarmUp.h"
 #include "framework/CWinApp.h"
 
 #include <QApplication>
@@ -46,7 +47,9 @@ void watchTerminationSignals(QApplication& application)
 
 int AfxWinMain(int argc, char** argv)
 {
+    const std::jthread fonts = startReadingFontConfiguration();
     QApplication application(argc, argv);
+    const std::jthread bus = startConnectingSessionBus();
     watchTerminationSignals(application);
     return AfxRunProgram(argc, argv, AfxProgramResources());
 }
