@@ -109,7 +109,8 @@ bool mountDiskThatCannotKeepWrites(const std::string& directory, const std::stri
     ::close(loop);  // the mount holds the device now
     if (!mounted)
         std::perror(("mount ext2 on " + directory).c_str());
-    return mounted;
+    // The device keeps a few pages more, whatever the file system believes.
+    return mounted && fillDisk(scratch, 16 * 1024);
 }
 
 bool fillDisk(const std::string& directory, std::size_t bytes)

@@ -22,8 +22,8 @@ bool enterPrivateMounts();
 bool mountSmallDisk(const std::string& directory, std::size_t bytes);
 
 // On directory, a file system of 8 MiB whose device lies in a file on a
-// small disk at scratch (mounted here): it takes writes into memory that the
-// device then cannot store, so they fail when they are synced, as on a
+// small disk at scratch (mounted here), full but for 16 KiB: it takes
+// writes into memory that the device then cannot store, so they fail when they are synced, as on a
 // failing or thinly provisioned disk. Needs root and a loop device; the
 // device is released when the mount goes with the process.
 bool mountDiskThatCannotKeepWrites(const std::string& directory, const std::string& scratch);
