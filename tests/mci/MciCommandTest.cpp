@@ -191,6 +191,41 @@ TEST_F(MciCommands, FileCutShortDuringThePlayFails)
     EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
 }
 
+TEST_F(MciCommands, FileCutShortWhileItPlaysFailsWhenThePlayReachesTheCut)
+{
+    DWORD length = 0;
+    const UINT id = openForPlay(wave90s, length);
+    ASSERT_EQ(play(id, 0, length), 0u);
+    clock.advance(10000);
+    // Ten seconds in, the file loses all but its first twenty.
+    ASSERT_EQ(truncate(wave90s.c_str(), 44 + 8000 * 2 * 20), 0);
+    clock.advance(5000);
+    EXPECT_TRUE(notifications.take().empty());
+    clock.advance(10000);
+    EXPECT_EQ(notifications.take(), (std::vector<Notification> { { kWindow, MCI_NOTIFY_FAILURE, id } }));
+    // The device is usable again: a play within what is left succeeds.
+    ASSERT_EQ(play(id, 0, 1000), 0u);
+    clock.advance(1500);
+    EXPECT_EQ(notifications.take(), (std::vector<Notification> { { kWindow, MCI_NOTIFY_SUCCESSFUL, id } }));
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+}
+
+TEST_F(MciCommands, FileDeletedWhileItPlaysPlaysToItsEnd)
+{
+    // The open file stays readable until it is closed, as on any Linux program.
+    DWORD length = 0;
+    const UINT id = openForPlay(wave90s, length);
+    ASSERT_EQ(play(id, 0, 30000), 0u);
+    clock.advance(10000);
+    ASSERT_EQ(unlink(wave90s.c_str()), 0);
+    clock.advance(21000);
+    EXPECT_EQ(notifications.take(), (std::vector<Notification> { { kWindow, MCI_NOTIFY_SUCCESSFUL, id } }));
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    // Opened again, it is gone.
+    UINT again = 0;
+    EXPECT_EQ(openElement(wave90s, again), static_cast<DWORD>(MCIERR_FILE_NOT_FOUND));
+}
+
 TEST_F(MciCommands, TwoPlaysAtOnceMixAndEndEachOnTime)
 {
     DWORD waveLength = 0, midiLength = 0;
