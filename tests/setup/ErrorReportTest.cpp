@@ -3,8 +3,10 @@
 #include "ErrorReport.h"
 #include "SetupFixture.h"
 
+#include "PrivateMounts.h"
 #include "resource.h"
 
+#include "dos/dos.h"
 #include "kernel/profile.h"
 
 #include <cctype>
@@ -126,6 +128,32 @@ TEST_F(SetupTest, ReportThatCannotBeWrittenDoesNotStopTheInstallation)
     EXPECT_LE(fs::file_size(home() / "setup.err"), 1024u);
     EXPECT_EQ(readFile(home() / "ombrelo" / "ombrelo.exe"), readFile(home() / "disk" / "ombrelo.exe"));
     EXPECT_TRUE(fs::exists(home() / "ombrelo" / "ombrelo.hlp"));
+}
+
+TEST_F(SetupTest, ReportWhoseDiskFillsUpAfterItWasOpenedDoesNotStopTheInstallation)
+{
+    // The report is made in the current directory, on a disk of its own.
+    fs::create_directories(home() / "report");
+    if (!testsupport::enterPrivateMounts() || !testsupport::mountSmallDisk((home() / "report").string(), 64 * 1024))
+        GTEST_SKIP() << "this system lets the test mount no tmpfs";
+    ASSERT_EQ(::_chdir("C:\\report"), 0);
+    bool filled = false;
+    m_user.expectDialog(IDD_WELCOME)
+        .run([&](HWND) { filled = fs::exists(home() / "report" / "setup.err") && testsupport::fillDisk((home() / "report").string(), 1); })
+        .click(IDOK);
+    answerDirectory(IDOK);
+    answerSharedFile(IDOK);
+    answerConfirm(IDOK);
+    expectSuccess();
+
+    runSetup("-d");
+
+    EXPECT_TRUE(filled) << "the report was not open when the first page came";
+    EXPECT_EQ(readFile(home() / "ombrelo" / "ombrelo.exe"), readFile(home() / "disk" / "ombrelo.exe"));
+    EXPECT_EQ(readFile(home() / "ombrelo" / "ombrelo.hlp"), readFile(home() / "disk" / "ombrelo.hlp"));
+    EXPECT_EQ(readFile(systemDirectory() / "ctl3dv2.dll"), readFile(home() / "disk" / "ctl3dv2.dll"));
+    // Nothing of the report found room.
+    EXPECT_EQ(fs::file_size(home() / "report" / "setup.err"), 0u);
 }
 
 TEST_F(SetupTest, EntryLongerThanTheFormattingBufferIsWrittenWhole)

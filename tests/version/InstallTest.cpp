@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <iostream>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace installtest;
@@ -265,3 +268,48 @@ TEST_F(InstallTest, ASharedFileGoesIntoTheSystemDirectoryOfAFreshSystem)
     ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     EXPECT_EQ(readBytes(path("FRESH/ombrelo/system/LIB.DLL")), (std::vector<BYTE> { 'x' }));
 }
+
+namespace {
+
+TEST_F(InstallTest, AnInstallerKilledWhileItInstallsLeavesNoHalfWrittenFileAndTheNextRunInstalls)
+{
+    // Large enough that a kill lands in the copy most of the time.
+    const std::vector<BYTE> payload(16 << 20, 'n');
+    writeBytes(path("DISK/LIB.DLL"), payload);
+    writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
+    std::srand(17);
+    int leftovers = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t installer = ::fork();
+        ASSERT_GE(installer, 0);
+        if (installer == 0) {
+            for (;;)
+                install(VIFF_DONTDELETEOLD);
+        }
+        ::usleep(static_cast<useconds_t>(std::rand() % 30000));
+        ASSERT_EQ(::kill(installer, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(installer, nullptr, 0), installer);
+
+        // Every file there is whole: the old one, or a complete copy.
+        for (const std::string& name : listNames(path("OMBRELO"))) {
+            const auto bytes = readBytes(path("OMBRELO/" + name));
+            if (name != "LIB.DLL")
+                ++leftovers;
+            EXPECT_TRUE(bytes == payload || (name == "LIB.DLL" && bytes == std::vector<BYTE> { 'o', 'l', 'd' }))
+                << name << ": " << bytes.size() << " bytes";
+        }
+        // The next run installs as on any other day.
+        m_tmpLen = sizeof m_tmpFile;
+        EXPECT_EQ(install(VIFF_DONTDELETEOLD), 0u);
+        EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")) == payload, true);
+        for (const std::string& name : listNames(path("OMBRELO")))
+            if (name != "LIB.DLL")
+                std::filesystem::remove(path("OMBRELO/" + name));
+        writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
+    }
+    // Only a kill between naming the finished copy and the rename leaves one.
+    std::cout << leftovers << " of 20 kills left a whole temporary copy\n";
+}
+
+} // namespace

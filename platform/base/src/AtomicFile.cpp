@@ -56,23 +56,28 @@ void syncDirectory(const std::string& path)
     }
 }
 
-// A file without a name in the directory, or -1 with errno set. Naming it
-// later goes through /proc, so without /proc there is none.
-int createUnnamed(const std::string& directory, mode_t mode)
+} // namespace
+
+int createUnnamedFile(const std::string& directory, mode_t mode)
 {
+    // Naming it later goes through /proc.
     if (::access("/proc/self/fd", X_OK) != 0) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0 && (errno == EISDIR || errno == EINVAL))
+        errno = EOPNOTSUPP;  // a kernel or file system without unnamed files
+    return fd;
 }
 
-bool unnamedUnsupported(int error)
+Result<void> linkUnnamedFile(int fd, const std::string& path)
 {
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return Error(errno);
+    return {};
 }
-
-} // namespace
 
 Result<std::string> followLinks(std::string path)
 {
@@ -97,9 +102,9 @@ Result<AtomicFile> AtomicFile::create(const std::string& path, mode_t mode)
 {
     struct stat old;
     const bool replacing = ::stat(path.c_str(), &old) == 0;
-    int fd = createUnnamed(directoryOf(path), mode);
+    int fd = createUnnamedFile(directoryOf(path), mode);
     std::string temporary;
-    if (fd < 0 && !unnamedUnsupported(errno))
+    if (fd < 0 && errno != EOPNOTSUPP)
         return Error(errno);
     for (int n = 0; fd < 0 && n < kMaxTemporaries; ++n) {
         temporary = temporaryName(path, n);
@@ -163,15 +168,15 @@ Result<void> AtomicFile::write(std::string_view bytes)
 // call that links a file over an existing one, so it is renamed from there.
 Result<void> AtomicFile::nameTemporary()
 {
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
     for (int n = 0; n < kMaxTemporaries; ++n) {
         const std::string candidate = temporaryName(m_path, n);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        const auto linked = linkUnnamedFile(m_fd, candidate);
+        if (linked) {
             m_temporary = candidate;
             return {};
         }
-        if (errno != EEXIST)
-            return Error(errno);
+        if (linked.error().code != EEXIST)
+            return linked;
     }
     return Error(EEXIST);
 }

@@ -1,10 +1,13 @@
 #include "FileInstallation.h"
 
+#include "base/AtomicFile.h"
+
 #include "DosNames.h"
 #include "FileBytes.h"
 #include "FileInUse.h"
 #include "VersionComparison.h"
 #include "dos/DosPath.h"
+#include "base/AtomicFile.h"
 #include "base/ascii.h"
 #include "dos/dos.h"
 #include "kernel/profile.h"
@@ -220,22 +223,25 @@ DWORD FileInstallation::makeTemporaryCopy()
     // Writable by the user, so that a later installation may replace it;
     // the program's execute bits travel with it.
     const mode_t mode = (m_sourceInfo.st_mode & 0777) | S_IWUSR;
-    int fd = -1;
-    std::string name;
-    for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
-        name = randomTemporaryName();
-        fd = ::open((m_destDirLinux + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
+    // Without a name until it is whole, where the file system allows: an
+    // installer killed while it copies leaves nothing behind.
+    int fd = base::createUnnamedFile(m_destDirLinux, mode);
+    if (fd < 0 && errno != EOPNOTSUPP)
+        return VIF_CANNOTCREATE | causeOf(errno);
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        fd = createNamedTemporary(mode);
+        if (fd < 0)
             return VIF_CANNOTCREATE | causeOf(errno);
     }
-    if (fd < 0)
-        return VIF_CANNOTCREATE;
-    m_temporaryLinux = m_destDirLinux + "/" + name;
-    m_leftName = name;
 
     int error = 0;
     bool written = writeAll(fd, m_sourceBytes, error);
     if (written && ::fsync(fd) != 0) {
+        error = errno;
+        written = false;
+    }
+    if (written && unnamed && !nameTemporaryCopy(fd)) {
         error = errno;
         written = false;
     }
@@ -246,6 +252,42 @@ DWORD FileInstallation::makeTemporaryCopy()
     if (!written)
         return fail(VIF_CANNOTCREATE | causeOf(error));
     return 0;
+}
+
+int FileInstallation::createNamedTemporary(mode_t mode)
+{
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        const std::string name = randomTemporaryName();
+        const int fd = ::open((m_destDirLinux + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            m_temporaryLinux = m_destDirLinux + "/" + name;
+            m_leftName = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool FileInstallation::nameTemporaryCopy(int fd)
+{
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        const std::string name = randomTemporaryName();
+        const auto linked = base::linkUnnamedFile(fd, m_destDirLinux + "/" + name);
+        if (linked) {
+            m_temporaryLinux = m_destDirLinux + "/" + name;
+            m_leftName = name;
+            return true;
+        }
+        if (linked.error().code != EEXIST) {
+            errno = linked.error().code;
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
 }
 
 DWORD FileInstallation::checkDestination() const

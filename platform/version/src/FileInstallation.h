@@ -46,6 +46,10 @@ private:
     DWORD readSource();
     DWORD compareWithExistingCopy();
     DWORD makeTemporaryCopy();
+    // A temporary copy under a new name, or -1 (errno set).
+    int createNamedTemporary(mode_t mode);
+    // Names an unnamed copy; false (errno set) when it cannot.
+    bool nameTemporaryCopy(int fd);
     DWORD checkDestination() const;
     DWORD replaceDestination();
     DWORD deleteOldCopy() const;

@@ -59,6 +59,13 @@ private:
     std::string m_temporary;  // the new file's name; empty while it has none
 };
 
+// A new file without a name in directory, open for writing, or -1 (errno
+// set; EOPNOTSUPP where the file system or a missing /proc does not allow
+// one). Nothing of it is left when the process ends before linkUnnamedFile.
+int createUnnamedFile(const std::string& directory, mode_t mode);
+// Gives the unnamed file the name path; EEXIST when path exists.
+Result<void> linkUnnamedFile(int fd, const std::string& path);
+
 // Writes text as the whole new content of path (links followed).
 Result<void> replaceFile(const std::string& path, std::string_view text, mode_t mode = 0666);
 
