@@ -6,8 +6,8 @@
 # - On the bus it is org.mpris.MediaPlayer2.ombrelo, "Ombrelo", with the
 #   desktop entry "ombrelo". With an empty play list nothing can be played:
 #   playerctl refuses, and a Play sent all the same does nothing.
-# - With a play list of two wave files (opened with the keyboard), Play
-#   presses Play Selection: the status is Playing and the metadata the
+# - With a play list of two wave files (opened with the keyboard), nothing
+#   can be pressed while the Open dialog is up. Play presses Play Selection: the status is Playing and the metadata the
 #   first file with its length; Next, refused while its button is disabled,
 #   does nothing even when sent; the run goes on to the second file; Stop,
 #   PlayPause, Next and Previous press their buttons; playerctl --follow
@@ -76,6 +76,17 @@ sleep 0.5
 xdotool key --clearmodifiers alt+l
 sleep 0.3
 xdotool key 1
+wait_active "Ombrelo - TWO.OMB" >/dev/null
+wait_for "boolean true" property org.mpris.MediaPlayer2.Player CanPlay
+
+# While a dialog is up the form takes no clicks, nor any press of the desktop.
+xdotool key --clearmodifiers ctrl+o
+wait_active "File Open" >/dev/null
+[ "$(property org.mpris.MediaPlayer2.Player CanPlay)" = "boolean false" ] || fail "Play can be pressed while a dialog is up"
+send Player.Play
+sleep 0.5
+[ "$(plays)" -eq 0 ] || fail "Play pressed Play Selection behind a dialog"
+xdotool key Escape
 wait_active "Ombrelo - TWO.OMB" >/dev/null
 wait_for "boolean true" property org.mpris.MediaPlayer2.Player CanPlay
 playerctl -p ombrelo --follow status >"$SHOTS/follow.txt" 2>&1 &
