@@ -2,8 +2,10 @@
 // it as one JSON object a line and flushed at once. Every object carries "ev"
 // and "t" (milliseconds since the process started). Texts are JSON strings
 // of valid UTF-8 whatever bytes they are given: a byte that is not part of
-// well-formed UTF-8 is escaped as \u00XX. Safe to call from any thread;
-// lines never interleave.
+// well-formed UTF-8 is escaped as \u00XX. A new trace file gets the user's
+// umask; one that another user owns, or reached through another user's
+// symbolic link, is not written (said on standard error). Safe to call from
+// any thread; lines never interleave.
 #pragma once
 
 #include <cstdint>
