@@ -142,6 +142,32 @@ std::vector<BYTE> connectFrame(const char* service, const char* topic)
     return platform::dde::encodeMessage(connect);
 }
 
+// Sends 'A's as fast as the peer takes them, until it closes the connection
+// or limit bytes are sent; gives how many were sent.
+std::size_t sendUntilCutOff(int fd, std::size_t limit)
+{
+    timeval timeout { 10, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    const std::vector<char> chunk(64 * 1024, 'A');
+    std::size_t sent = 0;
+    while (sent < limit) {
+        const ssize_t put = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (put <= 0)
+            break;
+        sent += static_cast<std::size_t>(put);
+    }
+    return sent;
+}
+
+// The memory this process (the server's, here) holds.
+std::size_t residentBytes()
+{
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
 } // namespace
 
 TEST(Dde, ConnectsExecutesAndTracesTheExecute)
@@ -245,6 +271,70 @@ TEST(Dde, PeersThatSendGarbageAreDroppedAndOthersServed)
     EXPECT_EQ(server.executed(), std::vector<std::string> { "Topic:[Fine()]" });
 }
 
+TEST(Dde, PeersThatSendWithoutEndAreCutOffAndTheServerDoesNotGrow)
+{
+    TestServer server;
+    constexpr std::size_t kFlood = 64 << 20;
+    const std::size_t before = residentBytes();
+    // Four peers at once: two send text from their first byte on, two ask for
+    // a conversation, begin an execute of the largest size and go on past it.
+    std::vector<std::size_t> sent(4);
+    std::vector<std::thread> peers;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        peers.emplace_back([i, &sent] {
+            const int fd = rawConnect();
+            if (i % 2 == 1) {
+                std::vector<BYTE> start = connectFrame("TESTSVC", "Topic");
+                const DWORD body = platform::dde::kMaxBody;
+                // The execute's length, its type and its transaction.
+                const BYTE execute[] = { BYTE(body), BYTE(body >> 8), BYTE(body >> 16), BYTE(body >> 24), 3, 7, 0, 0, 0 };
+                start.insert(start.end(), std::begin(execute), std::end(execute));
+                ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+            }
+            sent[i] = sendUntilCutOff(fd, kFlood);
+            ::close(fd);
+        });
+    }
+    for (std::thread& peer : peers)
+        peer.join();
+    for (std::size_t i = 0; i < sent.size(); ++i)
+        EXPECT_LT(sent[i], std::size_t(8) << 20) << "peer " << i << " was not cut off";
+    EXPECT_LT(residentBytes() - std::min(before, residentBytes()), std::size_t(32) << 20);
+
+    // The others are served on; of the floods only the two largest executes
+    // were taken, each as long as a frame may be.
+    {
+        Client client;
+        EXPECT_EQ(client.execute("[Fine()]"), static_cast<HDDEDATA>(TRUE));
+    }
+    const auto executed = server.executed();
+    ASSERT_EQ(executed.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(executed[i], "Topic:" + std::string(platform::dde::kMaxBody - 5, 'A'));
+    EXPECT_EQ(executed[2], "Topic:[Fine()]");
+}
+
+TEST(Dde, TheServicesDirectoryAndSocketAreTheUsersAlone)
+{
+    // Made afresh under the most open umask.
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(runtime + "/ombrelo-dde");
+    const mode_t saved = ::umask(0);
+    const auto directory = platform::dde::serviceDirectory();
+    auto server = DdeServer::open("TESTSVC", {});
+    ::umask(saved);
+    ASSERT_TRUE(directory);
+    ASSERT_TRUE(server);
+    struct stat info {};
+    ASSERT_EQ(::lstat(directory.value().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    ASSERT_EQ(::lstat(socketPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST(Dde, AnotherUsersConnectionIsRefused)
 {
     int pair[2];
@@ -255,44 +345,32 @@ TEST(Dde, AnotherUsersConnectionIsRefused)
     ::close(pair[1]);
 
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can connect as a second user here; the credential check was tested on a socket pair";
+        GTEST_SKIP() << "only root can run a peer as a second user here; the credential check was tested on a socket pair";
     // A runtime directory the other user can reach, unlike the test's home.
     std::string runtime = (std::filesystem::temp_directory_path() / "dde-peer-XXXXXX").string();
     ASSERT_NE(::mkdtemp(runtime.data()), nullptr);
     ASSERT_EQ(::chmod(runtime.c_str(), 0711), 0);
     const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR");
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    TestServer server;
-    // Open the way as a careless set-up would, so only the peer check is left.
-    const std::string directory = platform::dde::serviceDirectory().value();
-    const std::string path = socketPath();
-    ASSERT_EQ(::chmod(directory.c_str(), 0711), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    const std::vector<BYTE> frame = connectFrame("TESTSVC", "Topic");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, path.c_str());
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            ::_exit(2);
-        if (::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) < 0)
-            ::_exit(0); // already closed
-        char buffer[16];
-        ::_exit(::recv(fd, buffer, sizeof buffer, 0) <= 0 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::chmod(directory.c_str(), 0700);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the server answered the other user, 2: it could not even connect";
-
     {
-        Client client;
-        EXPECT_EQ(client.execute("[StillServing()]"), static_cast<HDDEDATA>(TRUE));
+        TestServer server;
+        // Open the way as a careless set-up would, so only the peer check is left.
+        const std::string directory = platform::dde::serviceDirectory().value();
+        const std::string path = socketPath();
+        ASSERT_EQ(::chmod(directory.c_str(), 0711), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+
+        const std::string command = "setpriv --reuid=nobody --regid=nogroup --clear-groups " OMBRELO_DDE_RAW_PEER " " + path;
+        const int status = std::system(command.c_str());
+        ::chmod(directory.c_str(), 0700);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the server answered the other user, 2: it could not even connect";
+
+        {
+            Client client;
+            EXPECT_EQ(client.execute("[StillServing()]"), static_cast<HDDEDATA>(TRUE));
+        }
+        EXPECT_EQ(server.executed(), std::vector<std::string> { "Topic:[StillServing()]" });
     }
     ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
     std::filesystem::remove_all(runtime);
