@@ -297,6 +297,68 @@ TEST_F(ProgmanTest, NamesOfAnyTextStayValues)
     EXPECT_EQ(newService().groups().groups()[0].name, "Tools\nExec=evil") << "the state file keeps the name whole";
 }
 
+TEST_F(ProgmanTest, NoNameWritesOutsideTheMenuDirectoriesAndTheStateFile)
+{
+    installPlayer("ombrelo");
+    const std::string home = std::getenv("HOME");
+    const std::string outside = home + "/outside";
+    fs::create_directories(outside);
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        { "parent directories", "../../../outside/evil" },
+        { "DOS parent directories", "..\\..\\..\\outside\\evil" },
+        { "an absolute path", outside + "/evil" },
+        { "a DOS path", "c:\\outside\\evil" },
+        { "dot", "." },
+        { "dot dot", ".." },
+        { "a slash alone", "/" },
+        { "control characters", "a\x01\x02\x1b[31mb\x7f" },
+        { "line ends and a tab", "a\r\nb\tc" },
+        { "a long name", std::string(5000, 'n') },
+        { "many slashes", std::string(300, '/') + "outside" },
+        { "many parents", [] { std::string name; for (int i = 0; i < 200; ++i) name += "../"; return name + "outside"; }() },
+        { "a menu file's name", "ombrelo-progman_x.desktop" },
+        { "bytes that are not UTF-8", "caf\xE9" },
+    };
+    const auto locations = progman::userMenuLocations();
+    const std::string statePath = progman::groupStatePath();
+    const std::vector<std::string> menuDirectories { locations.applications, locations.directories, locations.mergedMenus };
+    // What the server may make: the menu directories and the state file,
+    // with the directories that lead to them.
+    const auto isServersOwn = [&](const fs::path& path) {
+        for (const std::string& own : { locations.applications, locations.directories, locations.mergedMenus, statePath })
+            if (own == path.string() || own.starts_with(path.string() + "/"))
+                return true;
+        const std::string parent = path.parent_path().string();
+        return std::find(menuDirectories.begin(), menuDirectories.end(), parent) != menuDirectories.end()
+            && path.filename().string().starts_with("ombrelo-progman_");
+    };
+    std::vector<fs::path> before;
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        before.push_back(entry.path());
+    int accepted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgmanService service = newService();
+        const std::string quoted = "\"" + c.name + "\"";
+        const Answer answer = service.execute("[CreateGroup(" + quoted + ")][AddItem(c:\\ombrelo\\ombrelo," + quoted + ")]");
+        accepted += answer == Answer::accepted ? 1 : 0;
+        for (const auto& entry : fs::recursive_directory_iterator(home)) {
+            if (std::find(before.begin(), before.end(), entry.path()) == before.end()) {
+                EXPECT_TRUE(isServersOwn(entry.path())) << entry.path();
+            }
+        }
+        EXPECT_TRUE(fs::is_empty(outside));
+        expectValidEntries();
+        EXPECT_EQ(service.execute("[DeleteGroup(" + quoted + ")]"), answer) << "what was made is removed";
+    }
+    // Only the names that no desktop entry can hold are refused.
+    EXPECT_EQ(accepted, static_cast<int>(std::size(cases)) - 2);
+}
+
 TEST_F(ProgmanTest, ARefusedTextChangesNothing)
 {
     installPlayer("ombrelo");
