@@ -2,7 +2,11 @@
 #include "help/testing/HelpTesting.h"
 #include "dos/testing/TempDrives.h"
 #include "help/winhelp.h"
+#include "user/qtbridge.h"
 #include "user/user.h"
+
+#include <QIcon>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -203,4 +207,22 @@ TEST_F(HelpViewerTest, ClosesWithTheWindowThatFirstAskedForHelp)
     DestroyWindow(main);
     platform::user::processPendingMessages();
     EXPECT_TRUE(helpViewerStates().empty());
+}
+
+// The help window is the program's: it shows the icon of the window that
+// asked for help.
+TEST_F(HelpViewerTest, ShowsTheIconOfTheWindowThatAsked)
+{
+    platform::dos::testing::TempDrives drives("C");
+    std::filesystem::copy_file(SAMPLE_HELP_FILE, drives.linuxPath('C', "OMBRELO.HLP"));
+    const HWND main = createTopLevel("Main");
+    ASSERT_NE(main, 0);
+    SetWindowIcon(main, LoadIcon(0, IDI_APPLICATION));
+    const QIcon icon = platform::user::widgetOf(main)->window()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+
+    EXPECT_TRUE(WinHelp(main, "C:\\OMBRELO.HLP", HELP_INDEX, 0));
+    EXPECT_EQ(only().iconKey, icon.cacheKey());
+    DestroyWindow(main);
+    platform::user::processPendingMessages();
 }

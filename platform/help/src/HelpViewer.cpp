@@ -157,6 +157,7 @@ void HelpViewer::showPage(const Page& page, const std::string& notice)
         const HelpTopic* topic = m_file->topic(page.context);
         m_currentTitle = topic->title;
         html = topic->html;
+        base::TraceEvent("help").str("file", m_fileName).num("context", page.context).str("title", topic->title).write();
         break;
     }
     case Page::Kind::HelpOnHelp:

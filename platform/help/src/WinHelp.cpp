@@ -20,8 +20,11 @@ BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileNa
         return FALSE;
 
     HelpViewer& viewer = HelpViewers::instance().open(file, fileName);
-    if (owner != nullptr)
+    if (owner != nullptr) {
         HelpViewers::instance().closeWith(owner->window());
+        // The help window is the program's: it shows the program's icon.
+        viewer.setWindowIcon(owner->window()->windowIcon());
+    }
     if (command == HELP_HELPONHELP) {
         // Needs no help file of its own.
         viewer.showHelpOnHelp();

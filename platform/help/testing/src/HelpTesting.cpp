@@ -18,6 +18,7 @@ std::vector<HelpViewerState> helpViewerStates()
         state.notice = viewer->notice();
         state.text = viewer->text();
         state.caption = viewer->windowTitle().toStdString();
+        state.iconKey = viewer->windowIcon().cacheKey();
         states.push_back(std::move(state));
     }
     return states;

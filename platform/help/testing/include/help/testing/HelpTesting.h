@@ -4,6 +4,7 @@
 
 #include "kernel/wintypes.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct HelpViewerState {
     std::string notice;            // e.g. that a context number has no topic
     std::string text;              // the topic as plain text
     std::string caption;
+    std::int64_t iconKey = 0;      // the window icon's QIcon::cacheKey
 };
 
 std::vector<HelpViewerState> helpViewerStates();
