@@ -374,7 +374,9 @@ int runModalDialog(HWND dialog, HWND owner)
     QEventLoop loop;
     if (!state->ended) {
         Window* w = findWindow(dialog);
-        w->frame->setWindowModality(Qt::ApplicationModal);
+        // Modal for its owner, as the disabled owner says: the program's other
+        // top-level windows, its help window among them, stay usable.
+        w->frame->setWindowModality(ownerTop != 0 ? Qt::WindowModal : Qt::ApplicationModal);
         ShowWindow(dialog, SW_SHOW);
         state = stateOf(dialog);
     }
