@@ -32,6 +32,7 @@ protected:
                "[topic 0x1E101 Open]\n<p>open</p>\n"
                "[topic 0x1E100 New]\n<p>new</p>\n"
                "[topic 0x10082 Apply]\n<p>apply</p>\n"
+               "[topic 0x1E801 Status bar]\n<p>status bar</p>\n"
                "[topic 0x3F105 File too large]\n<p>too large</p>\n";
         SampleProgram::SetUp();
     }
@@ -127,6 +128,24 @@ TEST_F(Help, HelpModeShowsItsTextAndTheNextClickOpensTheControlsTopic)
     EXPECT_TRUE(sampleLog().empty());  // the click did not press the button
     m_run->Idle();
     EXPECT_EQ(pBar->GetPaneText(0), "For Help, press F1");
+}
+
+TEST_F(Help, InHelpModeTheStatusBarOpensItsOwnTopicAndTheFormsBackgroundTheFrames)
+{
+    const struct {
+        const char* what;
+        HWND hWnd;
+        DWORD dwContext;
+    } cases[] = {
+        { "status bar", statusBar()->m_hWnd, HID_BASE_COMMAND + AFX_IDW_STATUS_BAR },
+        { "form", view()->m_hWnd, HID_BASE_RESOURCE + IDR_MAINFRAME },
+    };
+    for (const auto& c : cases) {
+        m_run->Command(ID_CONTEXT_HELP);
+        click(c.hWnd);
+        EXPECT_EQ(shownContext(), c.dwContext) << c.what;
+        EXPECT_FALSE(frame()->IsHelpMode()) << c.what;
+    }
 }
 
 TEST_F(Help, AMenuCommandInHelpModeOpensItsTopicInsteadOfRunning)

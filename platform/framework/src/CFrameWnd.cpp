@@ -388,12 +388,13 @@ void CFrameWnd::exitHelpMode()
 
 void CFrameWnd::helpModeClick(HWND hWndClicked)
 {
-    // A control of the program opens the help of its identifier; anything
-    // else (the frame, the form's background, the status bar) the frame's.
+    // A control of the program, or the status bar, opens the help of its
+    // identifier; anything else (the frame, the form's background, a label
+    // without an identifier) the frame's.
     DWORD dwContext = HID_BASE_RESOURCE + m_nIDHelp;
     if (hWndClicked != 0 && hWndClicked != m_hWnd) {
         int nID = ::GetDlgCtrlID(hWndClicked);
-        bool isPane = nID == static_cast<int>(AFX_IDW_PANE_FIRST) || nID == static_cast<int>(AFX_IDW_STATUS_BAR);
+        bool isPane = nID == static_cast<int>(AFX_IDW_PANE_FIRST);
         if (nID > 0 && nID != 0xFFFF && !isPane && ::GetParent(hWndClicked) != 0)
             dwContext = HID_BASE_COMMAND + static_cast<DWORD>(nID);
     }
