@@ -2,13 +2,18 @@
 // ombrelo.exe and a help topic for every context the program asks for.
 #include "resource.h"
 
+#include "framework/resources.h"
 #include "help/HelpFile.h"
 #include "version/ver.h"
 #include "dos/DosPath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -57,27 +62,125 @@ TEST(PlayerResources, ProgramCarriesItsVersionBlock)
     EXPECT_EQ(queryString(block, "ProductVersion"), "1.0");
 }
 
+// A context the player can ask WinHelp for, and the name its topic must
+// mention (empty: any topic will do).
+struct HelpContext {
+    DWORD dwContext;
+    std::string strName;
+};
+
+// What a resource text names: "Sea&rch...\tCtrl+R" is "Search".
+std::string nameOf(const std::string& text)
+{
+    std::string name = text.substr(0, text.find('\t'));
+    std::erase(name, '&');
+    while (!name.empty() && (name.back() == '.' || name.back() == ':'))
+        name.pop_back();
+    return name;
+}
+
+void addMenuItems(const MenuTemplate& items, std::vector<HelpContext>& contexts)
+{
+    for (const MenuItemTemplate& item : items) {
+        if ((item.flags & MF_POPUP) != 0)
+            addMenuItems(item.popup, contexts);
+        else if ((item.flags & MF_SEPARATOR) == 0)
+            contexts.push_back({HID_BASE_COMMAND + item.id, nameOf(item.text)});
+    }
+}
+
+// Read from the program's resources: F1 on the form; F1 on a highlighted
+// menu item, or Shift+F1 and then a menu command or an accelerator key;
+// Shift+F1 on a control of the form or on the status bar; the search
+// dialog's Help button; F1 in a message box.
+std::vector<HelpContext> contextsTheProgramAsksFor()
+{
+    const AFX_RESOURCES& resources = AfxProgramResources();
+    std::vector<HelpContext> contexts = {
+        {HID_BASE_RESOURCE + IDR_MAINFRAME, "Ombrelo window"},
+        {HID_BASE_COMMAND + AFX_IDW_STATUS_BAR, "status bar"},
+        {HID_SEARCH_DIALOG, "Search All Subdirectories"},
+    };
+    for (const AFX_MENU_RESOURCE& menu : resources.menus)
+        addMenuItems(menu.menu, contexts);
+    // The framework puts the four recent files in place of the first one.
+    for (UINT nID : {ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4})
+        contexts.push_back({HID_BASE_COMMAND + nID, "Recent File"});
+    for (const AFX_ACCELERATOR_RESOURCE& table : resources.accelerators)
+        for (const ACCEL& accel : table.table)
+            contexts.push_back({HID_BASE_COMMAND + accel.cmd, ""});
+    for (const DialogTemplate& dialog : resources.dialogs) {
+        if (dialog.id != IDD_OMBRELO_FORM)
+            continue;
+        for (const DialogControl& control : dialog.controls)
+            if (control.id != -1)
+                contexts.push_back({HID_BASE_COMMAND + static_cast<DWORD>(control.id), nameOf(control.text)});
+    }
+    // The player's own messages and the framework's.
+    for (const StringResource& string : resources.strings)
+        if (std::string_view(string.text).starts_with("KSError: ") || (string.id >= 0xF100 && string.id < 0xF200))
+            contexts.push_back({HID_BASE_PROMPT + string.id, ""});
+    return contexts;
+}
+
+bool mentions(const platform::help::HelpTopic& topic, const std::string& strName)
+{
+    auto folded = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    return folded(topic.title + "\n" + topic.html).find(folded(strName)) != std::string::npos;
+}
+
 TEST(PlayerResources, HelpFileHasATopicForEveryContextTheProgramAsksFor)
 {
     auto loaded = platform::help::HelpFile::load(diskFile("ombrelo.hlp"));
     ASSERT_TRUE(loaded) << loaded.error().text;
     const platform::help::HelpFile& file = loaded.value();
 
-    // F1 on the main window, the search dialog's Help button, and F1 or
-    // Shift+F1 on every menu command and every control of the form.
-    std::vector<DWORD> contexts = {HID_BASE_RESOURCE + IDR_MAINFRAME, HID_SEARCH_DIALOG};
-    for (UINT nID : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_PLAYLIST_SEARCH,
-             ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4, ID_APP_EXIT, ID_HELP_INDEX,
-             ID_HELP_USING, ID_APP_ABOUT, ID_CONTEXT_HELP, ID_HELP})
-        contexts.push_back(HID_BASE_COMMAND + nID);
-    for (int nID : {IDC_NEXT, IDC_PLAY_SELECTION, IDC_PREVIOUS, IDC_PLAYLIST, IDC_STOP, IDC_DURATION,
-             IDC_DURATION_LABEL, IDC_ENTIRE_FILE, IDC_PARTIAL, IDC_PLAY_FILE, IDC_PLAY_DURATION_GROUP, IDC_SELECT_ALL})
-        contexts.push_back(HID_BASE_COMMAND + static_cast<DWORD>(nID));
-
-    for (DWORD dwContext : contexts)
-        EXPECT_NE(file.topic(dwContext), nullptr) << "no topic for context " << std::hex << dwContext;
+    const std::vector<HelpContext> contexts = contextsTheProgramAsksFor();
+    ASSERT_GT(contexts.size(), 40u);  // the menus, the form and the messages were found
+    for (const HelpContext& context : contexts) {
+        const platform::help::HelpTopic* topic = file.topic(context.dwContext);
+        if (topic == nullptr) {
+            ADD_FAILURE() << "no topic for context 0x" << std::hex << context.dwContext << " (" << context.strName << ")";
+            continue;
+        }
+        EXPECT_TRUE(mentions(*topic, context.strName))
+            << "the topic \"" << topic->title << "\" of context 0x" << std::hex << context.dwContext
+            << " does not mention " << context.strName;
+    }
     ASSERT_NE(file.contents(), nullptr);
     EXPECT_EQ(file.contents()->title, "Ombrelo Help Contents");
+}
+
+// The topic for a control or command is the one on that control or command.
+TEST(PlayerResources, EachControlAndCommandHasItsOwnTopic)
+{
+    auto loaded = platform::help::HelpFile::load(diskFile("ombrelo.hlp"));
+    ASSERT_TRUE(loaded) << loaded.error().text;
+    const struct {
+        DWORD dwContext;
+        const char* title;
+    } cases[] = {
+        {HID_BASE_COMMAND + IDC_STOP, "Stop"},
+        {HID_BASE_COMMAND + IDC_PLAY_SELECTION, "Play Selection"},
+        {HID_BASE_COMMAND + IDC_PREVIOUS, "Previous"},
+        {HID_BASE_COMMAND + IDC_PARTIAL, "Play Duration"},
+        {HID_BASE_COMMAND + IDC_DURATION, "Play Duration"},
+        {HID_BASE_COMMAND + ID_FILE_SAVE_AS, "Save As"},
+        {HID_BASE_COMMAND + ID_FILE_MRU_FILE3, "Recent files"},
+        {HID_BASE_COMMAND + ID_PLAYLIST_SEARCH, "Search"},
+        {HID_SEARCH_DIALOG, "Search"},
+        {HID_BASE_COMMAND + AFX_IDW_STATUS_BAR, "The status bar"},
+        {HID_BASE_PROMPT + IDS_KSERR_NO_MATCH, "No matching files were found by Search"},
+        {HID_BASE_PROMPT + AFX_IDP_ASK_TO_SAVE, "Save Changes?"},
+    };
+    for (const auto& c : cases) {
+        const platform::help::HelpTopic* topic = loaded.value().topic(c.dwContext);
+        ASSERT_NE(topic, nullptr) << std::hex << c.dwContext;
+        EXPECT_EQ(topic->title, c.title) << std::hex << c.dwContext;
+    }
 }
 
 } // namespace
