@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# End to end, on a virtual X display with a window manager: the three ways
+# into the player's help, each onto its own topic, as a person uses them:
+# - F1 on the player's window: "The Ombrelo window";
+# - Shift+F1, then a click on the play list, on a button (Play Selection,
+#   unavailable while the list is empty) and on the status bar, and Shift+F1
+#   then a menu command (Play List, Save), which shows its help instead of
+#   running: each its own topic;
+# - the Search dialog's Help button: "Search", while the dialog stays; the
+#   help window takes the keyboard meanwhile (Contents).
+# The help window is titled "Ombrelo Help" and shows the player's icon (its
+# _NET_WM_ICON is the main window's). The trace names the topics shown; the
+# help file is the one beside the program. With SCREENSHOT_DIR set it saves
+# a picture of the help window on the Search topic there.
+#
+#   player_help.sh <disk directory>
+set -euo pipefail
+
+disk=$(cd "$1" && pwd)
+source "$(dirname "$0")/e2e-lib.sh"
+e2e_home
+
+export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
+xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+  source "$E2E_LIB"
+  start_desktop
+  cd "$HOME"
+  "$DISK/ombrelo.exe" &
+  player=$!
+  main=$(wait_active "Ombrelo - playlst")
+
+  # help_shown N CONTEXT: waits for the Nth topic shown, which must be
+  # CONTEXT, and for the help window to have the focus; prints its id.
+  help_shown() {
+    for _ in $(seq 100); do
+      [ "$(grep -c "\"ev\":\"help\"" "$OMBRELO_TRACE")" -ge "$1" ] && break
+      sleep 0.1
+    done
+    local shown
+    shown=$(grep "\"ev\":\"help\"" "$OMBRELO_TRACE" | sed -n "$1p")
+    if ! printf "%s\n" "$shown" | grep -q "\"context\":$2,"; then
+      echo "$E2E_NAME: help topic $1 is not context $2: ${shown:-none}" >&2
+      return 1
+    fi
+    wait_active "Ombrelo Help"
+  }
+  # close_help ID: closes the help window as a user does, back to the player.
+  close_help() {
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 50); do
+      xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+      sleep 0.1
+    done
+    echo "$E2E_NAME: the help window did not close" >&2
+    return 1
+  }
+  # click_form X Y: a click at a point of the form given in dialog units
+  # (the form is 297 x 227 of them, between the menu bar and the status bar).
+  click_form() {
+    local info w h
+    info=$(xwininfo -id "$main")
+    w=$(sed -n "s/^ *Width: *//p" <<<"$info")
+    h=$(sed -n "s/^ *Height: *//p" <<<"$info")
+    xdotool mousemove --window "$main" "$(($1 * w / 297))" "$((22 + $2 * (h - 44) / 227))" click 1
+  }
+
+  # F1 on the form.
+  xdotool key F1
+  help=$(help_shown 1 131074)
+  check_title "$help" "Ombrelo Help"
+  icon_main=$(xprop -id "$main" _NET_WM_ICON | tail -n +2)
+  icon_help=$(xprop -id "$help" _NET_WM_ICON | tail -n +2)
+  if [ -z "$icon_main" ] || [ "$icon_main" != "$icon_help" ]; then
+    echo "$E2E_NAME: the help window does not show the player'"'"'s icon" >&2
+    exit 1
+  fi
+  close_help "$help"
+  wait_active "Ombrelo - playlst" >/dev/null
+
+  # Shift+F1, then a click: the play list, Play Selection, the status bar.
+  n=1
+  for target in "106 102 65641" "250 22 65638" "status 0 124929"; do
+    set -- $target
+    xdotool key --clearmodifiers shift+F1
+    sleep 0.3
+    if [ "$1" = status ]; then
+      h=$(xwininfo -id "$main" | sed -n "s/^ *Height: *//p")
+      xdotool mousemove --window "$main" 40 "$((h - 8))" click 1
+    else
+      click_form "$1" "$2"
+    fi
+    n=$((n + 1))
+    help_shown "$n" "$3" >/dev/null
+    close_help "$help"
+    wait_active "Ombrelo - playlst" >/dev/null
+  done
+
+  # Shift+F1, then Play List, Save: its help, and no Save As dialog.
+  xdotool key --clearmodifiers shift+F1
+  sleep 0.3
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key s
+  n=$((n + 1))
+  help_shown "$n" 123139 >/dev/null
+  close_help "$help"
+  wait_active "Ombrelo - playlst" >/dev/null
+
+  # The Search dialog'"'"'s Help button; the dialog stays for Cancel.
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key r
+  search=$(wait_active "Search")
+  xdotool key --clearmodifiers alt+h
+  n=$((n + 1))
+  help_shown "$n" 131085 >/dev/null
+  screenshot help-search
+  # The help window takes the keyboard while the dialog is up: Contents.
+  xdotool key --clearmodifiers alt+c
+  n=$((n + 1))
+  help_shown "$n" 123206 >/dev/null
+  close_help "$help"
+  wait_active "Search" >/dev/null
+  xdotool key Escape
+  wait_active "Ombrelo - playlst" >/dev/null
+
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key x
+  wait "$player"
+'
+
+fail() { echo "player_help: $*" >&2; exit 1; }
+grep -q '"caption":"File Save As"' "$OMBRELO_TRACE" && fail "Save ran in help mode"
+grep '"ev":"help"' "$OMBRELO_TRACE" | grep -qiv '"file":"[^"]*\\\\ombrelo\.hlp"' \
+  && fail "help was not read from the help file beside the program"
+echo "player_help: ok"
