@@ -52,18 +52,11 @@ mkdir -p "$XDG_CONFIG_HOME/ombrelo" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
 
-# A small music directory: silent wave files (8-bit mono at 8000 Hz) of the
-# lengths given in seconds.
-le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+# A small music directory of silent wave files, their lengths in seconds.
+source "$E2E_LIB"
 wave() {
-  local bytes=$(($2 * 8000))
   mkdir -p "$(dirname "$1")"
-  {
-    printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '
-    le32 16; printf '\x01\x00\x01\x00'; le32 8000; le32 8000; printf '\x01\x00\x08\x00'
-    printf 'data'; le32 "$bytes"
-    head -c "$bytes" /dev/zero | tr '\0' '\200'
-  } >"$1"
+  silent_wave "$1" "$2"
 }
 wave "$HOME/Music/Morning Song.wav" 203
 wave "$HOME/Music/Rain on the Roof.wav" 147

@@ -23,6 +23,19 @@ e2e_home() {
   printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
 }
 
+# silent_wave FILE SECONDS: a silent wave file of that length, 8-bit mono at
+# 8000 Hz.
+_le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+silent_wave() {
+  local bytes=$(($2 * 8000))
+  {
+    printf 'RIFF'; _le32 $((36 + bytes)); printf 'WAVEfmt '
+    _le32 16; printf '\x01\x00\x01\x00'; _le32 8000; _le32 8000; printf '\x01\x00\x08\x00'
+    printf 'data'; _le32 "$bytes"
+    head -c "$bytes" /dev/zero | tr '\0' '\200'
+  } >"$1"
+}
+
 wait_trace() {
   for _ in $(seq 200); do
     grep -q -- "$1" "$OMBRELO_TRACE" 2>/dev/null && return 0

@@ -17,15 +17,7 @@ source "$(dirname "$0")/e2e-lib.sh"
 e2e_home
 mkdir -p "$HOME/lists" "$HOME/sounds"
 
-# A silent wave file: 75 s of 8-bit mono at 8000 Hz.
-le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
-bytes=$((75 * 8000))
-{
-  printf 'RIFF'; le32 $((36 + bytes)); printf 'WAVEfmt '
-  le32 16; printf '\x01\x00\x01\x00'; le32 8000; le32 8000; printf '\x01\x00\x08\x00'
-  printf 'data'; le32 "$bytes"
-  head -c "$bytes" /dev/zero | tr '\0' '\200'
-} >"$HOME/sounds/long.wav"
+silent_wave "$HOME/sounds/long.wav" 75
 printf 'C:\\sounds\\long.wav\r\n' >"$HOME/lists/play.omb"
 printf '[Recent File List]\r\nFile1=C:\\lists\\play.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
