@@ -23,7 +23,7 @@ shift 2
 
 bash scripts/install-deps.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRELO_SANITIZE=ON -DOMBRELO_FUZZ=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRELO_WERROR=ON -DOMBRELO_SANITIZE=ON -DOMBRELO_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target ombrelo_fuzzers -j 4
 
 list=build-fuzz/fuzz/fuzzers.txt

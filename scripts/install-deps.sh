@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the end-to-end runs need.
 # Installs only what is missing; prints nothing when everything is there.
+# With --package-root, also what scripts/package.sh needs to make and enter a
+# clean Debian root.
 set -euo pipefail
 
 packages=(
@@ -11,8 +13,10 @@ packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick optipng libglib2.0-bin
   desktop-file-utils python3 python3-xdg
   pulseaudio pulseaudio-utils dbus-daemon playerctl
+  dpkg-dev file lintian appstream man-db
   clang libclang-rt-14-dev libomp-14-dev
 )
+[ "${1:-}" = --package-root ] && packages+=(debootstrap bubblewrap)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "Icon.h"
 
+#include "user/qtbridge.h"
+
 #include "HandleTable.h"
 #include "ResourceRegistry.h"
 #include "Window.h"
@@ -83,7 +85,7 @@ int paletteIndex(char c)
 
 namespace platform::user {
 
-QPixmap pixmapFromImage(const IconImage& image)
+QImage imageOfIcon(const IconImage& image)
 {
     QImage picture(kIconSize, kIconSize, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
@@ -98,7 +100,12 @@ QPixmap pixmapFromImage(const IconImage& image)
                 picture.setPixel(x, y, kPalette[index]);
         }
     }
-    return QPixmap::fromImage(picture);
+    return picture;
+}
+
+QPixmap pixmapFromImage(const IconImage& image)
+{
+    return QPixmap::fromImage(imageOfIcon(image));
 }
 
 QPixmap iconPixmap(HICON icon)

@@ -2,10 +2,12 @@
 // the windows. Only modules that may use Qt include this.
 #pragma once
 
+#include "user/system.h"
 #include "user/types.h"
 
 #include <functional>
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -31,6 +33,9 @@ BOOL setClassWidgetFactory(LPCSTR className, HINSTANCE instance, WidgetFactory f
 // Delivers WM_PAINT to the window now, from the widget's paintEvent: a
 // BeginPaint in the handler paints on the widget.
 void sendPaint(HWND hwnd);
+
+// The picture an icon resource describes, 32 x 32, clear where it is clear.
+QImage imageOfIcon(const IconImage& image);
 
 // The painter of a device context from BeginPaint; nullptr outside a paint.
 QPainter* painterOf(HDC dc);
