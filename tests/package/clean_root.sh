@@ -9,7 +9,9 @@
 # - a new user starts "Ombrelo Setup" from the package's menu entry and
 #   presses Enter on every page (first-run.sh); then the player and its help
 #   file are in ~/ombrelo, ctl3dv2.dll in the user's system directory, and
-#   the menu entry "Ombrelo" that setup made starts the installed player;
+#   the menu entry "Ombrelo" that setup made starts the installed player,
+#   which plays a play list of a WAV and a MIDI file to its end (the sound
+#   libraries and the SoundFont came with the package's dependencies);
 # - dpkg --purge removes the package and leaves nothing of it behind.
 # Runs as root (debootstrap, and bwrap to enter the root). Leaves in
 # <work>/logs the dpkg log, the first run's output and trace, and pictures of
@@ -70,6 +72,12 @@ grep -qx "ombrelo (Ombrelo) $(dpkg-deb -f "$deb" Version)" "$logs/commands.log" 
 # session has, and the X socket directory the system makes. The run has a
 # network of its own, so that its display is nobody else's.
 in_root useradd --create-home --shell /bin/bash --uid 1000 user
+music=$root/home/user/music
+mkdir -p "$music"
+python3 "$here/../e2e/sounds.py" tone "$music/tone.wav" 1
+python3 "$here/../e2e/sounds.py" note "$music/note.mid" 1
+printf 'C:\\music\\tone.wav\r\nC:\\music\\note.mid\r\n' >"$music/first.omb"
+chown -R 1000:1000 "$music"
 in_root install -d -m 700 -o user -g user /run/user/1000
 in_root install -d -m 1777 /tmp/.X11-unix
 chown 1000:1000 "$logs"
@@ -84,6 +92,11 @@ for picture in "$logs"/*.xwd; do
 done
 
 home=$root/home/user
+# Both files played whole: a second of sound each, at the output's rate.
+for file in tone.wav note.mid; do
+  frames=$(sed -n "s/.*\"ev\":\"play\",\"file\":\"[^\"]*$file\",.*\"frames\":\([0-9]*\).*/\1/p" "$logs/trace.jsonl" | sort -n | tail -n 1)
+  [ -n "$frames" ] && [ "$frames" -gt 20000 ] || fail "$file did not play (frames: ${frames:-none})"
+done
 for name in ombrelo.exe ombrelo.hlp; do
   cmp -s "$root/usr/lib/ombrelo/$name" "$home/ombrelo/$name" || fail "$name is not installed in ~/ombrelo"
 done

@@ -3,7 +3,9 @@
 # file there with tests/e2e/e2e-lib.sh): on a virtual display under openbox,
 # starts "Ombrelo Setup" from the package's menu entry with the desktop's
 # launcher, presses Enter on each page, then starts the player from the menu
-# entry setup made and quits it from its menu. Pictures of the screen go to
+# entry setup made, opens the play list ~/music/first.omb (a WAV and a MIDI
+# file) with Ctrl+O, plays it with Play Selection (Alt+P) to its end and
+# quits from the menu. Pictures of the screen go to
 # /logs as xwd files (copies of the display's frame buffer), and the trace,
 # which only paces the keys, to /logs/trace.jsonl.
 set -euo pipefail
@@ -65,6 +67,19 @@ grep '^Exec=' "$entry"
 gio launch "$entry"
 player=$(wait_active "Ombrelo - playlst")
 check_title "$player" "Ombrelo - playlst"
+xdotool key --clearmodifiers ctrl+o
+wait_active "File Open" >/dev/null
+xdotool type --delay 20 'C:\music\first.omb'
+xdotool key Return
+player=$(wait_active "Ombrelo - FIRST.OMB")
+check_title "$player" "Ombrelo - FIRST.OMB"
+xdotool key --clearmodifiers alt+p
+# Each file's play ends with a successful notification.
+for _ in $(seq 200); do
+  [ "$(grep -c '"ev":"notify",.*"code":1,' "$OMBRELO_TRACE")" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(grep -c '"ev":"notify",.*"code":1,' "$OMBRELO_TRACE")" -ge 2 ] || echo "first-run: the play list did not play to its end" >&2
 picture player
 xdotool key --clearmodifiers alt+l
 sleep 0.3
