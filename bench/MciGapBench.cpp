@@ -26,23 +26,10 @@ namespace {
 constexpr int kPairs = 20;
 constexpr DWORD kPlayMs = 200;
 
-UINT openElement(const std::string& path)
-{
-    MCI_OPEN_PARMS open {};
-    open.lpstrElementName = path.c_str();
-    if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0) {
-        std::fprintf(stderr, "cannot open %s\n", path.c_str());
-        std::exit(1);
-    }
-    MCI_SET_PARMS set { 0, MCI_FORMAT_MILLISECONDS, 0 };
-    mciSendCommand(open.wDeviceID, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&set));
-    return open.wDeviceID;
-}
-
 // Plays the files in turn, each started from the previous one's notification.
 void playInTurn(const std::vector<std::string>& files, NotificationCatcher& notifications)
 {
-    UINT playing = openElement(files[0]);
+    UINT playing = bench::openInMilliseconds(files[0]);
     MCI_PLAY_PARMS play { 1, 0, kPlayMs };
     mciSendCommand(playing, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play));
     for (std::size_t next = 1; next <= files.size(); ++next) {
@@ -50,7 +37,7 @@ void playInTurn(const std::vector<std::string>& files, NotificationCatcher& noti
         mciSendCommand(playing, MCI_CLOSE, 0, 0);
         if (next == files.size())
             break;
-        playing = openElement(files[next]);
+        playing = bench::openInMilliseconds(files[next]);
         mciSendCommand(playing, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play));
     }
 }

@@ -99,12 +99,6 @@ Level rendered(const std::string& directory, const std::string& song, Notificati
     return levelOf(output);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main()
@@ -131,7 +125,7 @@ int main()
         midi.push_back(level.rmsDb);
         midiPeak = std::max(midiPeak, level.peak);
     }
-    const double midiMedian = median(midi), waveMedian = median(wave);
+    const double midiMedian = bench::median(midi), waveMedian = bench::median(wave);
     std::printf("medians: MIDI %.1f dBFS, WAV %.1f dBFS (difference %.1f dB); loudest MIDI peak %.2f\n", midiMedian, waveMedian, midiMedian - waveMedian, midiPeak);
     std::printf("mci_midi_loudness: ours=%.1fdBFS peer=%.1fdBFS ratio=%.2f\n", midiMedian, waveMedian, std::pow(10.0, (midiMedian - waveMedian) / 20));
     return 0;

@@ -1,10 +1,12 @@
-// MIDI render speed on one core: two-minute songs played through the
-// sequencer to the file output, against FluidSynth alone rendering the same
-// events at the same frames into the same kind of file, its event list
-// worked out before the clock starts.
+// MIDI render speed: two-minute songs played through the sequencer to the
+// file output, against FluidSynth alone configured the same way (the same
+// render cores, to which the process is pinned) rendering the same events
+// at the same frames into the same kind of file, its event list worked out
+// before the clock starts.
 #include "SoundBenchSupport.h"
 #include "MidiSong.h"
 #include "SoundSettings.h"
+#include "Synth.h"
 #include "mci/mmsystem.h"
 #include "mci/testing/MciTesting.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 120;
+constexpr int kRounds = 5;
 
 struct Song {
     int tracks;
@@ -67,7 +70,8 @@ double peerSeconds(const std::vector<TimedEvent>& events, std::uint64_t totalFra
 {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings, "synth.cpu-cores", platform::mci::Synth::renderCores());
+    fluid_settings_setint(settings, "audio.realtime-prio", 0);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     fluid_synth_t* synth = new_fluid_synth(settings);
     omp_set_num_threads(1);
@@ -122,7 +126,7 @@ double oursSeconds(const std::string& path, DWORD& length)
 
 int main()
 {
-    bench::useOneCore();
+    bench::useCores(platform::mci::Synth::renderCores());
     const std::string directory = bench::scratchDirectory("mci-midi-render");
     double oursSpeed = 0, peerSpeed = 0, ratio = 0;
     for (const Song& shape : kSongs) {
@@ -131,21 +135,28 @@ int main()
         bench::writeBytes(song, bytes);
         bench::usePlatformIni(directory, "[Sound]\noutput=file:" + directory + "/ours.wav\n");
         const std::string font = platform::mci::soundFontSetting();
-
-        DWORD lengthMs = 0;
-        const double ours = oursSeconds(song, lengthMs);
-        platform::mci::testing::reopenSoundOutput();
-
         auto parsed = MidiSong::parse(bytes);
-        const std::uint64_t totalFrames = static_cast<std::uint64_t>(lengthMs) * kRate / 1000;
-        const double peer = peerSeconds(eventList(parsed.value()), totalFrames, font, directory + "/peer.wav");
+        const auto events = eventList(parsed.value());
 
+        // Rounds of ours, then the peer, so that both see the same machine.
+        std::vector<double> ours, peer;
+        DWORD lengthMs = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            ours.push_back(oursSeconds(song, lengthMs));
+            platform::mci::testing::reopenSoundOutput();
+            const std::uint64_t totalFrames = static_cast<std::uint64_t>(lengthMs) * kRate / 1000;
+            peer.push_back(peerSeconds(events, totalFrames, font, directory + "/peer.wav"));
+        }
         const double audio = lengthMs / 1000.0;
-        oursSpeed = audio / ours;
-        peerSpeed = audio / peer;
-        ratio = peer / ours;
-        std::printf("song: %zu bytes, %d parts of %d-note chords, %.1f s; SoundFont %s\n", bytes.size(), shape.tracks, shape.notes, audio, font.c_str());
-        std::printf("  ours: %.3f s to render (%.1fx real time); FluidSynth alone: %.3f s (%.1fx); ratio %.3f\n", ours, oursSpeed, peer, peerSpeed, ratio);
+        oursSpeed = audio / bench::median(ours);
+        peerSpeed = audio / bench::median(peer);
+        ratio = peerSpeed > 0 ? oursSpeed / peerSpeed : 0;
+        std::printf("song: %zu bytes, %d parts of %d-note chords, %.1f s; SoundFont %s; %d render cores\n", bytes.size(), shape.tracks,
+            shape.notes, audio, font.c_str(), platform::mci::Synth::renderCores());
+        const auto [oursFast, oursSlow] = std::minmax_element(ours.begin(), ours.end());
+        const auto [peerFast, peerSlow] = std::minmax_element(peer.begin(), peer.end());
+        std::printf("  ours: median %.3f s to render (%.1fx real time, %.1f-%.1fx); FluidSynth alone: %.3f s (%.1fx, %.1f-%.1fx); ratio %.3f\n",
+            bench::median(ours), oursSpeed, audio / *oursSlow, audio / *oursFast, bench::median(peer), peerSpeed, audio / *peerSlow, audio / *peerFast, ratio);
     }
     std::printf("mci_midi_render: ours=%.1fx peer=%.1fx ratio=%.3f\n", oursSpeed, peerSpeed, ratio);
     return 0;

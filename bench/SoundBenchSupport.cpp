@@ -1,9 +1,12 @@
 #include "SoundBenchSupport.h"
 
 #include "dos/PlatformConfig.h"
+#include "mci/mmsystem.h"
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,11 +113,38 @@ std::vector<std::uint8_t> denseSong(int tracks, int notes, int seconds)
     return file;
 }
 
-void useOneCore()
+UINT openInMilliseconds(const std::string& path)
 {
+    MCI_OPEN_PARMS open {};
+    open.lpstrElementName = path.c_str();
+    if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        std::exit(1);
+    }
+    MCI_SET_PARMS set { 0, MCI_FORMAT_MILLISECONDS, 0 };
+    mciSendCommand(open.wDeviceID, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&set));
+    return open.wDeviceID;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void useCores(int count)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ::sched_getaffinity(0, sizeof allowed, &allowed);
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(0, &set);
+    for (int cpu = 0; cpu < CPU_SETSIZE && count > 0; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &set);
+            --count;
+        }
+    }
     ::sched_setaffinity(0, sizeof set, &set);
 }
 

@@ -1,6 +1,9 @@
 // Shared by the sound benchmarks: a scratch directory, a platform.ini of
-// their own, and sound files made on the spot.
+// their own, sound files made on the spot, opening them, medians, and
+// pinning the process to cores.
 #pragma once
+
+#include "kernel/wintypes.h"
 
 #include <chrono>
 #include <cstdint>
@@ -22,8 +25,14 @@ void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // and a controller sweep.
 std::vector<std::uint8_t> denseSong(int tracks, int notes, int seconds);
 
-// Pins the process to one core.
-void useOneCore();
+// Opens a file on the device its extension names, in milliseconds; ends
+// the process when it does not open.
+UINT openInMilliseconds(const std::string& path);
+
+double median(std::vector<double> values);
+
+// Pins the process to the first `count` cores it may run on.
+void useCores(int count);
 
 inline double secondsSince(std::chrono::steady_clock::time_point start)
 {

@@ -1,6 +1,7 @@
 // Command sequences through mciSendCommand on a clock the test advances,
 // with the notifications they post.
 #include "ElementFile.h"
+#include "Synth.h"
 #include "Fixtures.h"
 #include "dos/testing/TempDrives.h"
 #include "mci/mmsystem.h"
@@ -521,8 +522,9 @@ TEST_F(MciCommands, LoadingTheSoundFontStartsNoThreadPool)
     const int before = threadCount();
     DWORD length = 0;
     const UINT id = openForPlay(midi, length);  // loads the SoundFont
-    // The audio thread, and nothing else.
-    EXPECT_LE(threadCount(), before + 1);
+    // The audio thread and the synthesizer's render threads, and nothing
+    // else: no pool of a thread per core.
+    EXPECT_LE(threadCount(), before + 1 + (platform::mci::Synth::renderCores() - 1));
     EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace platform::mci {
 namespace {
@@ -17,8 +18,15 @@ constexpr std::size_t kBlockFrames = 64;  // FluidSynth renders in blocks of thi
 constexpr double kGain = 0.8;
 constexpr float kCeiling = 0.891f;  // -1 dBFS
 constexpr double kReleaseSeconds = 0.2;
+// More cores gain little: a busy song has a few dozen voices.
+constexpr unsigned kMostRenderCores = 4;
 
 } // namespace
+
+int Synth::renderCores()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostRenderCores));
+}
 
 Synth::~Synth()
 {
@@ -40,7 +48,10 @@ bool Synth::load(const std::string& soundFont, int rate)
         return false;
     fluid_settings_setnum(m_settings, "synth.sample-rate", rate);
     fluid_settings_setnum(m_settings, "synth.gain", kGain);
-    fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
+    // Voices render on several cores; the threads FluidSynth adds for that
+    // keep the ordinary priority.
+    fluid_settings_setint(m_settings, "synth.cpu-cores", renderCores());
+    fluid_settings_setint(m_settings, "audio.realtime-prio", 0);
     fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
     m_synth = new_fluid_synth(m_settings);
     if (m_synth == nullptr)

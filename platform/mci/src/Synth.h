@@ -1,7 +1,9 @@
 // The General MIDI synthesizer: one FluidSynth synth with one SoundFont,
 // loaded once. Its gain makes typical songs about as loud as typical wave
-// files; a peak limiter keeps the busiest ones from clipping. We drive it event by event and pull its output ourselves: no
-// FluidSynth audio driver, no FluidSynth player, no extra threads.
+// files; a peak limiter keeps the busiest ones from clipping. We drive it
+// event by event and pull its output ourselves: no FluidSynth audio driver,
+// no FluidSynth player; only the threads on which it renders voices in
+// parallel.
 // Not thread-safe: the audio engine's lock guards every call.
 #pragma once
 
@@ -22,6 +24,8 @@ public:
     Synth& operator=(const Synth&) = delete;
     ~Synth();
 
+    // The cores the synthesizer renders on.
+    static int renderCores();
     // Creates the synth at the output rate and loads the SoundFont.
     bool load(const std::string& soundFont, int rate);
     bool loaded() const { return m_synth != nullptr; }
