@@ -5,9 +5,11 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "DosState.h"
+#include "dos/Wildcard.h"
 #include "dos/dos.h"
 
 namespace platform::dos {
@@ -37,6 +39,27 @@ void convertTime(time_t seconds, std::uint16_t& time, std::uint16_t& date)
     date = static_cast<std::uint16_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
+// The status of name in the directory fd (links followed, unless flags say
+// otherwise), and the mount it is on (0 when the system does not say).
+bool statWithMount(int fd, const char* name, int flags, struct stat& info, std::uint64_t& mountId)
+{
+    struct statx status;
+    if (::statx(fd, name, flags | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_MNT_ID, &status) != 0)
+        return false;
+    info = {};
+    info.st_dev = makedev(status.stx_dev_major, status.stx_dev_minor);
+    info.st_ino = status.stx_ino;
+    info.st_mode = status.stx_mode;
+    info.st_nlink = status.stx_nlink;
+    info.st_uid = status.stx_uid;
+    info.st_gid = status.stx_gid;
+    info.st_size = static_cast<off_t>(status.stx_size);
+    info.st_mtim = { status.stx_mtime.tv_sec, status.stx_mtime.tv_nsec };
+    info.st_ctim = { status.stx_ctime.tv_sec, status.stx_ctime.tv_nsec };
+    mountId = (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0;
+    return true;
+}
+
 } // namespace
 
 bool DirectoryListing::Stamp::operator==(const Stamp& other) const
@@ -56,21 +79,62 @@ DirectoryListing::~DirectoryListing()
         ::close(m_fd);
 }
 
+std::shared_ptr<DirectoryListing> DirectoryListing::lastIfUnchanged(const std::string& linuxPath, std::size_t depth)
+{
+    const auto& last = lastListing();
+    if (last && last->m_path == linuxPath && last->m_depth == depth && last->unchanged())
+        return last;
+    return nullptr;
+}
+
 base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std::string& linuxPath, std::size_t depth)
 {
-    auto& last = lastListing();
-    if (last && last->m_reusable && last->m_path == linuxPath && last->m_depth == depth) {
-        struct stat info;
-        if (::stat(linuxPath.c_str(), &info) == 0 && stampOf(info) == last->m_stamp)
-            return last;
-    }
     std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
     listing->m_depth = depth;
     auto done = listing->read(linuxPath);
     if (!done)
         return done.error();
-    last = listing;
+    lastListing() = listing;
     return listing;
+}
+
+base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::readWhole(const std::string& linuxPath, std::size_t depth, MountFlags& mounts,
+    const std::optional<Details>& parent)
+{
+    std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
+    listing->m_depth = depth;
+    listing->m_mounts = &mounts;
+    auto done = listing->read(linuxPath);
+    if (!done)
+        return done.error();
+    for (std::size_t index = 0; index < listing->size(); ++index) {
+        if (parent && listing->name(index) == "..") {
+            listing->m_entries[index].details = *parent;
+            listing->m_entries[index].detailsKnown = true;
+        }
+        listing->searchAttributes(index);
+        listing->details(index);
+    }
+    ::close(listing->m_fd);
+    listing->m_fd = -1;
+    listing->m_mounts = nullptr;
+    return listing;
+}
+
+bool DirectoryListing::adoptAsLast(const std::shared_ptr<DirectoryListing>& listing)
+{
+    if (!listing->unchanged())
+        return false;
+    lastListing() = listing;
+    return true;
+}
+
+// The directory's names are those read when it is known unchanged since:
+// its stamp is the same, and was already older than the reading.
+bool DirectoryListing::unchanged() const
+{
+    struct stat info;
+    return m_reusable && ::stat(m_path.c_str(), &info) == 0 && stampOf(info) == m_stamp;
 }
 
 base::Result<bool> DirectoryListing::read(const std::string& linuxPath)
@@ -86,14 +150,13 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath)
     if (m_fd < 0)
         return base::Error { errno };
     struct stat info;
-    if (::fstat(m_fd, &info) != 0)
+    if (!statWithMount(m_fd, "", AT_EMPTY_PATH, info, m_mountId))
         return base::Error { errno };
     m_stamp = stampOf(info);
     m_reusable = earlier(info.st_mtim, now) && earlier(info.st_ctim, now);
 
     m_info = info;
-    struct statvfs fileSystem;
-    m_readOnlyMount = ::fstatvfs(m_fd, &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
+    m_readOnlyMount = readOnlyMount(m_mountId, linuxPath);
     alignas(dirent64) char buffer[32768];
     for (;;) {
         const ssize_t length = ::getdents64(m_fd, buffer, sizeof buffer);
@@ -120,6 +183,41 @@ std::string_view DirectoryListing::name(std::size_t index) const
 {
     const Entry& entry = m_entries[index];
     return std::string_view(m_names.data() + entry.nameOffset, entry.nameLength);
+}
+
+bool DirectoryListing::found(std::size_t index, const Filter& filter, bool atRoot)
+{
+    const std::string_view entryName = name(index);
+    if (atRoot && (entryName == "." || entryName == ".."))
+        return false;
+    if (!matchesWildcard(filter.pattern, entryName))
+        return false;
+    // A name no DOS path can name again is not found at all.
+    if (entryName.find('\\') != std::string_view::npos || !validName(entryName))
+        return false;
+    const unsigned excluded = ~filter.mask & (_A_HIDDEN | _A_SYSTEM | _A_SUBDIR);
+    const std::optional<unsigned char> attributes = searchAttributes(index);
+    return attributes && (*attributes & excluded) == 0;
+}
+
+std::vector<DirectoryListing::Subdirectory> DirectoryListing::subdirectories(std::size_t from, const Filter& filter)
+{
+    std::optional<Details> own;
+    for (std::size_t index = 0; index < size() && !own; ++index) {
+        if (name(index) == ".")
+            own = details(index);
+    }
+    std::vector<Subdirectory> found;
+    for (std::size_t index = from; index < size(); ++index) {
+        const std::string_view entryName = name(index);
+        if (entryName == "." || entryName == ".." || !this->found(index, filter, false))
+            continue;
+        if ((*searchAttributes(index) & _A_SUBDIR) != 0) {
+            const bool link = m_entries[index].type != DT_DIR;
+            found.push_back({ static_cast<std::uint32_t>(index), joinLinux(m_path, entryName), link ? std::nullopt : own });
+        }
+    }
+    return found;
 }
 
 std::optional<unsigned char> DirectoryListing::searchAttributes(std::size_t index)
@@ -163,15 +261,16 @@ void DirectoryListing::statEntry(Entry& entry)
     entry.detailsKnown = true;
     const char* entryName = m_names.data() + entry.nameOffset;
     const std::string_view view(entryName, entry.nameLength);
-    struct stat info;
     if (view == ".") {
-        setDetails(entry, m_info);
+        setDetails(entry, m_info, m_readOnlyMount);
         return;
     }
-    if (::fstatat(m_fd, entryName, &info, 0) != 0) {
+    struct stat info;
+    std::uint64_t mountId = 0;
+    if (!statWithMount(m_fd, entryName, 0, info, mountId)) {
         // A dangling link is itself neither file nor directory; an entry gone
         // since the listing is shown the same way.
-        if (::fstatat(m_fd, entryName, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!statWithMount(m_fd, entryName, AT_SYMLINK_NOFOLLOW, info, mountId)) {
             const bool hidden = view.front() == '.' && view != "..";
             entry.details.attributes = static_cast<unsigned char>((hidden ? _A_HIDDEN : 0) | _A_SYSTEM);
             return;
@@ -179,10 +278,10 @@ void DirectoryListing::statEntry(Entry& entry)
     }
     if (entry.type == DT_LNK && S_ISDIR(info.st_mode) && leadsOntoPath(info))
         entry.excluded = true;
-    setDetails(entry, info);
+    setDetails(entry, info, entryOnReadOnlyMount(entry, mountId));
 }
 
-void DirectoryListing::setDetails(Entry& entry, const struct stat& info)
+void DirectoryListing::setDetails(Entry& entry, const struct stat& info, bool onReadOnlyMount)
 {
     const std::string_view view(m_names.data() + entry.nameOffset, entry.nameLength);
     unsigned char bits = (view.front() == '.' && view != "." && view != "..") ? _A_HIDDEN : 0;
@@ -190,22 +289,26 @@ void DirectoryListing::setDetails(Entry& entry, const struct stat& info)
         bits |= _A_SUBDIR;
     else if (!S_ISREG(info.st_mode))
         bits |= _A_SYSTEM;
-    if (readOnlyFor(info, Credentials::ofProcess()) || onReadOnlyMount(entry))
+    if (readOnlyFor(info, Credentials::ofProcess()) || onReadOnlyMount)
         bits |= _A_RDONLY;
     entry.details.attributes = bits;
     entry.details.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
     toDosTime(info.st_mtim, entry.details.time, entry.details.date);
 }
 
-// Nobody writes on a read-only mount, whatever the bits say. A file is on
-// its directory's mount; a directory or a link can lead onto another one.
-bool DirectoryListing::onReadOnlyMount(const Entry& entry) const
+// Nobody writes on a read-only mount, whatever the bits say. An entry on the
+// directory's own mount shares its flag; one that leads onto another mount
+// (a mount point, a link, a file bound over) is asked for its own.
+bool DirectoryListing::entryOnReadOnlyMount(const Entry& entry, std::uint64_t mountId) const
 {
-    if (entry.type == DT_REG)
+    if (mountId != 0 && mountId == m_mountId)
         return m_readOnlyMount;
-    const std::string path = m_path + "/" + std::string(m_names.data() + entry.nameOffset, entry.nameLength);
-    struct statvfs fileSystem;
-    return ::statvfs(path.c_str(), &fileSystem) == 0 && (fileSystem.f_flag & ST_RDONLY) != 0;
+    return readOnlyMount(mountId, joinLinux(m_path, std::string_view(m_names.data() + entry.nameOffset, entry.nameLength)));
+}
+
+bool DirectoryListing::readOnlyMount(std::uint64_t mountId, const std::string& path) const
+{
+    return m_mounts != nullptr ? m_mounts->readOnly(mountId, path) : onReadOnlyMount(path);
 }
 
 void DirectoryListing::toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date)

@@ -1,13 +1,17 @@
-// One directory as the file system lists it, in its order. The details of
-// an entry (type through links, size, time, read-only by its bits or its
-// mount) are read only when a search needs them, and kept. The last listing
-// made is kept too, so that a second search of the same directory (the file
-// pass and then the directory pass of a walk) lists it once: it is reused
-// while the directory's change stamp is the same. Not thread-safe; the find
-// services serialise it.
+// One directory as the file system lists it, in its order. A listing made
+// for a search reads the details of an entry (type through links, size,
+// time, read-only by its bits or its mount) only when the search needs
+// them, and keeps them; a whole listing reads every entry's details at once
+// and then needs the directory no more, so that a thread ahead of the walk
+// can make it and hand it over. The last listing made for a search is kept,
+// so that a second search of the same directory (the file pass and then the
+// directory pass of a walk) lists it once: it is reused while the
+// directory's change stamp is the same. A listing is used by one thread at
+// a time; the last listing is the find services', under their lock.
 #pragma once
 
 #include "Credentials.h"
+#include "MountFlags.h"
 #include "base/Result.h"
 
 #include <cstdint>
@@ -28,23 +32,54 @@ public:
         std::uint16_t date = 0;
         std::uint64_t size = 0;
     };
+    // What a search returns: entries whose name matches the pattern and
+    // whose hidden, system and directory bits are all in the mask.
+    struct Filter {
+        std::string pattern;
+        unsigned mask = 0;
+    };
+    // A subdirectory a walk enters, by its index in the listing. Unless it
+    // is reached through a link, its ".." is the listed directory, whose
+    // details come along.
+    struct Subdirectory {
+        std::uint32_t index;
+        std::string linuxPath;
+        std::optional<Details> parent;
+    };
 
     // depth: how many names below the drive's root linuxPath is. The Linux
     // directories from there down to this one's parent are its ancestors,
     // so that a link back onto the walk's own path is never found as a
     // directory.
+    // The last listing for a search, when it is of the same directory and
+    // the directory is unchanged; else null.
+    static std::shared_ptr<DirectoryListing> lastIfUnchanged(const std::string& linuxPath, std::size_t depth);
+    // A new listing for a search; it becomes the last.
     static base::Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::size_t depth);
+    // A listing with every entry's details read; any thread. Whether a mount
+    // is read-only is asked of mounts; parent, when known, gives the details
+    // of "..".
+    static base::Result<std::shared_ptr<DirectoryListing>> readWhole(const std::string& linuxPath, std::size_t depth, MountFlags& mounts,
+        const std::optional<Details>& parent);
+    // Makes a listing read elsewhere the last one, when its directory has not
+    // changed since it was read; false when it has.
+    static bool adoptAsLast(const std::shared_ptr<DirectoryListing>& listing);
+
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
+    const std::string& linuxPath() const { return m_path; }
+    std::size_t depth() const { return m_depth; }
     std::size_t size() const { return m_entries.size(); }
     std::string_view name(std::size_t index) const;
-    // The hidden, system and directory bits a search mask is checked
-    // against; nullopt when the entry is not to be found at all (a link onto
-    // the walk's path).
-    std::optional<unsigned char> searchAttributes(std::size_t index);
+    // Whether a search with filter finds the entry; atRoot: the listing is of
+    // a drive's root, which shows no "." and "..".
+    bool found(std::size_t index, const Filter& filter, bool atRoot);
     const Details& details(std::size_t index);
+    // The subdirectories from index on that a walk whose directory passes
+    // search with filter enters: those the pass finds, but "." and "..".
+    std::vector<Subdirectory> subdirectories(std::size_t from, const Filter& filter);
 
 private:
     struct Entry {
@@ -75,10 +110,16 @@ private:
 
     DirectoryListing() = default;
     static Stamp stampOf(const struct stat& info);
+    bool unchanged() const;
     base::Result<bool> read(const std::string& linuxPath);
+    // The hidden, system and directory bits a search mask is checked
+    // against; nullopt when the entry is not to be found at all (a link onto
+    // the walk's path).
+    std::optional<unsigned char> searchAttributes(std::size_t index);
     void statEntry(Entry& entry);
-    void setDetails(Entry& entry, const struct stat& info);
-    bool onReadOnlyMount(const Entry& entry) const;
+    void setDetails(Entry& entry, const struct stat& info, bool onReadOnlyMount);
+    bool entryOnReadOnlyMount(const Entry& entry, std::uint64_t mountId) const;
+    bool readOnlyMount(std::uint64_t mountId, const std::string& path) const;
     bool leadsOntoPath(const struct stat& info);
     void toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date);
 
@@ -88,7 +129,9 @@ private:
     std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need
     bool m_ancestorIdsRead = false;
     struct stat m_info {};  // the directory itself, for its "." entry
-    bool m_readOnlyMount = false;  // the file system it is on is mounted read-only
+    std::uint64_t m_mountId = 0;  // the mount it is on
+    bool m_readOnlyMount = false;  // that mount is read-only
+    MountFlags* m_mounts = nullptr;  // asked instead of the system, when set
     Stamp m_stamp;
     ConvertedTime m_converted;
     bool m_reusable = false;

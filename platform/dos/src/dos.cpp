@@ -3,6 +3,7 @@
 #include "Credentials.h"
 #include "DirectoryListing.h"
 #include "DosState.h"
+#include "ReadAhead.h"
 #include "dos/Wildcard.h"
 #include "base/ascii.h"
 
@@ -17,6 +18,7 @@
 using platform::dos::DirectoryListing;
 using platform::dos::DosLocation;
 using platform::dos::DosState;
+using platform::dos::ReadAhead;
 using platform::base::Error;
 using platform::base::Result;
 
@@ -27,16 +29,18 @@ namespace {
 struct Search {
     std::shared_ptr<DirectoryListing> listing;
     std::size_t next = 0;
-    unsigned mask = 0;
-    std::string pattern;
+    DirectoryListing::Filter filter;
     bool atRoot = false;  // a drive's root lists no "." and ".."
 };
 
 // Searches by the address of their record; guarded by the mutex, which also
-// serialises the listings.
+// serialises the listings. The read-ahead runs while a walk is under way:
+// from a search that enters a subdirectory the directory pass of its parent
+// has just returned, until no directory pass is open any more.
 struct SearchTable {
     std::mutex mutex;
     std::map<const find_t*, Search> searches;
+    ReadAhead readAhead;
 };
 
 SearchTable& searchTable()
@@ -60,24 +64,65 @@ void fill(find_t* info, std::string_view name, const DirectoryListing::Details& 
 bool advance(Search& search, find_t* info)
 {
     DirectoryListing& listing = *search.listing;
-    const unsigned excluded = ~search.mask & (_A_HIDDEN | _A_SYSTEM | _A_SUBDIR);
     while (search.next < listing.size()) {
         const std::size_t index = search.next++;
-        const std::string_view name = listing.name(index);
-        if (search.atRoot && (name == "." || name == ".."))
-            continue;
-        if (!platform::dos::matchesWildcard(search.pattern, name))
-            continue;
-        // A name no DOS path can name again is not found at all.
-        if (name.find('\\') != std::string_view::npos || !platform::dos::validName(name))
-            continue;
-        const std::optional<unsigned char> attributes = listing.searchAttributes(index);
-        if (!attributes || (*attributes & excluded) != 0)
-            continue;
-        fill(info, name, listing.details(index));
-        return true;
+        if (listing.found(index, search.filter, search.atRoot)) {
+            fill(info, listing.name(index), listing.details(index));
+            return true;
+        }
     }
     return false;
+}
+
+bool isDirectoryPass(const Search& search)
+{
+    return (search.filter.mask & _A_SUBDIR) != 0;
+}
+
+// The open directory pass whose last found entry is the directory at
+// linuxPath: the search of a walk that has just entered it.
+Search* passThatEntered(SearchTable& table, const std::string& linuxPath)
+{
+    for (auto& [record, search] : table.searches) {
+        if (isDirectoryPass(search) && search.next > 0
+            && platform::dos::joinLinux(search.listing->linuxPath(), search.listing->name(search.next - 1)) == linuxPath)
+            return &search;
+    }
+    return nullptr;
+}
+
+// The listing a search of location starts from: the one just searched, the
+// one read ahead, or a new one. A search that a walk makes on entering a
+// directory starts reading ahead of it.
+Result<std::shared_ptr<DirectoryListing>> listDirectory(SearchTable& table, const DosLocation& location)
+{
+    const std::size_t depth = location.names.size();
+    if (auto last = DirectoryListing::lastIfUnchanged(location.linuxPath, depth))
+        return last;
+    ReadAhead& readAhead = table.readAhead;
+    if (auto taken = readAhead.take(location.linuxPath)) {
+        // What the directory holds now, should it have changed since.
+        if (*taken && DirectoryListing::adoptAsLast(*taken))
+            return std::move(*taken);
+        return DirectoryListing::open(location.linuxPath, depth);
+    }
+    auto listing = TRY(DirectoryListing::open(location.linuxPath, depth));
+    if (!readAhead.covers(location.linuxPath)) {
+        if (Search* pass = passThatEntered(table, location.linuxPath))
+            readAhead.start(pass->filter, *pass->listing, pass->next - 1, *listing);
+    }
+    return listing;
+}
+
+void endReadAheadAfterTheWalk(SearchTable& table)
+{
+    if (!table.readAhead.running())
+        return;
+    for (const auto& [record, search] : table.searches) {
+        if (isDirectoryPass(search))
+            return;
+    }
+    table.readAhead.stop();
 }
 
 // ---- helpers ------------------------------------------------------------------
@@ -126,6 +171,36 @@ int onLinux(int result)
 
 } // namespace
 
+namespace {
+
+unsigned startSearch(SearchTable& table, const std::string& directory, const std::string& pattern, unsigned attributes, find_t* info)
+{
+    auto location = DosState::get().resolve(directory.empty() ? "." : directory);
+    if (!location || !location->exists() || !platform::dos::validName(pattern)) {
+        errno = ENOENT;
+        return _DOS_PATH_NOT_FOUND;
+    }
+    auto listing = listDirectory(table, location.value());
+    if (!listing) {
+        errno = listing.error().code;
+        return _DOS_PATH_NOT_FOUND;
+    }
+    Search search { listing.value(), 0, { pattern, attributes }, location->names.empty() };
+    if (!advance(search, info)) {
+        errno = ENOENT;
+        return _DOS_FILE_NOT_FOUND;
+    }
+    table.searches.emplace(info, std::move(search));
+    return 0;
+}
+
+} // namespace
+
+platform::dos::ReadAhead& platform::dos::findReadAhead()
+{
+    return searchTable().readAhead;
+}
+
 unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
 {
     if (path == nullptr || info == nullptr) {
@@ -140,23 +215,9 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
     auto& table = searchTable();
     std::lock_guard lock(table.mutex);
     table.searches.erase(info);
-    auto location = DosState::get().resolve(directory.empty() ? "." : directory);
-    if (!location || !location->exists() || !platform::dos::validName(pattern)) {
-        errno = ENOENT;
-        return _DOS_PATH_NOT_FOUND;
-    }
-    auto listing = DirectoryListing::open(location->linuxPath, location->names.size());
-    if (!listing) {
-        errno = listing.error().code;
-        return _DOS_PATH_NOT_FOUND;
-    }
-    Search search { listing.value(), 0, attributes, pattern, location->names.empty() };
-    if (!advance(search, info)) {
-        errno = ENOENT;
-        return _DOS_FILE_NOT_FOUND;
-    }
-    table.searches.emplace(info, std::move(search));
-    return 0;
+    const unsigned result = startSearch(table, directory, pattern, attributes, info);
+    endReadAheadAfterTheWalk(table);
+    return result;
 }
 
 unsigned _dos_findnext(find_t* info)
@@ -165,8 +226,10 @@ unsigned _dos_findnext(find_t* info)
     std::lock_guard lock(table.mutex);
     auto found = table.searches.find(info);
     if (found == table.searches.end() || !advance(found->second, info)) {
-        if (found != table.searches.end())
+        if (found != table.searches.end()) {
             table.searches.erase(found);
+            endReadAheadAfterTheWalk(table);
+        }
         errno = ENOENT;
         return _DOS_NO_MORE_FILES;
     }
@@ -178,6 +241,7 @@ void _dos_findclose(find_t* info)
     auto& table = searchTable();
     std::lock_guard lock(table.mutex);
     table.searches.erase(info);
+    endReadAheadAfterTheWalk(table);
 }
 
 void _dos_getdrive(unsigned* drive)

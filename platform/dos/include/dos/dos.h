@@ -42,7 +42,11 @@ constexpr unsigned _DOS_NO_MORE_FILES = 18;
 // One directory-search record. The platform keeps the state of the search
 // on the side, keyed by the record's address: a search ends when find-next
 // reports no more entries, when _dos_findclose is called, or when the same
-// record starts a new search.
+// record starts a new search. While a walk is under way (a search of a
+// subdirectory that an open directory pass has just returned), worker
+// threads list the directories it is to enter next; each is checked
+// unchanged when the walk gets there, and the workers end with the last
+// open directory pass.
 struct find_t {
     char attrib;
     unsigned short wr_time;  // hours << 11 | minutes << 5 | seconds / 2
