@@ -30,17 +30,26 @@ void writeFiles(const fs::path& directory)
         std::ofstream(directory / name) << name;
 }
 
+fs::path baseOf(int topDirectories)
+{
+    // The 100,000-file tree keeps the name it always had.
+    const fs::path data(OMBRELO_BENCH_DATA_DIR);
+    if (topDirectories == TopDirectories)
+        return data / "search-walk";
+    return data / ("search-walk-" + std::to_string(directoriesOf(topDirectories) * FilesPerDirectory));
+}
+
 } // namespace
 
-fs::path ensureSearchTree()
+fs::path ensureSearchTree(int topDirectories)
 {
-    const fs::path base = fs::path(OMBRELO_BENCH_DATA_DIR) / "search-walk";
+    const fs::path base = baseOf(topDirectories);
     const fs::path tree = base / "tree";
     if (fs::exists(base / "complete"))
         return tree;
     fs::remove_all(base);
     char name[32];
-    for (int top = 0; top < TopDirectories; ++top) {
+    for (int top = 0; top < topDirectories; ++top) {
         std::snprintf(name, sizeof name, "dir%03d", top);
         const fs::path topPath = tree / name;
         fs::create_directories(topPath);
@@ -53,6 +62,11 @@ fs::path ensureSearchTree()
     }
     std::ofstream(base / "complete") << "";
     return tree;
+}
+
+void removeSearchTree(int topDirectories)
+{
+    fs::remove_all(baseOf(topDirectories));
 }
 
 void mapTreeAsDriveC(const fs::path& tree)

@@ -296,15 +296,32 @@ base::Result<DosLocation> DosState::startLocked(std::string_view& dosPath)
     return root;
 }
 
-base::Result<DosLocation> DosState::currentDirectory(int drive)
+const DosState::Drive* DosState::driveLocked(int drive)
 {
-    std::lock_guard lock(m_mutex);
     ensureLoadedLocked();
     if (drive == 0)
         drive = m_currentDrive;
     if (drive < 1 || drive > DriveCount || !m_drives[static_cast<std::size_t>(drive)])
+        return nullptr;
+    return &*m_drives[static_cast<std::size_t>(drive)];
+}
+
+base::Result<DosLocation> DosState::currentDirectory(int drive)
+{
+    std::lock_guard lock(m_mutex);
+    const Drive* mapped = driveLocked(drive);
+    if (mapped == nullptr)
         return base::Error { ENODEV };
-    return m_drives[static_cast<std::size_t>(drive)]->current;
+    return mapped->current;
+}
+
+base::Result<std::string> DosState::currentDosPath(int drive)
+{
+    std::lock_guard lock(m_mutex);
+    const Drive* mapped = driveLocked(drive);
+    if (mapped == nullptr)
+        return base::Error { ENODEV };
+    return mapped->current.dosPath();
 }
 
 void DosState::setCurrentDirectory(const DosLocation& location)

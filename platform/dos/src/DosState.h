@@ -32,6 +32,8 @@ public:
     base::Result<DosLocation> resolve(std::string_view dosPath, struct stat* info = nullptr);
     // drive 0 is the current drive.
     base::Result<DosLocation> currentDirectory(int drive);
+    // Its DOS path, without copying the rest.
+    base::Result<std::string> currentDosPath(int drive);
     // The location must be an existing directory on a mapped drive.
     void setCurrentDirectory(const DosLocation& location);
     base::Result<std::string> toDosPath(std::string_view linuxPath);
@@ -44,6 +46,8 @@ private:
 
     DosState() = default;
     void ensureLoadedLocked();
+    // The drive (0: the current one) when it is mapped.
+    const Drive* driveLocked(int drive);
     void loadLocked();
     base::Result<DosLocation> startLocked(std::string_view& dosPath);
     base::Result<DosLocation> toLocationLocked(std::string_view linuxPath);

@@ -278,12 +278,12 @@ char* _getdcwd(int drive, char* buffer, int maxLength)
         errno = EINVAL;
         return nullptr;
     }
-    auto current = DosState::get().currentDirectory(drive);
+    auto current = DosState::get().currentDosPath(drive);
     if (!current) {
         errno = current.error().code;
         return nullptr;
     }
-    return copyOut(current->dosPath(), buffer, maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0);
+    return copyOut(current.value(), buffer, maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0);
 }
 
 int _chdir(const char* path)
