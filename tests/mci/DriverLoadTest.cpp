@@ -26,17 +26,13 @@ DWORD openElement(const std::string& path, UINT& id)
     return error;
 }
 
-// Which of the driver and the synthesizer's library are mapped into the
-// process, in that order.
+// Whether the driver is mapped into the process. (The test itself links
+// the sound libraries, for its fixtures; the programs do not.)
 std::string soundMappings()
 {
     std::ifstream in("/proc/self/maps");
     const std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string found;
-    for (const char* name : { "mcisound.drv", "libfluidsynth" })
-        if (maps.find(name) != std::string::npos)
-            found += std::string(found.empty() ? "" : " ") + name;
-    return found.empty() ? "none" : found;
+    return maps.find("mcisound.drv") != std::string::npos ? "driver" : "none";
 }
 
 // Says on standard error what is mapped at each step, and exits.
@@ -96,7 +92,7 @@ protected:
 TEST_F(DriverLoad, ADeviceOpenedByTypeLoadsNothingAFileLoadsTheDriver)
 {
     EXPECT_EXIT(openByTypeThenAFile(wave), ::testing::ExitedWithCode(0),
-        "start: none\nby type: 0 0 none\nfile: 0 mcisound.drv libfluidsynth\n");
+        "start: none\nby type: 0 0 none\nfile: 0 driver\n");
 }
 
 TEST_F(DriverLoad, ADriverThatDoesNotLoadFailsEveryOpenOfAFileAndIsSaidOnce)
