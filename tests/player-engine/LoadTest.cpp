@@ -29,6 +29,14 @@ using testsupport::sampleProcess;
 
 namespace {
 
+// AddressSanitizer keeps freed memory back (its quarantine) for a while, so
+// resident memory says nothing about growth under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryTellsGrowth = false;
+#else
+constexpr bool kMemoryTellsGrowth = true;
+#endif
+
 // Counts the elements opened and closed, keeping nothing else, so that it
 // adds nothing to what it measures.
 class ElementCounter final : public platform::mci::CommandHook {
@@ -193,7 +201,8 @@ TEST_F(Load, PlaySelectionOverAThousandEntriesHoldsNothingMoreAtTheEndThanAtTheS
     const std::size_t quarter = samples.size() / 4;
     const long early = largest(samples, &ProcessFigures::rssKiB, 0, quarter);
     const long late = largest(samples, &ProcessFigures::rssKiB, samples.size() - quarter, samples.size());
-    EXPECT_LT(late - early, 1024) << "KiB grown between the first and the last quarter";
+    if (kMemoryTellsGrowth)
+        EXPECT_LT(late - early, 1024) << "KiB grown between the first and the last quarter";
 
     std::vector<double> rss;
     std::vector<double> threads;
@@ -242,7 +251,8 @@ TEST_F(Load, TheLargestPlayListRefreshedAHundredTimesHoldsNoMore)
         if (round == 99) {
             EXPECT_EQ(now.ownThreads(), first.ownThreads());
             EXPECT_EQ(now.ownDescriptors(), first.ownDescriptors());
-            EXPECT_LT(now.rssKiB - first.rssKiB, 1024) << "KiB grown over 90 refreshes";
+            if (kMemoryTellsGrowth)
+                EXPECT_LT(now.rssKiB - first.rssKiB, 1024) << "KiB grown over 90 refreshes";
         }
     }
     std::cout << "100 refreshes of a 32,767-byte list: ms each (min median max) " << testsupport::spread(milliseconds)
