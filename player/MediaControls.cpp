@@ -64,12 +64,22 @@ OmbreloVw* CMediaControls::GetView()
     return dynamic_cast<OmbreloVw*>(pFrame->GetActiveView());
 }
 
+const std::string& CMediaControls::PlayingFile() const
+{
+    LPCSTR lpszFile = MciGetFileName();
+    if (m_strDosFile != lpszFile) {
+        m_strDosFile = lpszFile;
+        m_strLinuxFile = LinuxPath(lpszFile);
+    }
+    return m_strLinuxFile;
+}
+
 mpris::PlayerState CMediaControls::state() const
 {
     mpris::PlayerState state;
     if (g_bPlaying) {
         state.playing = true;
-        state.file = LinuxPath(MciGetFileName());
+        state.file = PlayingFile();
         state.lengthMs = MciGetFileLength();
     }
     OmbreloVw* pView = GetView();

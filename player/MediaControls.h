@@ -9,6 +9,7 @@
 #include "framework/afxwin.h"
 
 #include <memory>
+#include <string>
 
 namespace mpris {
 class MprisService;
@@ -32,7 +33,12 @@ public:
 
 private:
     static OmbreloVw* GetView();
+    // The Linux path of the engine's file, found once a file: the state is
+    // read at every idle time.
+    const std::string& PlayingFile() const;
 
     BOOL m_bTried = FALSE;
     std::unique_ptr<mpris::MprisService> m_pService;
+    mutable CString m_strDosFile;
+    mutable std::string m_strLinuxFile;
 };

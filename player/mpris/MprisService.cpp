@@ -114,6 +114,8 @@ public:
     void publishChanges()
     {
         const PlayerState state = m_player.state();
+        if (state == m_state)
+            return;
         if (state.playing && (!m_state.playing || state.file != m_state.file))
             ++m_track;  // a new play
         m_state = state;
