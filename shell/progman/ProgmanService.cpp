@@ -5,7 +5,6 @@
 #include "base/ascii.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
