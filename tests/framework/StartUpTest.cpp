@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "DeferredIconStyle.h"
+
 #include "framework/AfxWinMain.h"
 #include "kernel/loader.h"
 #include "user/testing/ScriptedUser.h"
@@ -70,6 +72,21 @@ TEST(StartUp, AFrameThatCannotBeCreatedIsReportedAndLeavesNoMainWindow)
     EXPECT_TRUE(run.InitInstance());
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_EQ(app.GetFirstDocTemplate()->GetOnlyDocument(), nullptr);
+}
+
+TEST(StartUp, TheDeferredIconIsTheStylesOwnWhenDrawn)
+{
+    DeferredIconStyle style;
+    QStyle* base = style.baseStyle();
+    const QIcon direct = base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(direct.isNull());
+    const QIcon deferred = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    EXPECT_FALSE(deferred.isNull());
+    EXPECT_EQ(deferred.pixmap(16).toImage(), direct.pixmap(16).toImage());
+    EXPECT_EQ(deferred.actualSize(QSize(64, 64)), direct.actualSize(QSize(64, 64)));
+    // Every other icon is the base style's, as it is.
+    EXPECT_EQ(style.standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32).toImage(),
+        base->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32).toImage());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/AfxWinMain.h"
 
+#include "DeferredIconStyle.h"
 #include "StartUpWarmUp.h"
 #include "framework/CWinApp.h"
 
@@ -50,6 +51,7 @@ int AfxWinMain(int argc, char** argv)
     const std::jthread fonts = startReadingFontConfiguration();
     QApplication application(argc, argv);
     const std::jthread bus = startConnectingSessionBus();
+    application.setStyle(new DeferredIconStyle);
     watchTerminationSignals(application);
     return AfxRunProgram(argc, argv, AfxProgramResources());
 }
