@@ -47,13 +47,20 @@ wait_trace() {
 
 # The helpers below run on the virtual display.
 #
-# start_desktop: starts the window manager (openbox) and waits until it
-# manages the screen, so that windows get frames, titles and the focus as on
-# any desktop.
+# start_desktop: starts the window manager (openbox) and waits until it is
+# ready, so that windows get frames, titles and the focus as on any desktop.
+# Openbox claims the screen before it has read its theme and fonts (seconds on
+# a cold font cache) and does not focus a window that maps in between, so the
+# wait is for its start-up command, which it runs once it manages windows.
 start_desktop() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  local ready
+  ready=$(mktemp -u)
+  openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
+  for _ in $(seq 300); do
+    if [ -e "$ready" ]; then
+      rm -f "$ready"
+      return 0
+    fi
     sleep 0.1
   done
   echo "$E2E_NAME: the window manager did not start" >&2

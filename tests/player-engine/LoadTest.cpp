@@ -201,8 +201,9 @@ TEST_F(Load, PlaySelectionOverAThousandEntriesHoldsNothingMoreAtTheEndThanAtTheS
     const std::size_t quarter = samples.size() / 4;
     const long early = largest(samples, &ProcessFigures::rssKiB, 0, quarter);
     const long late = largest(samples, &ProcessFigures::rssKiB, samples.size() - quarter, samples.size());
-    if (kMemoryTellsGrowth)
+    if (kMemoryTellsGrowth) {
         EXPECT_LT(late - early, 1024) << "KiB grown between the first and the last quarter";
+    }
 
     std::vector<double> rss;
     std::vector<double> threads;
@@ -251,8 +252,9 @@ TEST_F(Load, TheLargestPlayListRefreshedAHundredTimesHoldsNoMore)
         if (round == 99) {
             EXPECT_EQ(now.ownThreads(), first.ownThreads());
             EXPECT_EQ(now.ownDescriptors(), first.ownDescriptors());
-            if (kMemoryTellsGrowth)
+            if (kMemoryTellsGrowth) {
                 EXPECT_LT(now.rssKiB - first.rssKiB, 1024) << "KiB grown over 90 refreshes";
+            }
         }
     }
     std::cout << "100 refreshes of a 32,767-byte list: ms each (min median max) " << testsupport::spread(milliseconds)
