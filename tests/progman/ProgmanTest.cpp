@@ -399,6 +399,29 @@ TEST_F(ProgmanTest, DeleteItemAndDeleteGroupRemoveTheirFiles)
     EXPECT_TRUE(filesIn(locations.mergedMenus).empty());
 }
 
+// Started with its output on a pipe, the server lets the pipe go once it
+// serves: the reader sees the end while the server still answers.
+TEST(ProgmanServer, ServesWithoutHoldingThePipeOfItsStarter)
+{
+    const std::string server = std::string(std::getenv("OMBRELO_DISK_DIR")) + "/progman";
+    platform::dos::testing::TempDrives drives("C", "[Shell]\nprogman=off\n");
+    const auto [status, output] = run({ server });
+    ASSERT_EQ(status, 0) << output;
+
+    DWORD instance = 0;
+    ASSERT_EQ(DdeInitialize(&instance, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+    const HSZ name = DdeCreateStringHandle(instance, "PROGMAN", CP_WINANSI);
+    const HCONV conversation = DdeConnect(instance, name, name, nullptr);
+    EXPECT_NE(conversation, 0u) << "the server was gone when its pipe ended";
+    if (conversation != 0) {
+        char exit[] = "[ExitProgman(0)]";
+        EXPECT_NE(DdeClientTransaction(exit, sizeof exit, conversation, 0, CF_TEXT, XTYP_EXECUTE, 1000, nullptr), 0u);
+        DdeDisconnect(conversation);
+    }
+    DdeFreeStringHandle(instance, name);
+    DdeUninitialize(instance);
+}
+
 // Over DDE, as the installer talks to it: the server starts when the first
 // client connects, and not at all when platform.ini switches it off.
 TEST(ProgmanServer, StartsOnDemandUnlessSwitchedOff)
