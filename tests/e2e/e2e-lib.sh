@@ -82,11 +82,19 @@ wait_active() {
   return 1
 }
 
-# check_title ID TITLE: the title bar text the desktop reads.
+# check_title ID TITLE: the title bar text the desktop reads. The program
+# sets the window's two title properties one after the other, so a change is
+# given up to 5 s to reach both.
 check_title() {
-  xprop -id "$1" -notype WM_NAME _NET_WM_NAME | grep -qx "WM_NAME = \"$2\"" \
-    && xprop -id "$1" -notype _NET_WM_NAME | grep -qx "_NET_WM_NAME = \"$2\"" \
-    || { echo "$E2E_NAME: window $1 is not titled \"$2\":" >&2; xprop -id "$1" WM_NAME _NET_WM_NAME >&2; return 1; }
+  for _ in $(seq 50); do
+    xprop -id "$1" -notype WM_NAME | grep -qx "WM_NAME = \"$2\"" \
+      && xprop -id "$1" -notype _NET_WM_NAME | grep -qx "_NET_WM_NAME = \"$2\"" \
+      && return 0
+    sleep 0.1
+  done
+  echo "$E2E_NAME: window $1 is not titled \"$2\":" >&2
+  xprop -id "$1" WM_NAME _NET_WM_NAME >&2
+  return 1
 }
 
 # check_modal ID OWNER: a modal dialog's frame: transient for its owner, no

@@ -50,7 +50,6 @@ int AfxWinMain(int argc, char** argv)
 {
     const std::jthread fonts = startReadingFontConfiguration();
     QApplication application(argc, argv);
-    const std::jthread bus = startConnectingSessionBus();
     application.setStyle(new DeferredIconStyle);
     watchTerminationSignals(application);
     return AfxRunProgram(argc, argv, AfxProgramResources());

@@ -1,17 +1,9 @@
 #include "StartUpWarmUp.h"
 
-#include <QDBusConnection>
-
 #include <fontconfig/fontconfig.h>
 
-// Both are the process's one: later callers find them made (or their
-// failure known).
+// The process's one: later callers find it made (or its failure known).
 std::jthread startReadingFontConfiguration()
 {
     return std::jthread([] { FcInit(); });
-}
-
-std::jthread startConnectingSessionBus()
-{
-    return std::jthread([] { QDBusConnection::sessionBus(); });
 }

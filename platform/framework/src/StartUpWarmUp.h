@@ -1,6 +1,6 @@
 // Work that the first window waits for and that need not run on the GUI
-// thread, started on worker threads at program start so that it overlaps
-// the window system's own start-up. Each returns the thread, which joins
+// thread, started on a worker thread at program start so that it overlaps
+// the window system's own start-up. It returns the thread, which joins
 // when it goes.
 #pragma once
 
@@ -9,7 +9,7 @@
 // Before the application object: reads the font configuration, which the
 // first text measured needs.
 std::jthread startReadingFontConfiguration();
-// After the application object, and to go before it: connects to the
-// session bus, which the accessibility bridge needs for the first widget
-// that shows a text.
-std::jthread startConnectingSessionBus();
+
+// The session bus is not connected ahead like this: a connection made from a
+// second thread while the GUI thread makes its own leaves Qt's D-Bus state
+// behind at exit when there is no bus.
