@@ -82,6 +82,16 @@ wait_active() {
   return 1
 }
 
+# open_recent TITLE: opens the first list of the recent-file menu with the
+# keyboard and waits until the main window, titled TITLE, has the focus;
+# prints its id.
+open_recent() {
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key 1
+  wait_active "$1"
+}
+
 # check_title ID TITLE: the title bar text the desktop reads. The program
 # sets the window's two title properties one after the other, so a change is
 # given up to 5 s to reach both.

@@ -62,10 +62,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   fi
 
   # A message box: Play File on a file that is not there.
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key 1
-  main=$(wait_active "Ombrelo - MISSING.OMB")
+  main=$(open_recent "Ombrelo - MISSING.OMB")
   xdotool key --clearmodifiers alt+f
   wait_trace "\"ev\":\"msgbox\",\"caption\":\"Ombrelo\",\"text\":\"[^\"]*\",\"style\":[0-9]*,\"t\""
   box=$(wait_active "Ombrelo")

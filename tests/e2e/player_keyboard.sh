@@ -52,10 +52,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   same() { [ "$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true)" = 0 ]; }
 
   look empty
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key 1
-  wait_active "Ombrelo - OLD.OMB" >/dev/null
+  open_recent "Ombrelo - OLD.OMB" >/dev/null
   look old
   same empty-list old-list && fail "the old play list does not show"
 

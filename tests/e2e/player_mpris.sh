@@ -73,10 +73,7 @@ sleep 0.5
 [ "$(plays)" -eq 0 ] || fail "Play with Play Selection disabled played"
 [ "$(ctl status)" = "Stopped" ] || fail "Play with Play Selection disabled changed the status to $(ctl status)"
 
-xdotool key --clearmodifiers alt+l
-sleep 0.3
-xdotool key 1
-wait_active "Ombrelo - TWO.OMB" >/dev/null
+open_recent "Ombrelo - TWO.OMB" >/dev/null
 wait_for "boolean true" property org.mpris.MediaPlayer2.Player CanPlay
 
 # While a dialog is up the form takes no clicks, nor any press of the desktop.

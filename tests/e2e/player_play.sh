@@ -29,10 +29,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   "$DISK/ombrelo.exe" &
   player=$!
   wait_active "Ombrelo - playlst" >/dev/null
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key 1
-  wait_active "Ombrelo - PLAY.OMB" >/dev/null
+  open_recent "Ombrelo - PLAY.OMB" >/dev/null
   xdotool key --clearmodifiers alt+n
   wait_trace "\"ev\":\"notify\",.*\"code\":1,"
   screenshot played

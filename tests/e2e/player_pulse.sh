@@ -40,10 +40,7 @@ play_both() {
     "$DISK/ombrelo.exe" &
     player=$!
     wait_active "Ombrelo - playlst" >/dev/null
-    xdotool key --clearmodifiers alt+l
-    sleep 0.3
-    xdotool key 1
-    wait_active "Ombrelo - SOUNDS.OMB" >/dev/null
+    open_recent "Ombrelo - SOUNDS.OMB" >/dev/null
     sleep 0.5  # silence before the first sound
     for n in 1 2; do
       xdotool key --clearmodifiers alt+n
