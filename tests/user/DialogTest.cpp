@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-
+#include <QFontDatabase>
 
 using namespace usertest;
 
@@ -379,4 +379,32 @@ TEST_F(DialogTest, MessageBoxIsCentredOnItsOwnerOrTheScreen)
         EXPECT_LE(std::abs(box.center().y() - around.center().y()), 1) << "owner " << boxOwner;
     }
     DestroyWindow(owner);
+}
+
+// The classic sans fonts name a family that is installed, and the
+// application font takes that family at the desktop's size, so menus and
+// dialogs share one family.
+TEST_F(DialogTest, ClassicFontsNameAnInstalledFamilyThatTheApplicationFontShares)
+{
+    const QFont desktopFont = QApplication::font();
+    const QStringList installed = QFontDatabase::families();
+    QString dialogFamily;
+    for (const char* classic : { "MS Sans Serif", "Helv", "MS Shell Dlg" }) {
+        DialogTemplate t = sampleTemplate();
+        t.fontName = classic;
+        t.pointSize = 8;
+        platform::user::setModalHook([&](HWND d, UINT) {
+            const QFont font = platform::user::clientWidgetOf(d)->font();
+            EXPECT_TRUE(installed.contains(font.family(), Qt::CaseInsensitive)) << classic << ": " << font.family().toStdString();
+            EXPECT_EQ(font.pixelSize(), 11) << classic;
+            dialogFamily = font.family();
+            EndDialog(d, IDOK);
+        });
+        DialogBoxIndirectParam(kInstance, &t, 0, endWithButtonId, 0);
+    }
+
+    platform::user::useDialogFamilyForApplication();
+    EXPECT_EQ(QApplication::font().family(), dialogFamily);
+    EXPECT_EQ(QApplication::font().pointSizeF(), desktopFont.pointSizeF());
+    QApplication::setFont(desktopFont);
 }

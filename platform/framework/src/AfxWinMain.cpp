@@ -3,6 +3,7 @@
 #include "DeferredIconStyle.h"
 #include "StartUpWarmUp.h"
 #include "framework/CWinApp.h"
+#include "user/qtbridge.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -51,6 +52,7 @@ int AfxWinMain(int argc, char** argv)
     const std::jthread fonts = startReadingFontConfiguration();
     QApplication application(argc, argv);
     application.setStyle(new DeferredIconStyle);
+    platform::user::useDialogFamilyForApplication();
     watchTerminationSignals(application);
     return AfxRunProgram(argc, argv, AfxProgramResources());
 }

@@ -76,18 +76,25 @@ DWORD kindMask(ClassKind kind)
     }
 }
 
-enum class Look { Flat, ThreeD };
-
-void giveLook(Window& w, Look look)
+void giveLook(Window& w, QStyle* style, const QPalette& palette)
 {
-    bool on = look == Look::ThreeD;
-    w.look3d = on;
+    w.look3d = style != nullptr;
     for (QWidget* widget : { w.frame.data(), w.client.data() }) {
         if (widget == nullptr)
             continue;
-        widget->setStyle(on ? style3d() : nullptr);
-        widget->setPalette(on ? palette3d() : (w.dialog != nullptr ? dialogPalette() : QPalette()));
+        widget->setStyle(style);
+        widget->setPalette(palette);
     }
+}
+
+void give3dLook(Window& w, const QPalette& palette)
+{
+    giveLook(w, style3d(), palette);
+}
+
+void giveFlatLook(Window& w)
+{
+    giveLook(w, nullptr, w.dialog != nullptr ? dialogPalette() : QPalette());
 }
 
 void setDialogLook3d(HWND dialog, DWORD mask)
@@ -95,11 +102,12 @@ void setDialogLook3d(HWND dialog, DWORD mask)
     Window* w = findWindow(dialog);
     if (w == nullptr || w->dialog == nullptr)
         return;
-    giveLook(*w, Look::ThreeD);
+    const QPalette palette = palette3d();
+    give3dLook(*w, palette);
     for (HWND child : w->children) {
         Window* c = findWindow(child);
         if (c != nullptr && (kindMask(c->windowClass->kind) & mask) != 0)
-            giveLook(*c, Look::ThreeD);
+            give3dLook(*c, palette);
     }
 }
 
@@ -113,15 +121,16 @@ void clearLook3d()
     lookState().autoLook = false;
     for (HWND hwnd : allWindows()) {
         if (Window* w = findWindow(hwnd); w != nullptr && w->look3d)
-            giveLook(*w, Look::Flat);
+            giveFlatLook(*w);
     }
 }
 
 void refreshLook3d()
 {
+    const QPalette palette = palette3d();
     for (HWND hwnd : allWindows()) {
         if (Window* w = findWindow(hwnd); w != nullptr && w->look3d)
-            giveLook(*w, Look::ThreeD);
+            give3dLook(*w, palette);
     }
 }
 

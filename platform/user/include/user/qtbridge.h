@@ -45,4 +45,10 @@ QPainter* painterOf(HDC dc);
 using WindowBinder = std::function<void(HWND hwnd)>;
 HWND createWindowBound(const CREATESTRUCT& cs, const WindowBinder& bind);
 
+// Gives menus, status bars and every other text without a template font the
+// family of the dialogs' font, at the desktop's size: one family, which the
+// font machinery then resolves and loads once. Called once the application
+// object exists.
+void useDialogFamilyForApplication();
+
 } // namespace platform::user
