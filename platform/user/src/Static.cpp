@@ -95,7 +95,8 @@ void Static::showText(const Window& window)
         m_label->setWordWrap(false);
         m_label->setTextFormat(Qt::PlainText);
         m_label->setText(shortenedPath(toQt(window.text), m_label->fontMetrics(), m_label->width()));
-    } else if ((m_style & SS_NOPREFIX) != 0) {
+    } else if ((m_style & SS_NOPREFIX) != 0 || window.text.find_first_of("&\n") == std::string::npos) {
+        // Without a mnemonic or a line break, plain text shows the same.
         m_label->setTextFormat(Qt::PlainText);
         m_label->setText(toQt(window.text));
     } else {
