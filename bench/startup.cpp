@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 
 struct Sample {
     double mapMs = 0;
