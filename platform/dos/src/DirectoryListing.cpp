@@ -60,7 +60,18 @@ bool statWithMount(int fd, const char* name, int flags, struct stat& info, std::
     return true;
 }
 
+// The last name of a path below a directory.
+const char* lastName(const std::string& linuxPath)
+{
+    return linuxPath.c_str() + linuxPath.rfind('/') + 1;
+}
+
 } // namespace
+
+Directory::~Directory()
+{
+    ::close(m_fd);
+}
 
 bool DirectoryListing::Stamp::operator==(const Stamp& other) const
 {
@@ -73,16 +84,12 @@ DirectoryListing::Stamp DirectoryListing::stampOf(const struct stat& info)
     return Stamp { info.st_dev, info.st_ino, info.st_mtim, info.st_ctim };
 }
 
-DirectoryListing::~DirectoryListing()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+DirectoryListing::~DirectoryListing() = default;
 
-std::shared_ptr<DirectoryListing> DirectoryListing::lastIfUnchanged(const std::string& linuxPath, std::size_t depth)
+std::shared_ptr<DirectoryListing> DirectoryListing::lastIfUnchanged(const std::string& linuxPath, std::size_t depth, const DirectoryListing* parent)
 {
     const auto& last = lastListing();
-    if (last && last->m_path == linuxPath && last->m_depth == depth && last->unchanged())
+    if (last && last->m_path == linuxPath && last->m_depth == depth && last->unchanged(parent))
         return last;
     return nullptr;
 }
@@ -91,39 +98,36 @@ base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std
 {
     std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
     listing->m_depth = depth;
-    auto done = listing->read(linuxPath);
+    auto done = listing->read(linuxPath, nullptr);
     if (!done)
         return done.error();
     lastListing() = listing;
     return listing;
 }
 
-base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::readWhole(const std::string& linuxPath, std::size_t depth, MountFlags& mounts,
-    const std::optional<Details>& parent)
+base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::readWhole(const Subdirectory& subdirectory, std::size_t depth, MountFlags& mounts)
 {
     std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
     listing->m_depth = depth;
     listing->m_mounts = &mounts;
-    auto done = listing->read(linuxPath);
+    auto done = listing->read(subdirectory.linuxPath, subdirectory.parentDirectory.get());
     if (!done)
         return done.error();
     for (std::size_t index = 0; index < listing->size(); ++index) {
-        if (parent && listing->name(index) == "..") {
-            listing->m_entries[index].details = *parent;
+        if (subdirectory.parent && listing->name(index) == "..") {
+            listing->m_entries[index].details = *subdirectory.parent;
             listing->m_entries[index].detailsKnown = true;
         }
         listing->searchAttributes(index);
         listing->details(index);
     }
-    ::close(listing->m_fd);
-    listing->m_fd = -1;
     listing->m_mounts = nullptr;
     return listing;
 }
 
-bool DirectoryListing::adoptAsLast(const std::shared_ptr<DirectoryListing>& listing)
+bool DirectoryListing::adoptAsLast(const std::shared_ptr<DirectoryListing>& listing, const DirectoryListing* parent)
 {
-    if (!listing->unchanged())
+    if (!listing->unchanged(parent))
         return false;
     lastListing() = listing;
     return true;
@@ -131,13 +135,16 @@ bool DirectoryListing::adoptAsLast(const std::shared_ptr<DirectoryListing>& list
 
 // The directory's names are those read when it is known unchanged since:
 // its stamp is the same, and was already older than the reading.
-bool DirectoryListing::unchanged() const
+bool DirectoryListing::unchanged(const DirectoryListing* parent) const
 {
+    if (!m_reusable)
+        return false;
     struct stat info;
-    return m_reusable && ::stat(m_path.c_str(), &info) == 0 && stampOf(info) == m_stamp;
+    const int looked = parent != nullptr ? ::fstatat(parent->m_directory->fd(), lastName(m_path), &info, 0) : ::stat(m_path.c_str(), &info);
+    return looked == 0 && stampOf(info) == m_stamp;
 }
 
-base::Result<bool> DirectoryListing::read(const std::string& linuxPath)
+base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Directory* parent)
 {
     // A change made after this moment gets a time stamp no earlier than it;
     // only a directory whose stamp is older than this can be known unchanged
@@ -146,11 +153,13 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath)
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
 
     m_path = linuxPath;
-    m_fd = ::open(linuxPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const int fd = parent != nullptr ? ::openat(parent->fd(), lastName(linuxPath), flags) : ::open(linuxPath.c_str(), flags);
+    if (fd < 0)
         return base::Error { errno };
+    m_directory = std::make_shared<const Directory>(fd);
     struct stat info;
-    if (!statWithMount(m_fd, "", AT_EMPTY_PATH, info, m_mountId))
+    if (!statWithMount(fd, "", AT_EMPTY_PATH, info, m_mountId))
         return base::Error { errno };
     m_stamp = stampOf(info);
     m_reusable = earlier(info.st_mtim, now) && earlier(info.st_ctim, now);
@@ -159,7 +168,7 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath)
     m_readOnlyMount = readOnlyMount(m_mountId, linuxPath);
     alignas(dirent64) char buffer[32768];
     for (;;) {
-        const ssize_t length = ::getdents64(m_fd, buffer, sizeof buffer);
+        const ssize_t length = ::getdents64(fd, buffer, sizeof buffer);
         if (length < 0)
             return base::Error { errno };
         if (length == 0)
@@ -214,7 +223,7 @@ std::vector<DirectoryListing::Subdirectory> DirectoryListing::subdirectories(std
             continue;
         if ((*searchAttributes(index) & _A_SUBDIR) != 0) {
             const bool link = m_entries[index].type != DT_DIR;
-            found.push_back({ static_cast<std::uint32_t>(index), joinLinux(m_path, entryName), link ? std::nullopt : own });
+            found.push_back({ static_cast<std::uint32_t>(index), joinLinux(m_path, entryName), link ? std::nullopt : own, m_directory });
         }
     }
     return found;
@@ -267,10 +276,10 @@ void DirectoryListing::statEntry(Entry& entry)
     }
     struct stat info;
     std::uint64_t mountId = 0;
-    if (!statWithMount(m_fd, entryName, 0, info, mountId)) {
+    if (!statWithMount(m_directory->fd(), entryName, 0, info, mountId)) {
         // A dangling link is itself neither file nor directory; an entry gone
         // since the listing is shown the same way.
-        if (!statWithMount(m_fd, entryName, AT_SYMLINK_NOFOLLOW, info, mountId)) {
+        if (!statWithMount(m_directory->fd(), entryName, AT_SYMLINK_NOFOLLOW, info, mountId)) {
             const bool hidden = view.front() == '.' && view != "..";
             entry.details.attributes = static_cast<unsigned char>((hidden ? _A_HIDDEN : 0) | _A_SYSTEM);
             return;

@@ -24,6 +24,23 @@
 
 namespace platform::dos {
 
+// An open directory, shared by its listing and the read-ahead of its
+// subdirectories; closed with the last of them.
+class Directory {
+public:
+    explicit Directory(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Directory();
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 class DirectoryListing {
 public:
     struct Details {
@@ -40,11 +57,12 @@ public:
     };
     // A subdirectory a walk enters, by its index in the listing. Unless it
     // is reached through a link, its ".." is the listed directory, whose
-    // details come along.
+    // details come along. It is opened through the listed directory.
     struct Subdirectory {
         std::uint32_t index;
         std::string linuxPath;
         std::optional<Details> parent;
+        std::shared_ptr<const Directory> parentDirectory;
     };
 
     // depth: how many names below the drive's root linuxPath is. The Linux
@@ -52,24 +70,26 @@ public:
     // so that a link back onto the walk's own path is never found as a
     // directory.
     // The last listing for a search, when it is of the same directory and
-    // the directory is unchanged; else null.
-    static std::shared_ptr<DirectoryListing> lastIfUnchanged(const std::string& linuxPath, std::size_t depth);
+    // the directory is unchanged; else null. parent, when given, is the
+    // listing of the directory that holds this one: the directory is looked
+    // up through it, by its name alone.
+    static std::shared_ptr<DirectoryListing> lastIfUnchanged(const std::string& linuxPath, std::size_t depth, const DirectoryListing* parent);
     // A new listing for a search; it becomes the last.
     static base::Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::size_t depth);
-    // A listing with every entry's details read; any thread. Whether a mount
-    // is read-only is asked of mounts; parent, when known, gives the details
-    // of "..".
-    static base::Result<std::shared_ptr<DirectoryListing>> readWhole(const std::string& linuxPath, std::size_t depth, MountFlags& mounts,
-        const std::optional<Details>& parent);
+    // A listing of the subdirectory with every entry's details read; any
+    // thread. Whether a mount is read-only is asked of mounts.
+    static base::Result<std::shared_ptr<DirectoryListing>> readWhole(const Subdirectory& subdirectory, std::size_t depth, MountFlags& mounts);
     // Makes a listing read elsewhere the last one, when its directory has not
-    // changed since it was read; false when it has.
-    static bool adoptAsLast(const std::shared_ptr<DirectoryListing>& listing);
+    // changed since it was read; false when it has. parent as for
+    // lastIfUnchanged.
+    static bool adoptAsLast(const std::shared_ptr<DirectoryListing>& listing, const DirectoryListing* parent);
 
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     const std::string& linuxPath() const { return m_path; }
+    const std::shared_ptr<const Directory>& directory() const { return m_directory; }
     std::size_t depth() const { return m_depth; }
     std::size_t size() const { return m_entries.size(); }
     std::string_view name(std::size_t index) const;
@@ -110,8 +130,9 @@ private:
 
     DirectoryListing() = default;
     static Stamp stampOf(const struct stat& info);
-    bool unchanged() const;
-    base::Result<bool> read(const std::string& linuxPath);
+    bool unchanged(const DirectoryListing* parent) const;
+    // Opens linuxPath (through parent, when given) and lists it.
+    base::Result<bool> read(const std::string& linuxPath, const Directory* parent);
     // The hidden, system and directory bits a search mask is checked
     // against; nullopt when the entry is not to be found at all (a link onto
     // the walk's path).
@@ -123,7 +144,7 @@ private:
     bool leadsOntoPath(const struct stat& info);
     void toDosTime(const timespec& when, std::uint16_t& time, std::uint16_t& date);
 
-    int m_fd = -1;
+    std::shared_ptr<const Directory> m_directory;
     std::string m_path;
     std::size_t m_depth = 0;
     std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need

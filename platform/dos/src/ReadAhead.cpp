@@ -149,13 +149,12 @@ void ReadAhead::readSlot(std::unique_lock<std::mutex>& lock, Key key)
     slot.state = State::Reading;
     ++m_listingsHeld;
     ++m_reading;
-    const std::string linuxPath = slot.linuxPath;
+    const DirectoryListing::Subdirectory subdirectory = slot.subdirectory;
     const std::size_t depth = slot.depth;
-    const std::optional<DirectoryListing::Details> parent = slot.parent;
     lock.unlock();
 
     // m_filter does not change while the workers run.
-    auto read = DirectoryListing::readWhole(linuxPath, depth, *m_mounts, parent);
+    auto read = DirectoryListing::readWhole(subdirectory, depth, *m_mounts);
     std::shared_ptr<DirectoryListing> listing = read ? std::move(read.value()) : nullptr;
     const auto subdirectories = listing ? listing->subdirectories(0, m_filter) : std::vector<DirectoryListing::Subdirectory> {};
 
@@ -185,7 +184,7 @@ void ReadAhead::addSubdirectoriesLocked(const Key& parent, std::size_t depth, co
         if (!m_keyOf.emplace(subdirectory.linuxPath, key).second)
             continue;
         m_pending.insert(key);
-        m_slots.emplace(std::move(key), Slot { subdirectory.linuxPath, depth + 1, subdirectory.parent, State::Pending, nullptr, 0 });
+        m_slots.emplace(std::move(key), Slot { subdirectory, depth + 1, State::Pending, nullptr, 0 });
     }
 }
 
@@ -209,7 +208,7 @@ void ReadAhead::eraseLocked(std::map<Key, Slot>::iterator slot)
         m_entriesHeld -= slot->second.entries;
         break;
     }
-    m_keyOf.erase(slot->second.linuxPath);
+    m_keyOf.erase(slot->second.subdirectory.linuxPath);
     m_slots.erase(slot);
 }
 

@@ -59,9 +59,8 @@ private:
     using Key = std::vector<std::uint32_t>;
     enum class State { Pending, Reading, Read };
     struct Slot {
-        std::string linuxPath;
+        DirectoryListing::Subdirectory subdirectory;
         std::size_t depth = 0;
-        std::optional<DirectoryListing::Details> parent;  // of "..", when known
         State state = State::Pending;
         std::shared_ptr<DirectoryListing> listing;  // null when reading failed
         std::size_t entries = 0;                    // in the listing read

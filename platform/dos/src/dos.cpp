@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -94,24 +95,38 @@ Search* passThatEntered(SearchTable& table, const std::string& linuxPath)
 // The listing a search of location starts from: the one just searched, the
 // one read ahead, or a new one. A search that a walk makes on entering a
 // directory starts reading ahead of it.
+// A directory a walk has entered is looked up through the listing of its
+// parent that the walk goes through.
 Result<std::shared_ptr<DirectoryListing>> listDirectory(SearchTable& table, const DosLocation& location)
 {
     const std::size_t depth = location.names.size();
-    if (auto last = DirectoryListing::lastIfUnchanged(location.linuxPath, depth))
+    Search* pass = passThatEntered(table, location.linuxPath);
+    const DirectoryListing* parent = pass != nullptr ? pass->listing.get() : nullptr;
+    if (auto last = DirectoryListing::lastIfUnchanged(location.linuxPath, depth, parent))
         return last;
     ReadAhead& readAhead = table.readAhead;
     if (auto taken = readAhead.take(location.linuxPath)) {
         // What the directory holds now, should it have changed since.
-        if (*taken && DirectoryListing::adoptAsLast(*taken))
+        if (*taken && DirectoryListing::adoptAsLast(*taken, parent))
             return std::move(*taken);
         return DirectoryListing::open(location.linuxPath, depth);
     }
     auto listing = TRY(DirectoryListing::open(location.linuxPath, depth));
-    if (!readAhead.covers(location.linuxPath)) {
-        if (Search* pass = passThatEntered(table, location.linuxPath))
-            readAhead.start(pass->filter, *pass->listing, pass->next - 1, *listing);
-    }
+    if (pass != nullptr && !readAhead.covers(location.linuxPath))
+        readAhead.start(pass->filter, *pass->listing, pass->next - 1, *listing);
     return listing;
+}
+
+// The directory a directory pass of a walk under way lists at linuxPath.
+std::shared_ptr<const platform::dos::Directory> walkedDirectory(SearchTable& table, const std::string& linuxPath)
+{
+    if (!table.readAhead.running())
+        return nullptr;
+    for (const auto& [record, search] : table.searches) {
+        if (isDirectoryPass(search) && search.listing->linuxPath() == linuxPath)
+            return search.listing->directory();
+    }
+    return nullptr;
 }
 
 void endReadAheadAfterTheWalk(SearchTable& table)
@@ -286,10 +301,59 @@ char* _getdcwd(int drive, char* buffer, int maxLength)
     return copyOut(current.value(), buffer, maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0);
 }
 
+namespace {
+
+// During a walk, entering a subdirectory of the directory that a directory
+// pass lists, or going back up to it, looks the name up through the
+// directory that pass listed, instead of the whole path again. nullopt when
+// the path is no such step, or the name is not there as written.
+std::optional<int> stepOfAWalk(const char* name)
+{
+    const std::string_view path(name);
+    const bool up = path == "..";
+    if (!up && (path == "." || path.find_first_of("\\/:") != std::string_view::npos || !platform::dos::validName(path)))
+        return std::nullopt;
+    auto current = DosState::get().currentDirectory(0);
+    if (!current || (up && current->names.empty()))
+        return std::nullopt;
+    DosLocation next = std::move(current.value());
+    const std::string from = next.linuxPath;
+    if (up) {
+        next.names.pop_back();
+        next.linuxPath.resize(std::max<std::size_t>(next.linuxPath.rfind('/'), 1));
+    } else {
+        next.names.emplace_back(path);
+        next.linuxPath = platform::dos::joinLinux(next.linuxPath, path);
+    }
+    next.existing = next.names.size();
+
+    std::shared_ptr<const platform::dos::Directory> directory;
+    {
+        auto& table = searchTable();
+        std::lock_guard lock(table.mutex);
+        directory = walkedDirectory(table, up ? next.linuxPath : from);
+    }
+    struct stat info;
+    // A directory removed since it was listed has no links left.
+    if (directory == nullptr || ::fstatat(directory->fd(), up ? "" : name, &info, up ? AT_EMPTY_PATH : 0) != 0
+        || info.st_nlink == 0)
+        return std::nullopt;
+    if (!S_ISDIR(info.st_mode))
+        return fail(ENOTDIR);
+    if (!platform::dos::mayEnter(info, platform::dos::Credentials::ofProcess()))
+        return fail(EACCES);
+    DosState::get().setCurrentDirectory(next);
+    return 0;
+}
+
+} // namespace
+
 int _chdir(const char* path)
 {
     if (path == nullptr || *path == '\0')
         return fail(path == nullptr ? EINVAL : ENOENT);
+    if (const auto stepped = stepOfAWalk(path))
+        return *stepped;
     struct stat info;
     auto location = DosState::get().resolve(path, &info);
     if (!location)
