@@ -98,7 +98,7 @@ base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std
 {
     std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
     listing->m_depth = depth;
-    auto done = listing->read(linuxPath, nullptr);
+    auto done = listing->read(linuxPath, nullptr, std::nullopt);
     if (!done)
         return done.error();
     lastListing() = listing;
@@ -110,7 +110,7 @@ base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::readWhole(cons
     std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
     listing->m_depth = depth;
     listing->m_mounts = &mounts;
-    auto done = listing->read(subdirectory.linuxPath, subdirectory.parentDirectory.get());
+    auto done = listing->read(subdirectory.linuxPath, subdirectory.parentDirectory.get(), subdirectory.status);
     if (!done)
         return done.error();
     for (std::size_t index = 0; index < listing->size(); ++index) {
@@ -144,7 +144,7 @@ bool DirectoryListing::unchanged(const DirectoryListing* parent) const
     return looked == 0 && stampOf(info) == m_stamp;
 }
 
-base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Directory* parent)
+base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Directory* parent, const std::optional<Status>& known)
 {
     // A change made after this moment gets a time stamp no earlier than it;
     // only a directory whose stamp is older than this can be known unchanged
@@ -158,14 +158,16 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Di
     if (fd < 0)
         return base::Error { errno };
     m_directory = std::make_shared<const Directory>(fd);
-    struct stat info;
-    if (!statWithMount(fd, "", AT_EMPTY_PATH, info, m_mountId))
-        return base::Error { errno };
-    m_stamp = stampOf(info);
-    m_reusable = earlier(info.st_mtim, now) && earlier(info.st_ctim, now);
+    if (known) {
+        m_status = *known;
+    } else {
+        if (!statWithMount(fd, "", AT_EMPTY_PATH, m_status.info, m_status.mountId))
+            return base::Error { errno };
+        m_status.readOnlyMount = readOnlyMount(m_status.mountId, linuxPath);
+    }
+    m_stamp = stampOf(m_status.info);
+    m_reusable = earlier(m_status.info.st_mtim, now) && earlier(m_status.info.st_ctim, now);
 
-    m_info = info;
-    m_readOnlyMount = readOnlyMount(m_mountId, linuxPath);
     alignas(dirent64) char buffer[32768];
     for (;;) {
         const ssize_t length = ::getdents64(fd, buffer, sizeof buffer);
@@ -173,14 +175,22 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Di
             return base::Error { errno };
         if (length == 0)
             break;
+        // Most directories come in one read: room for as many entries of
+        // short names as it holds.
+        if (m_entries.empty()) {
+            m_entries.reserve(static_cast<std::size_t>(length) / 24);
+            m_names.reserve(static_cast<std::size_t>(length));
+        }
         for (ssize_t offset = 0; offset < length;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + offset);
             offset += entry->d_reclen;
             const std::size_t nameLength = std::char_traits<char>::length(entry->d_name);
+            const std::string_view entryName(entry->d_name, nameLength);
             Entry item;
             item.nameOffset = static_cast<std::uint32_t>(m_names.size());
             item.nameLength = static_cast<std::uint16_t>(nameLength);
             item.type = entry->d_type;
+            item.nameable = entryName.find('\\') == std::string_view::npos && validName(entryName);
             m_entries.push_back(item);
             m_names.append(entry->d_name, nameLength + 1);
         }
@@ -199,10 +209,8 @@ bool DirectoryListing::found(std::size_t index, const Filter& filter, bool atRoo
     const std::string_view entryName = name(index);
     if (atRoot && (entryName == "." || entryName == ".."))
         return false;
-    if (!matchesWildcard(filter.pattern, entryName))
-        return false;
     // A name no DOS path can name again is not found at all.
-    if (entryName.find('\\') != std::string_view::npos || !validName(entryName))
+    if (!m_entries[index].nameable || !matchesWildcard(filter.pattern, entryName))
         return false;
     const unsigned excluded = ~filter.mask & (_A_HIDDEN | _A_SYSTEM | _A_SUBDIR);
     const std::optional<unsigned char> attributes = searchAttributes(index);
@@ -223,7 +231,9 @@ std::vector<DirectoryListing::Subdirectory> DirectoryListing::subdirectories(std
             continue;
         if ((*searchAttributes(index) & _A_SUBDIR) != 0) {
             const bool link = m_entries[index].type != DT_DIR;
-            found.push_back({ static_cast<std::uint32_t>(index), joinLinux(m_path, entryName), link ? std::nullopt : own, m_directory });
+            const std::uint32_t status = m_entries[index].status;
+            found.push_back({ static_cast<std::uint32_t>(index), joinLinux(m_path, entryName), link ? std::nullopt : own, m_directory,
+                status != NoStatus ? std::optional(m_statuses[status]) : std::nullopt });
         }
     }
     return found;
@@ -271,7 +281,7 @@ void DirectoryListing::statEntry(Entry& entry)
     const char* entryName = m_names.data() + entry.nameOffset;
     const std::string_view view(entryName, entry.nameLength);
     if (view == ".") {
-        setDetails(entry, m_info, m_readOnlyMount);
+        setDetails(entry, m_status.info, m_status.readOnlyMount);
         return;
     }
     struct stat info;
@@ -287,7 +297,12 @@ void DirectoryListing::statEntry(Entry& entry)
     }
     if (entry.type == DT_LNK && S_ISDIR(info.st_mode) && leadsOntoPath(info))
         entry.excluded = true;
-    setDetails(entry, info, entryOnReadOnlyMount(entry, mountId));
+    const bool readOnlyMount = entryOnReadOnlyMount(entry, mountId);
+    setDetails(entry, info, readOnlyMount);
+    if (S_ISDIR(info.st_mode)) {
+        entry.status = static_cast<std::uint32_t>(m_statuses.size());
+        m_statuses.push_back({ info, mountId, readOnlyMount });
+    }
 }
 
 void DirectoryListing::setDetails(Entry& entry, const struct stat& info, bool onReadOnlyMount)
@@ -310,8 +325,8 @@ void DirectoryListing::setDetails(Entry& entry, const struct stat& info, bool on
 // (a mount point, a link, a file bound over) is asked for its own.
 bool DirectoryListing::entryOnReadOnlyMount(const Entry& entry, std::uint64_t mountId) const
 {
-    if (mountId != 0 && mountId == m_mountId)
-        return m_readOnlyMount;
+    if (mountId != 0 && mountId == m_status.mountId)
+        return m_status.readOnlyMount;
     return readOnlyMount(mountId, joinLinux(m_path, std::string_view(m_names.data() + entry.nameOffset, entry.nameLength)));
 }
 

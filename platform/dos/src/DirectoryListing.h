@@ -55,14 +55,25 @@ public:
         std::string pattern;
         unsigned mask = 0;
     };
+    // A directory's status, as read for its stamp and its "." entry, and
+    // the mount it is on.
+    struct Status {
+        struct stat info {};
+        std::uint64_t mountId = 0;  // 0 when the system does not say
+        bool readOnlyMount = false;
+    };
     // A subdirectory a walk enters, by its index in the listing. Unless it
     // is reached through a link, its ".." is the listed directory, whose
-    // details come along. It is opened through the listed directory.
+    // details come along. It is opened through the listed directory, and
+    // its status comes along when the listing has read it: a listing of it
+    // made after that needs no status of its own, and one that has changed
+    // in between is not reused.
     struct Subdirectory {
         std::uint32_t index;
         std::string linuxPath;
         std::optional<Details> parent;
         std::shared_ptr<const Directory> parentDirectory;
+        std::optional<Status> status;
     };
 
     // depth: how many names below the drive's root linuxPath is. The Linux
@@ -102,13 +113,16 @@ public:
     std::vector<Subdirectory> subdirectories(std::size_t from, const Filter& filter);
 
 private:
+    static constexpr std::uint32_t NoStatus = UINT32_MAX;
     struct Entry {
         std::uint32_t nameOffset;
         std::uint16_t nameLength;
         unsigned char type;  // d_type
+        std::uint32_t status = NoStatus;  // in m_statuses, for a directory
         bool kindKnown = false;
         bool detailsKnown = false;
         bool excluded = false;
+        bool nameable = false;  // a DOS path can name it again
         unsigned char kindBits = 0;
         Details details;
     };
@@ -131,8 +145,9 @@ private:
     DirectoryListing() = default;
     static Stamp stampOf(const struct stat& info);
     bool unchanged(const DirectoryListing* parent) const;
-    // Opens linuxPath (through parent, when given) and lists it.
-    base::Result<bool> read(const std::string& linuxPath, const Directory* parent);
+    // Opens linuxPath (through parent, when given) and lists it; its status
+    // is read unless known.
+    base::Result<bool> read(const std::string& linuxPath, const Directory* parent, const std::optional<Status>& known);
     // The hidden, system and directory bits a search mask is checked
     // against; nullopt when the entry is not to be found at all (a link onto
     // the walk's path).
@@ -149,15 +164,14 @@ private:
     std::size_t m_depth = 0;
     std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need
     bool m_ancestorIdsRead = false;
-    struct stat m_info {};  // the directory itself, for its "." entry
-    std::uint64_t m_mountId = 0;  // the mount it is on
-    bool m_readOnlyMount = false;  // that mount is read-only
+    Status m_status;  // of the directory itself
     MountFlags* m_mounts = nullptr;  // asked instead of the system, when set
     Stamp m_stamp;
     ConvertedTime m_converted;
     bool m_reusable = false;
     std::string m_names;
     std::vector<Entry> m_entries;
+    std::vector<Status> m_statuses;  // of the entries that are directories
 };
 
 } // namespace platform::dos

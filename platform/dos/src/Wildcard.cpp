@@ -49,6 +49,8 @@ bool globMatch(std::string_view pattern, std::string_view name)
 
 bool matchesWildcard(std::string_view pattern, std::string_view name)
 {
+    if (pattern == "*" || pattern == "*.*")
+        return true;
     if (globMatch(pattern, name))
         return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")

@@ -85,8 +85,14 @@ bool isDirectoryPass(const Search& search)
 Search* passThatEntered(SearchTable& table, const std::string& linuxPath)
 {
     for (auto& [record, search] : table.searches) {
-        if (isDirectoryPass(search) && search.next > 0
-            && platform::dos::joinLinux(search.listing->linuxPath(), search.listing->name(search.next - 1)) == linuxPath)
+        if (!isDirectoryPass(search) || search.next == 0)
+            continue;
+        // linuxPath is the listed directory, a slash, and the name.
+        const std::string& directory = search.listing->linuxPath();
+        const std::string_view name = search.listing->name(search.next - 1);
+        const std::size_t slash = directory == "/" ? 0 : directory.size();
+        if (linuxPath.size() == slash + 1 + name.size() && linuxPath.compare(0, slash, directory, 0, slash) == 0 && linuxPath[slash] == '/'
+            && linuxPath.compare(slash + 1, std::string::npos, name) == 0)
             return &search;
     }
     return nullptr;
