@@ -293,6 +293,58 @@ TEST_F(ReadAheadTest, DirectoryReplacedOrRemovedMeanwhileIsSeenAsItIsNow)
     EXPECT_TRUE(has(top[1] + "/sub2/a.wav"));
 }
 
+TEST_F(ReadAheadTest, EnteringAndLeavingDirectoriesDuringAWalkSeesTheFileSystemAsItIsNow)
+{
+    // A walk in ONE with its directory pass open, reading ahead.
+    ASSERT_EQ(_chdir("C:\\"), 0);
+    find_t top, files, passInOne;
+    ASSERT_EQ(_dos_findfirst("*.*", _A_SUBDIR, &top), 0u);
+    while (std::strcmp(top.name, "ONE") != 0)
+        ASSERT_EQ(_dos_findnext(&top), 0u);
+    ASSERT_EQ(_chdir("ONE"), 0);
+    ASSERT_EQ(_dos_findfirst("*.wav", _A_RDONLY, &files), 0u);
+    ASSERT_EQ(_dos_findfirst("*.*", _A_SUBDIR, &passInOne), 0u);
+    ASSERT_TRUE(findReadAhead().running());
+    fs::create_directory(path("ONE/NEW"));
+    fs::remove_all(path("ONE/sub2"));
+
+    struct Step {
+        const char* path;
+        int error;  // 0: entered
+        const char* current;
+    };
+    const Step steps[] = {
+        { "SUB1", 0, "C:\\ONE\\SUB1" },
+        { "..", 0, "C:\\ONE" },
+        { "sub1", 0, "C:\\ONE\\SUB1" },  // found without regard to case
+        { "..", 0, "C:\\ONE" },
+        { "NEW", 0, "C:\\ONE\\NEW" },  // made after ONE was listed
+        { "..", 0, "C:\\ONE" },
+        { "sub2", ENOENT, "C:\\ONE" },  // removed after ONE was listed
+        { "a.wav", ENOTDIR, "C:\\ONE" },
+        { "missing", ENOENT, "C:\\ONE" },
+        { "SUB1", 0, "C:\\ONE\\SUB1" },
+    };
+    char current[256];
+    for (const Step& step : steps) {
+        errno = 0;
+        EXPECT_EQ(_chdir(step.path), step.error == 0 ? 0 : -1) << step.path;
+        if (step.error != 0) {
+            EXPECT_EQ(errno, step.error) << step.path;
+        }
+        ASSERT_NE(_getcwd(current, sizeof current), nullptr);
+        EXPECT_STREQ(current, step.current) << step.path;
+    }
+    // Going up to a directory renamed away since the walk listed it fails.
+    fs::rename(path("ONE"), path("moved"));
+    errno = 0;
+    EXPECT_EQ(_chdir(".."), -1);
+    EXPECT_EQ(errno, ENOENT);
+    for (find_t* search : { &top, &files, &passInOne })
+        _dos_findclose(search);
+    EXPECT_FALSE(findReadAhead().running());
+}
+
 // In a child process without the capabilities that let root read anything:
 // a directory read ahead and then made unreadable is found empty. 0 when
 // that holds.

@@ -310,39 +310,40 @@ char* _getdcwd(int drive, char* buffer, int maxLength)
 namespace {
 
 // During a walk, entering a subdirectory of the directory that a directory
-// pass lists, or going back up to it, looks the name up through the
-// directory that pass listed, instead of the whole path again. nullopt when
-// the path is no such step, or the name is not there as written.
-std::optional<int> stepOfAWalk(const char* name)
+// pass lists, or going back up to that directory from one, looks one name up
+// through a directory the walk has listed (the subdirectory's, or the
+// directory's own name in its parent) instead of the whole path again.
+// nullopt when the path is no such step, or the name is not there as
+// written.
+std::optional<int> stepOfAWalk(const char* path)
 {
-    const std::string_view path(name);
-    const bool up = path == "..";
-    if (!up && (path == "." || path.find_first_of("\\/:") != std::string_view::npos || !platform::dos::validName(path)))
+    const std::string_view step(path);
+    const bool up = step == "..";
+    if (!up && (step == "." || step.find_first_of("\\/:") != std::string_view::npos || !platform::dos::validName(step)))
         return std::nullopt;
     auto current = DosState::get().currentDirectory(0);
-    if (!current || (up && current->names.empty()))
+    // Going up to a drive's root takes its whole path: it has no parent here.
+    if (!current || (up && current->names.size() < 2))
         return std::nullopt;
     DosLocation next = std::move(current.value());
-    const std::string from = next.linuxPath;
     if (up) {
         next.names.pop_back();
-        next.linuxPath.resize(std::max<std::size_t>(next.linuxPath.rfind('/'), 1));
+        next.linuxPath.resize(next.linuxPath.rfind('/'));
     } else {
-        next.names.emplace_back(path);
-        next.linuxPath = platform::dos::joinLinux(next.linuxPath, path);
+        next.names.emplace_back(step);
+        next.linuxPath = platform::dos::joinLinux(next.linuxPath, step);
     }
     next.existing = next.names.size();
+    const std::size_t slash = next.linuxPath.rfind('/');
 
     std::shared_ptr<const platform::dos::Directory> directory;
     {
         auto& table = searchTable();
         std::lock_guard lock(table.mutex);
-        directory = walkedDirectory(table, up ? next.linuxPath : from);
+        directory = walkedDirectory(table, next.linuxPath.substr(0, std::max<std::size_t>(slash, 1)));
     }
     struct stat info;
-    // A directory removed since it was listed has no links left.
-    if (directory == nullptr || ::fstatat(directory->fd(), up ? "" : name, &info, up ? AT_EMPTY_PATH : 0) != 0
-        || info.st_nlink == 0)
+    if (directory == nullptr || ::fstatat(directory->fd(), next.linuxPath.c_str() + slash + 1, &info, 0) != 0)
         return std::nullopt;
     if (!S_ISDIR(info.st_mode))
         return fail(ENOTDIR);
