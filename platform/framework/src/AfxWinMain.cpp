@@ -51,6 +51,7 @@ int AfxWinMain(int argc, char** argv)
 {
     const std::jthread fonts = startReadingFontConfiguration();
     QApplication application(argc, argv);
+    const std::jthread bus = startConnectingSessionBus();
     application.setStyle(new DeferredIconStyle);
     platform::user::useDialogFamilyForApplication();
     watchTerminationSignals(application);

@@ -1,7 +1,7 @@
 // Work that the first window waits for and that need not run on the GUI
-// thread, started on a worker thread at program start so that it overlaps
-// the window system's own start-up. It returns the thread, which joins
-// when it goes.
+// thread, started on worker threads at program start so that it overlaps
+// the window system's own start-up. Each returns its thread, which is
+// joined when it goes.
 #pragma once
 
 #include <thread>
@@ -10,6 +10,7 @@
 // first text measured needs.
 std::jthread startReadingFontConfiguration();
 
-// The session bus is not connected ahead like this: a connection made from a
-// second thread while the GUI thread makes its own leaves Qt's D-Bus state
-// behind at exit when there is no bus.
+// After the application object, and to go before it: connects to the
+// session bus, which the accessibility bridge asks for at the first widget
+// that shows a text, so that the GUI thread finds it made.
+std::jthread startConnectingSessionBus();
