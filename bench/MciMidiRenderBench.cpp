@@ -1,10 +1,11 @@
 // MIDI render speed: two-minute songs played through the sequencer to the
 // file output, against FluidSynth alone configured the same way (the same
-// render cores, to which the process is pinned) rendering the same events
-// at the same frames into the same kind of file, its event list worked out
-// before the clock starts.
+// render cores, to which the process is pinned, and blocks of the same
+// length) rendering the same events at the same frames into the
+// same kind of file, its event list worked out before the clock starts.
 #include "SoundBenchSupport.h"
 #include "MidiSong.h"
+#include "MidiSource.h"
 #include "SoundSettings.h"
 #include "Synth.h"
 #include "mci/mmsystem.h"
@@ -21,6 +22,7 @@
 
 
 using platform::mci::MidiSong;
+using platform::mci::MidiSource;
 using platform::mci::ScaledTime;
 
 namespace {
@@ -79,14 +81,14 @@ double peerSeconds(const std::vector<TimedEvent>& events, std::uint64_t totalFra
     SF_INFO info { 0, kRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0 };
     SNDFILE* file = sf_open(output.c_str(), SFM_WRITE, &info);
 
-    std::vector<float> buffer(2 * 512);
+    std::vector<float> buffer(2 * MidiSource::kRenderFrames);
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t frame = 0;
     std::size_t next = 0;
     while (frame < totalFrames) {
         while (next < events.size() && events[next].frame <= frame)
             send(synth, events[next++]);
-        std::uint64_t until = std::min<std::uint64_t>(frame + 512, totalFrames);
+        std::uint64_t until = std::min<std::uint64_t>(frame + MidiSource::kRenderFrames, totalFrames);
         if (next < events.size())
             until = std::min(until, events[next].frame);
         const int count = static_cast<int>(until - frame);

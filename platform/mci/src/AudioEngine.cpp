@@ -14,8 +14,6 @@
 namespace platform::mci {
 namespace {
 
-constexpr std::size_t kPeriodFrames = 512;
-
 // Failures the user should learn of also outside the program's boxes.
 void tellStandardError(const std::string& text)
 {
@@ -348,7 +346,7 @@ void AudioEngine::mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<fl
 {
     AudioOutput* output = m_output.get();
     lock.unlock();
-    const std::size_t writable = output->waitWritable(kPeriodFrames);
+    const std::size_t writable = output->waitWritable(output->periodFrames());
     lock.lock();
     if (m_quit || writable == 0 || !anyToMix())
         return;  // the plays changed while the output waited
@@ -356,6 +354,7 @@ void AudioEngine::mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<fl
     for (const Playback& playback : m_playbacks)
         if (!playback.mixed)
             frames = std::min(frames, playback.request.source->remainingFrames());
+    mix.resize(std::max(mix.size(), static_cast<std::size_t>(2 * frames)));
     startPulls(static_cast<std::size_t>(frames));
     lock.unlock();
     pullSources(static_cast<std::size_t>(frames));
@@ -386,7 +385,7 @@ void AudioEngine::run()
         m_output = std::move(device);
         m_outputReady.notify_all();
     }
-    std::vector<float> mix(2 * kPeriodFrames);
+    std::vector<float> mix;
     while (!m_quit) {
         if (anyToMix())
             mixAndWrite(lock, mix);

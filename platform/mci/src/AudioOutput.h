@@ -14,6 +14,9 @@ public:
     virtual ~AudioOutput() = default;
     virtual int rate() const = 0;
     virtual std::string name() const = 0;
+    // The most frames mixed and written at once. Short periods let a play
+    // that starts be heard soon after what was written before it.
+    virtual std::size_t periodFrames() const { return 512; }
     // How many frames the output takes now (at most `frames`), waiting
     // until it takes some. The mixer mixes no more than that, so a play that
     // starts meanwhile is heard right after what was already written.

@@ -1,6 +1,6 @@
 // Writes the sound to a 16-bit stereo WAV file as fast as it is mixed. The
 // header is kept up to date after every write, so the file is complete at
-// any moment.
+// any moment; long periods keep the cost of that small.
 #pragma once
 
 #include "AudioOutput.h"
@@ -20,6 +20,7 @@ public:
     ~FileOutput() override;
     int rate() const override { return m_rate; }
     std::string name() const override { return "file"; }
+    std::size_t periodFrames() const override { return 8192; }
     bool write(const float* frames, std::size_t count) override;
     std::uint64_t playedFrames() const override { return m_written; }
 

@@ -7,8 +7,6 @@
 namespace platform::mci {
 namespace {
 
-constexpr std::size_t kRenderFrames = 1024;
-
 std::uint64_t msToFrame(std::uint32_t ms, int rate)
 {
     return static_cast<std::uint64_t>(ms) * static_cast<std::uint64_t>(rate) / 1000;
@@ -22,6 +20,7 @@ MidiSource::MidiSource(std::shared_ptr<const MidiSong> song, Synth& synth, std::
     , m_startFrame(msToFrame(fromMs, synth.rate()))
     , m_endFrame(msToFrame(toMs, synth.rate()))
     , m_frame(m_startFrame)
+    , m_renderedFrame(m_startFrame)
     , m_buffer(kRenderFrames * 2)
 {
 }
@@ -70,25 +69,36 @@ void MidiSource::start()
     }
 }
 
+void MidiSource::renderAhead()
+{
+    std::uint64_t until = std::min<std::uint64_t>(m_renderedFrame + kRenderFrames, m_endFrame);
+    while (const MidiEvent* event = peek()) {
+        const std::uint64_t at = frameOf(m_peekTime);
+        if (at > m_renderedFrame) {
+            until = std::min(until, at);
+            break;
+        }
+        send(*event);
+        advance();
+    }
+    m_synth.render(m_buffer.data(), static_cast<std::size_t>(until - m_renderedFrame));
+    m_bufferStart = 0;
+    m_renderedFrame = until;
+}
+
 bool MidiSource::mixInto(float* mix, std::size_t frames)
 {
-    const std::uint64_t end = m_frame + frames;
-    while (m_frame < end) {
-        std::uint64_t until = end;
-        while (const MidiEvent* event = peek()) {
-            const std::uint64_t at = frameOf(m_peekTime);
-            if (at > m_frame) {
-                until = std::min(until, at);
-                break;
-            }
-            send(*event);
-            advance();
-        }
-        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(until - m_frame, kRenderFrames));
-        m_synth.render(m_buffer.data(), count);
+    while (frames > 0) {
+        if (m_frame == m_renderedFrame)
+            renderAhead();
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(m_renderedFrame - m_frame, frames));
+        const float* rendered = m_buffer.data() + 2 * m_bufferStart;
         for (std::size_t i = 0; i < 2 * count; ++i)
-            mix[2 * (m_frame - (end - frames)) + i] += m_buffer[i];
+            mix[i] += rendered[i];
+        mix += 2 * count;
+        frames -= count;
         m_frame += count;
+        m_bufferStart += count;
     }
     return true;
 }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <sched.h>
 
 namespace platform::mci {
 namespace {
@@ -18,14 +18,18 @@ constexpr std::size_t kBlockFrames = 64;  // FluidSynth renders in blocks of thi
 constexpr double kGain = 0.8;
 constexpr float kCeiling = 0.891f;  // -1 dBFS
 constexpr double kReleaseSeconds = 0.2;
-// More cores gain little: a busy song has a few dozen voices.
-constexpr unsigned kMostRenderCores = 4;
+// More cores gain nothing: a busy song has a few dozen voices, and each
+// core more is one more thread to wake for every block.
+constexpr int kMostRenderCores = 8;
 
 } // namespace
 
 int Synth::renderCores()
 {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostRenderCores));
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    const int count = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
+    return std::clamp(count, 1, kMostRenderCores);
 }
 
 Synth::~Synth()

@@ -24,7 +24,8 @@ public:
     Synth& operator=(const Synth&) = delete;
     ~Synth();
 
-    // The cores the synthesizer renders on.
+    // The cores the synthesizer renders on: those the process may use, up
+    // to a limit.
     static int renderCores();
     // Creates the synth at the output rate and loads the SoundFont.
     bool load(const std::string& soundFont, int rate);
