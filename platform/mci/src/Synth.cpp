@@ -115,8 +115,16 @@ void Synth::sysex(std::span<const std::uint8_t> body)
 void Synth::render(float* stereo, std::size_t frames)
 {
     fluid_synth_write_float(m_synth, static_cast<int>(frames), stereo, 0, 2, stereo, 1, 2);
-    // A peak above the ceiling takes the gain down at once (nothing goes
-    // over); the gain then comes back smoothly.
+    if (std::any_of(stereo, stereo + 2 * frames, [](float sample) { return std::fabs(sample) > kCeiling; }))
+        limit(stereo, frames);
+    else
+        recover(stereo, frames);
+}
+
+// A peak above the ceiling takes the gain down at once (nothing goes over);
+// the gain then comes back smoothly.
+void Synth::limit(float* stereo, std::size_t frames)
+{
     for (std::size_t i = 0; i < frames; ++i) {
         float* frame = stereo + 2 * i;
         const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
@@ -125,6 +133,26 @@ void Synth::render(float* stereo, std::size_t frames)
         frame[0] *= m_reduction;
         frame[1] *= m_reduction;
     }
+}
+
+// The same as limit() when no peak is above the ceiling, in fewer steps: the
+// gain comes back until it no longer changes (at no reduction, or as near to
+// it as a float gets), and stays there.
+void Synth::recover(float* stereo, std::size_t frames)
+{
+    std::size_t i = 0;
+    for (; i < frames; ++i) {
+        const float next = 1.0f - (1.0f - m_reduction) * m_release;
+        if (next == m_reduction)
+            break;
+        m_reduction = next;
+        stereo[2 * i] *= m_reduction;
+        stereo[2 * i + 1] *= m_reduction;
+    }
+    if (m_reduction == 1.0f)
+        return;
+    for (std::size_t sample = 2 * i; sample < 2 * frames; ++sample)
+        stereo[sample] *= m_reduction;
 }
 
 } // namespace platform::mci

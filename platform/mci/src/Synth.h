@@ -43,6 +43,9 @@ public:
     void render(float* stereo, std::size_t frames);
 
 private:
+    void limit(float* stereo, std::size_t frames);
+    void recover(float* stereo, std::size_t frames);
+
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     int m_rate = 0;
