@@ -37,6 +37,10 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at)
 bool isValidUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;  // most names are ASCII
+            continue;
+        }
         const std::size_t length = utf8SequenceLength(text, at);
         if (length == 0)
             return false;

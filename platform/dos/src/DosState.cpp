@@ -71,6 +71,10 @@ base::Result<std::optional<std::string>> findName(const std::string& directory, 
 // find without regard to case, or a failure to report as that walk does).
 std::optional<DosLocation> lookUpWhole(const DosLocation& location, std::string_view dosPath, struct stat* followed)
 {
+    // One name costs one look-up either way.
+    std::string_view counted = dosPath;
+    if (!takeName(counted) || !takeName(counted))
+        return std::nullopt;
     DosLocation whole = location;
     while (const auto name = takeName(dosPath)) {
         if (*name == ".." || !validName(*name))
@@ -78,9 +82,6 @@ std::optional<DosLocation> lookUpWhole(const DosLocation& location, std::string_
         whole.names.emplace_back(*name);
         whole.linuxPath = joinLinux(whole.linuxPath, *name);
     }
-    // One name costs one look-up either way.
-    if (whole.names.size() < location.names.size() + 2)
-        return std::nullopt;
     struct stat own;
     struct stat* info = followed != nullptr ? followed : &own;
     if ((followed != nullptr ? ::stat(whole.linuxPath.c_str(), info) : ::lstat(whole.linuxPath.c_str(), info)) != 0)
@@ -324,12 +325,12 @@ base::Result<std::string> DosState::currentDosPath(int drive)
     return mapped->current.dosPath();
 }
 
-void DosState::setCurrentDirectory(const DosLocation& location)
+void DosState::setCurrentDirectory(DosLocation location)
 {
     std::lock_guard lock(m_mutex);
     ensureLoadedLocked();
     if (auto& drive = m_drives[static_cast<std::size_t>(location.drive)])
-        drive->current = location;
+        drive->current = std::move(location);
 }
 
 base::Result<std::string> DosState::toDosPath(std::string_view linuxPath)

@@ -35,7 +35,7 @@ public:
     // Its DOS path, without copying the rest.
     base::Result<std::string> currentDosPath(int drive);
     // The location must be an existing directory on a mapped drive.
-    void setCurrentDirectory(const DosLocation& location);
+    void setCurrentDirectory(DosLocation location);
     base::Result<std::string> toDosPath(std::string_view linuxPath);
 
 private:

@@ -156,7 +156,7 @@ void ReadAhead::readSlot(std::unique_lock<std::mutex>& lock, Key key)
     // m_filter does not change while the workers run.
     auto read = DirectoryListing::readWhole(subdirectory, depth, *m_mounts);
     std::shared_ptr<DirectoryListing> listing = read ? std::move(read.value()) : nullptr;
-    const auto subdirectories = listing ? listing->subdirectories(0, m_filter) : std::vector<DirectoryListing::Subdirectory> {};
+    auto subdirectories = listing ? listing->subdirectories(0, m_filter) : std::vector<DirectoryListing::Subdirectory> {};
 
     lock.lock();
     --m_reading;
@@ -169,22 +169,23 @@ void ReadAhead::readSlot(std::unique_lock<std::mutex>& lock, Key key)
     reading->second.entries = listing ? listing->size() : 0;
     m_entriesHeld += reading->second.entries;
     reading->second.listing = std::move(listing);
-    addSubdirectoriesLocked(key, depth, subdirectories);
+    const bool found = !subdirectories.empty();
+    addSubdirectoriesLocked(key, depth, std::move(subdirectories));
     if (m_awaited == key)
         m_slotRead.notify_one();
-    if (!subdirectories.empty() && m_idleWorkers > 0 && roomLocked())
+    if (found && m_idleWorkers > 0 && roomLocked())
         m_workToDo.notify_all();
 }
 
-void ReadAhead::addSubdirectoriesLocked(const Key& parent, std::size_t depth, const std::vector<DirectoryListing::Subdirectory>& subdirectories)
+void ReadAhead::addSubdirectoriesLocked(const Key& parent, std::size_t depth, std::vector<DirectoryListing::Subdirectory> subdirectories)
 {
-    for (const auto& subdirectory : subdirectories) {
+    for (auto& subdirectory : subdirectories) {
         Key key = parent;
         key.push_back(subdirectory.index);
         if (!m_keyOf.emplace(subdirectory.linuxPath, key).second)
             continue;
         m_pending.insert(key);
-        m_slots.emplace(std::move(key), Slot { subdirectory, depth + 1, State::Pending, nullptr, 0 });
+        m_slots.emplace(std::move(key), Slot { std::move(subdirectory), depth + 1, State::Pending, nullptr, 0 });
     }
 }
 

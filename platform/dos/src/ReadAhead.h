@@ -70,7 +70,7 @@ private:
     // Reads the slot's directory outside the lock; the lock is held again on
     // return.
     void readSlot(std::unique_lock<std::mutex>& lock, Key key);
-    void addSubdirectoriesLocked(const Key& parent, std::size_t depth, const std::vector<DirectoryListing::Subdirectory>& subdirectories);
+    void addSubdirectoriesLocked(const Key& parent, std::size_t depth, std::vector<DirectoryListing::Subdirectory> subdirectories);
     void dropBeforeLocked(const Key& key);
     void eraseLocked(std::map<Key, Slot>::iterator slot);
     bool roomLocked() const;

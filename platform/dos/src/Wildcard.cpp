@@ -45,12 +45,47 @@ bool globMatch(std::string_view pattern, std::string_view name)
     return p == pattern.size();
 }
 
+// A '*' and then a literal that ends neither in ".*" nor in '.', to which
+// the rules after globMatch never apply.
+bool isStarLiteral(std::string_view pattern)
+{
+    if (pattern.size() < 2 || pattern.front() != '*' || pattern.back() == '.')
+        return false;
+    for (const char c : pattern.substr(1)) {
+        if (c == '*' || c == '?')
+            return false;
+    }
+    return true;
+}
+
+// globMatch for a '*' and then a literal (the usual "*.wav"), without
+// backtracking: the name's characters up to the literal's length from its
+// end are what the '*' takes, and the rest must be the literal.
+bool matchesStarLiteral(std::string_view literal, std::string_view name)
+{
+    if (name.size() < literal.size())
+        return false;
+    const std::size_t split = name.size() - literal.size();
+    std::size_t at = 0;
+    while (at < split)
+        at += characterLength(name, at);
+    if (at != split)
+        return false;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        if (base::asciiLower(literal[i]) != base::asciiLower(name[split + i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool matchesWildcard(std::string_view pattern, std::string_view name)
 {
     if (pattern == "*" || pattern == "*.*")
         return true;
+    if (isStarLiteral(pattern))
+        return matchesStarLiteral(pattern.substr(1), name);
     if (globMatch(pattern, name))
         return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")

@@ -124,7 +124,7 @@ Result<std::shared_ptr<DirectoryListing>> listDirectory(SearchTable& table, cons
 }
 
 // The directory a directory pass of a walk under way lists at linuxPath.
-std::shared_ptr<const platform::dos::Directory> walkedDirectory(SearchTable& table, const std::string& linuxPath)
+std::shared_ptr<const platform::dos::Directory> walkedDirectory(SearchTable& table, std::string_view linuxPath)
 {
     if (!table.readAhead.running())
         return nullptr;
@@ -340,7 +340,7 @@ std::optional<int> stepOfAWalk(const char* path)
     {
         auto& table = searchTable();
         std::lock_guard lock(table.mutex);
-        directory = walkedDirectory(table, next.linuxPath.substr(0, std::max<std::size_t>(slash, 1)));
+        directory = walkedDirectory(table, std::string_view(next.linuxPath).substr(0, std::max<std::size_t>(slash, 1)));
     }
     struct stat info;
     if (directory == nullptr || ::fstatat(directory->fd(), next.linuxPath.c_str() + slash + 1, &info, 0) != 0)
@@ -349,7 +349,7 @@ std::optional<int> stepOfAWalk(const char* path)
         return fail(ENOTDIR);
     if (!platform::dos::mayEnter(info, platform::dos::Credentials::ofProcess()))
         return fail(EACCES);
-    DosState::get().setCurrentDirectory(next);
+    DosState::get().setCurrentDirectory(std::move(next));
     return 0;
 }
 
@@ -371,7 +371,7 @@ int _chdir(const char* path)
         return fail(ENOTDIR);
     if (!platform::dos::mayEnter(info, platform::dos::Credentials::ofProcess()))
         return fail(EACCES);
-    DosState::get().setCurrentDirectory(location.value());
+    DosState::get().setCurrentDirectory(std::move(location.value()));
     return 0;
 }
 
