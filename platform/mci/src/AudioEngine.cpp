@@ -246,10 +246,6 @@ void AudioEngine::startPulls(std::size_t frames)
     for (Playback& playback : m_playbacks) {
         if (playback.mixed)
             continue;
-        if (playback.firstFrameAtMs < 0) {
-            playback.firstFrameAtMs = driverHost().nowMs() + m_output->latencyMs();
-            driverHost().tracePlay(playback.request.file, playback.firstFrameAtMs, 0);
-        }
         Pull& pull = m_pulls[next++];
         pull.serial = playback.serial;
         pull.source = playback.request.source;
@@ -278,6 +274,11 @@ void AudioEngine::mixPulls(std::vector<float>& mix, std::size_t frames)
         if (!pull.ok) {
             finish(static_cast<std::size_t>(it - m_playbacks.begin()), MCI_NOTIFY_FAILURE);
             continue;
+        }
+        if (it->firstFrameAtMs < 0) {
+            // Its first frames are rendered and go out with this period.
+            it->firstFrameAtMs = driverHost().nowMs() + m_output->latencyMs();
+            driverHost().tracePlay(it->request.file, it->firstFrameAtMs, 0);
         }
         for (std::size_t i = 0; i < 2 * frames; ++i)
             mix[i] += pull.frames[i];
