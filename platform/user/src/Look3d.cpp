@@ -82,7 +82,10 @@ void giveLook(Window& w, QStyle* style, const QPalette& palette)
     for (QWidget* widget : { w.frame.data(), w.client.data() }) {
         if (widget == nullptr)
             continue;
-        widget->setStyle(style);
+        // A style set again is polished again: only a change is made.
+        const bool ownStyle = widget->testAttribute(Qt::WA_SetStyle);
+        if (style != nullptr ? !ownStyle || widget->style() != style : ownStyle)
+            widget->setStyle(style);
         widget->setPalette(palette);
     }
 }
