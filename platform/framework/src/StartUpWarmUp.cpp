@@ -15,8 +15,9 @@ std::jthread startReadingFontConfiguration()
 std::jthread startConnectingSessionBus()
 {
     return std::jthread([] {
-        // Only a bus that answers: a connection that fails, made on this
-        // thread, leaves some of Qt's objects behind at exit.
+        // Only a bus that answers: where none does, the attempt (which also
+        // tries to launch a bus) gains nothing and would only compete with
+        // the GUI thread, which makes its own first attempt as before.
         if (platform::framework::sessionBusAnswers())
             QDBusConnection::sessionBus();
     });
