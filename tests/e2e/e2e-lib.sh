@@ -107,25 +107,121 @@ check_title() {
   return 1
 }
 
-# check_modal ID OWNER: a modal dialog's frame: transient for its owner, no
-# minimize or maximize asked for, not resizable, modal.
+# check_modal ID OWNER: what the window manager was told and offers for a
+# modal dialog's frame: a dialog transient for its owner, modal, with a
+# fixed frame (below) and no minimize box or function asked for either.
 check_modal() {
   local props
-  props=$(xprop -id "$1" WM_TRANSIENT_FOR _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS _NET_WM_STATE WM_NORMAL_HINTS)
-  if ! printf '%s\n' "$props" | grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$2")\$"; then
-    echo "$E2E_NAME: window $1 is not transient for $2:" >&2; printf '%s\n' "$props" >&2; return 1
+  props=$(frame_props "$1")
+  printf '%s\n' "$props" | grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$2")\$" \
+    || { bad_frame "$1" "is not transient for $2" "$props"; return 1; }
+  printf '%s\n' "$props" | grep -q '^_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\b' \
+    || { bad_frame "$1" "is not a dialog" "$props"; return 1; }
+  printf '%s\n' "$props" | grep -q '_NET_WM_STATE_MODAL' || { bad_frame "$1" "is not modal" "$props"; return 1; }
+  local functions decorations
+  read -r functions decorations <<<"$(motif "$props")"
+  [ $((functions & 8)) -eq 0 ] && [ $((decorations & 32)) -eq 0 ] \
+    || { bad_frame "$1" "asks for minimize" "$props"; return 1; }
+  fixed_frame "$1" "$props"
+}
+
+# check_main ID: the same for a main window with a minimize box: a normal
+# window that asks for minimize, which the window manager allows, with a
+# fixed frame.
+check_main() {
+  local props
+  props=$(frame_props "$1")
+  printf '%s\n' "$props" | grep -q '^_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL$' \
+    || { bad_frame "$1" "is not a normal window" "$props"; return 1; }
+  local functions decorations
+  read -r functions decorations <<<"$(motif "$props")"
+  [ $((functions & 8)) -ne 0 ] && [ $((decorations & 32)) -ne 0 ] \
+    && printf '%s\n' "$props" | grep '_NET_WM_ALLOWED_ACTIONS' | grep -q 'ACTION_MINIMIZE' \
+    || { bad_frame "$1" "has no minimize box" "$props"; return 1; }
+  fixed_frame "$1" "$props"
+}
+
+# frame_props ID: what the window manager reads and offers for a frame.
+frame_props() {
+  xprop -id "$1" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS _NET_WM_STATE \
+    WM_NORMAL_HINTS
+}
+
+# motif PROPS: the functions and decorations of the Motif hints in PROPS.
+# Functions: 8 minimize, 16 maximize; decorations: 32 minimize, 64 maximize.
+motif() {
+  printf '%s\n' "$1" \
+    | sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x[0-9a-f]*, \(0x[0-9a-f]*\), \(0x[0-9a-f]*\),.*/\1 \2/p'
+}
+
+# fixed_frame ID PROPS: no maximize box or function asked for, its own size
+# as both the least and the most it may take; the window manager then
+# allows neither a resize nor a maximize.
+fixed_frame() {
+  local functions decorations least most
+  read -r functions decorations <<<"$(motif "$2")"
+  [ -n "$functions" ] && [ $((functions & 16)) -eq 0 ] && [ $((decorations & 64)) -eq 0 ] \
+    || { bad_frame "$1" "asks for maximize" "$2"; return 1; }
+  least=$(printf '%s\n' "$2" | sed -n 's/^[[:space:]]*program specified minimum size: //p')
+  most=$(printf '%s\n' "$2" | sed -n 's/^[[:space:]]*program specified maximum size: //p')
+  [ -n "$least" ] && [ "$least" = "$most" ] || { bad_frame "$1" "may take another size" "$2"; return 1; }
+  if printf '%s\n' "$2" | grep '_NET_WM_ALLOWED_ACTIONS' | grep -qE 'ACTION_RESIZE|ACTION_MAXIMIZE'; then
+    bad_frame "$1" "may be resized or maximized by the window manager" "$2"; return 1
   fi
-  # Motif functions: 8 minimize, 16 maximize.
-  local functions
-  functions=$(printf '%s\n' "$props" | sed -n 's/^_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x[0-9a-f]*, \(0x[0-9a-f]*\),.*/\1/p')
-  if [ -z "$functions" ] || [ $((functions & 24)) -ne 0 ]; then
-    echo "$E2E_NAME: window $1 asks for minimize or maximize:" >&2; printf '%s\n' "$props" >&2; return 1
+}
+
+bad_frame() {
+  echo "$E2E_NAME: window $1 $2:" >&2
+  printf '%s\n' "$3" >&2
+}
+
+# check_unresizable ID: a window that may be neither resized nor maximized,
+# tried as a user of the window manager would: a double-click on its title
+# bar; Maximize from the window menu (Alt+Space, X) and Resize from it
+# (Alt+Space, Z, then the arrow key that widens), each checked while openbox
+# still shows the menu, which it leaves open on an entry it has disabled;
+# and a drag with Alt and the right button. The window keeps its place and
+# size and is never maximized.
+check_unresizable() {
+  local before top x y w h
+  before=$(geometry "$1")
+  top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = [0-9]*, [0-9]*, \([0-9]*\), [0-9]*$/\1/p')
+  read -r x y w h <<<"$before"
+  xdotool mousemove $((x + w / 2)) $((y - top / 2)) click --repeat 2 --delay 80 1
+  unchanged "$1" "$before" "a double-click on its title bar" || return 1
+  xdotool key --clearmodifiers alt+space
+  sleep 0.3
+  xdotool key x
+  unchanged "$1" "$before" "Maximize from the window menu" || return 1
+  xdotool key Escape
+  sleep 0.3
+  xdotool key --clearmodifiers alt+space
+  sleep 0.3
+  xdotool key z Right Right
+  unchanged "$1" "$before" "Resize from the window menu" || return 1
+  xdotool key Escape
+  sleep 0.3
+  xdotool mousemove $((x + w * 3 / 4)) $((y + h * 3 / 4)) sleep 0.2 keydown alt sleep 0.2 mousedown 3 sleep 0.2 \
+    mousemove_relative 10 10 sleep 0.2 mousemove_relative 40 50 sleep 0.2 mouseup 3 sleep 0.1 keyup alt
+  unchanged "$1" "$before" "a drag with Alt and the right button" || return 1
+}
+
+# geometry ID: the window's place on the screen and its size, "X Y W H".
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# unchanged ID GEOMETRY WHAT: after WHAT, the window still has that geometry
+# and is not maximized.
+unchanged() {
+  sleep 0.5  # the window manager carries out what it allows at once
+  local now
+  now=$(geometry "$1")
+  if [ "$now" != "$2" ] || xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED; then
+    echo "$E2E_NAME: $3 changed window $1 from $2 to $now ($(xprop -id "$1" _NET_WM_STATE))" >&2
+    return 1
   fi
-  if printf '%s\n' "$props" | grep '_NET_WM_ALLOWED_ACTIONS' | grep -qE 'ACTION_RESIZE|ACTION_MAXIMIZE'; then
-    echo "$E2E_NAME: the window manager lets window $1 be resized or maximized:" >&2; printf '%s\n' "$props" >&2; return 1
-  fi
-  printf '%s\n' "$props" | grep -q '_NET_WM_STATE_MODAL' \
-    || { echo "$E2E_NAME: window $1 is not modal:" >&2; printf '%s\n' "$props" >&2; return 1; }
 }
 
 # screenshot NAME: with SCREENSHOT_DIR set, saves the screen as NAME.png.

@@ -4,7 +4,9 @@
 # (Ctrl+O, its full path typed over the proposed "*.omb", Enter), then opens
 # Search, which must start in the play list's directory, and the About box,
 # and quits through the menu. Checks the titles and owners the desktop
-# shows (xprop), the titles the trace recorded and the recent-file list.
+# shows (xprop), that neither the main window nor the About box can be
+# maximized or resized, the titles the trace recorded and the recent-file
+# list.
 # With SCREENSHOT_DIR set it saves pictures of the About box and the Search
 # dialog there.
 #
@@ -26,6 +28,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   player=$!
   main=$(wait_active "Ombrelo - playlst")
   check_title "$main" "Ombrelo - playlst"
+  check_main "$main"
+  check_unresizable "$main"
   xdotool key --clearmodifiers ctrl+o
   dialog=$(wait_active "File Open")
   check_title "$dialog" "File Open"
@@ -52,6 +56,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   about=$(wait_active "About Ombrelo")
   check_title "$about" "About Ombrelo"
   check_modal "$about" "$main"
+  check_unresizable "$about"
   screenshot about-box
   xdotool key Return
   wait_active "Ombrelo - E2E.OMB" >/dev/null

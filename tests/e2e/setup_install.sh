@@ -9,9 +9,10 @@
 # - A second run over the first installs again without a question.
 # - With a newer ctl3dv2.dll already in the system directory the install
 #   error dialog (7305) says so (61205); Skip File keeps the newer copy.
-# Checks titles and owners with xprop, the dialogs the trace recorded, and
-# the files. With SCREENSHOT_DIR set it saves pictures of the Welcome page
-# and of the install error dialog there.
+# Checks titles and owners with xprop, that the Welcome page can be neither
+# maximized nor resized, the dialogs the trace recorded, and the files.
+# With SCREENSHOT_DIR set it saves pictures of the Welcome page and of the
+# install error dialog there.
 #
 #   setup_install.sh <disk directory>
 set -euo pipefail
@@ -45,7 +46,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
     check_title "$welcome" "Ombrelo Welcome"
     main=$(xdotool search --name "^Setup Windows Application - Setup\$" | head -n 1)
     check_modal "$welcome" "$main"
-    [ "$run" = 1 ] && screenshot welcome-page
+    if [ "$run" = 1 ]; then
+      check_unresizable "$welcome"
+      screenshot welcome-page
+    fi
     xdotool key Return
     directory=$(wait_active "Ombrelo Directory")
     check_modal "$directory" "$main"

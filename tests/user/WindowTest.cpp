@@ -191,6 +191,61 @@ TEST_F(WindowTest, TextRoundTripsAndRetitlesTheFrame)
     DestroyWindow(hwnd);
 }
 
+TEST_F(WindowTest, StyleDecidesTheFrameTheDesktopIsAskedFor)
+{
+    enum class Kind { Window, OwnedWindow, Dialog };
+    struct Case {
+        const char* what;
+        Kind kind;
+        DWORD style;
+        Qt::WindowFlags shown; // title bar, its buttons, or none
+        Qt::WindowType type;
+        bool resizable;
+    };
+    const Qt::WindowFlags title = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    const DWORD caption = WS_CAPTION | WS_SYSMENU;
+    const DWORD boxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    const std::vector<Case> cases = {
+        { "an overlapped window", Kind::Window, WS_OVERLAPPEDWINDOW,
+            title | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint, Qt::Window, true },
+        { "a frame without maximize box and thick frame", Kind::Window,
+            WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_THICKFRAME), title | Qt::WindowMinimizeButtonHint,
+            Qt::Window, false },
+        { "an owned window", Kind::OwnedWindow, WS_OVERLAPPED | caption, title, Qt::Dialog, false },
+        { "a modal frame", Kind::Dialog, WS_POPUP | caption | DS_MODALFRAME, title, Qt::Dialog, false },
+        { "a modal frame that asks for boxes and a thick frame", Kind::Dialog,
+            WS_POPUP | caption | DS_MODALFRAME | boxes | WS_THICKFRAME, title, Qt::Dialog, false },
+        { "a dialog without a modal frame", Kind::Dialog, WS_POPUP | caption | WS_MAXIMIZEBOX | WS_THICKFRAME,
+            title | Qt::WindowMaximizeButtonHint, Qt::Dialog, true },
+        { "a pop-up without caption", Kind::Dialog, WS_POPUP | DS_MODALFRAME, Qt::FramelessWindowHint, Qt::Dialog,
+            false },
+    };
+    const Qt::WindowFlags asked = title | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+        | Qt::FramelessWindowHint;
+    HWND owner = createTopLevel();
+    for (const Case& c : cases) {
+        HWND hwnd = 0;
+        if (c.kind == Kind::Dialog) {
+            DialogTemplate t;
+            t.style = c.style;
+            t.cx = 100;
+            t.cy = 50;
+            t.caption = "Dialog";
+            hwnd = CreateDialogIndirectParam(kInstance, &t, owner, nullptr, 0);
+        } else {
+            hwnd = CreateWindow(kRecorderClass, "Window", c.style, 10, 10, 300, 200,
+                c.kind == Kind::OwnedWindow ? owner : 0, 0, kInstance, nullptr);
+        }
+        ASSERT_NE(hwnd, 0) << c.what;
+        const QWidget* frame = platform::user::widgetOf(hwnd);
+        EXPECT_EQ(frame->windowFlags() & asked, c.shown) << c.what;
+        EXPECT_EQ(frame->windowType(), c.type) << c.what;
+        EXPECT_EQ(frame->minimumSize() != frame->maximumSize(), c.resizable) << c.what;
+        DestroyWindow(hwnd);
+    }
+    DestroyWindow(owner);
+}
+
 TEST_F(WindowTest, CloseAsksTheWindowAndItsDefaultDestroysIt)
 {
     bool refuse = true;

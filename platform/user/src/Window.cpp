@@ -27,19 +27,27 @@ void tagWidget(QWidget* widget, HWND hwnd)
         widget->setProperty(kHwndProperty, QVariant::fromValue<quint16>(hwnd));
 }
 
-Qt::WindowFlags topLevelFlags(DWORD style, bool dialog)
+// What the desktop is told about a top-level window's frame: a dialog, or a
+// window with an owner, is a dialog transient for its owner; the boxes of
+// the caption are those the style asks for, but a modal frame has none.
+// Some window managers decide the buttons themselves: openbox gives every
+// dialog an iconify button, which iconifies the owner with it, and shows a
+// maximize button beside it, disabled when the size is fixed.
+Qt::WindowFlags topLevelFlags(const Window& w)
 {
-    Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
+    Qt::WindowFlags flags = w.dialog != nullptr || w.owner != 0 ? Qt::Dialog : Qt::Window;
     flags |= Qt::CustomizeWindowHint;
-    if ((style & WS_CAPTION) == WS_CAPTION)
+    bool caption = (w.style & WS_CAPTION) == WS_CAPTION;
+    bool boxes = caption && !hasModalFrame(w);
+    if (caption)
         flags |= Qt::WindowTitleHint;
-    if ((style & WS_SYSMENU) != 0)
+    if ((w.style & WS_SYSMENU) != 0)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if ((style & WS_CAPTION) == WS_CAPTION && (style & WS_MINIMIZEBOX) != 0)
+    if (boxes && (w.style & WS_MINIMIZEBOX) != 0)
         flags |= Qt::WindowMinimizeButtonHint;
-    if ((style & WS_CAPTION) == WS_CAPTION && (style & WS_MAXIMIZEBOX) != 0)
+    if (boxes && (w.style & WS_MAXIMIZEBOX) != 0)
         flags |= Qt::WindowMaximizeButtonHint;
-    if ((style & WS_CAPTION) != WS_CAPTION && (style & WS_POPUP) != 0)
+    if (!caption && (w.style & WS_POPUP) != 0)
         flags |= Qt::FramelessWindowHint;
     return flags;
 }
@@ -48,6 +56,16 @@ Qt::WindowFlags topLevelFlags(DWORD style, bool dialog)
 
 Window::Window() = default;
 Window::~Window() = default;
+
+bool hasModalFrame(const Window& w)
+{
+    return w.dialog != nullptr && (w.style & DS_MODALFRAME) != 0;
+}
+
+bool isResizable(const Window& w)
+{
+    return w.isTopLevel() && (w.style & WS_THICKFRAME) != 0 && !hasModalFrame(w);
+}
 
 Window* findWindow(HWND hwnd)
 {
@@ -150,7 +168,7 @@ HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass, s
         w.frame = widget;
     } else {
         auto* frame = new FrameWidget(hwnd, owner != nullptr ? owner->frame.data() : nullptr);
-        frame->setWindowFlags(topLevelFlags(cs.style, isDialog || owner != nullptr));
+        frame->setWindowFlags(topLevelFlags(w));
         // The caption shows from the start, not only after a later WM_SETTEXT.
         frame->setWindowTitle(toQt(w.text));
         QWidget* client = windowClass.widgetFactory ? windowClass.widgetFactory(hwnd, frame) : nullptr;

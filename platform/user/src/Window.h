@@ -62,6 +62,13 @@ struct Window {
     ~Window();
 };
 
+// A dialog's modal frame: no minimize or maximize box, whatever else its
+// style asks for, and not resizable.
+bool hasModalFrame(const Window& w);
+// Whether the desktop may resize the window: a top-level window with a
+// thick frame that is not a modal frame.
+bool isResizable(const Window& w);
+
 // The window of a live handle, or nullptr.
 Window* findWindow(HWND hwnd);
 bool windowIsLive(HWND hwnd);

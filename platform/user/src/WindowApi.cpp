@@ -40,10 +40,11 @@ constexpr int kDefaultY = 40;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
 
-// Keeps a window without a thick frame at the size it was given.
+// Keeps a top-level window the desktop may not resize at the size it was
+// given.
 void applySizePolicy(Window& w)
 {
-    if (w.isTopLevel() && (w.style & WS_THICKFRAME) == 0 && w.frame != nullptr)
+    if (w.isTopLevel() && !isResizable(w) && w.frame != nullptr)
         w.frame->setFixedSize(w.frame->size());
 }
 
