@@ -1,32 +1,43 @@
 #include "HelpViewers.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace platform::help {
 
-HelpViewers& HelpViewers::instance()
+HelpViewers::HelpViewers(QWidget& window)
+    : QObject(&window)
 {
-    static HelpViewers viewers;
-    return viewers;
 }
 
-HelpViewers::~HelpViewers()
+HelpViewers& HelpViewers::of(QWidget& window)
 {
-    // Widgets cannot outlive the application object; a program that ends
-    // without HELP_QUIT has had them closed by the end of its event loop.
-    if (QCoreApplication::instance() != nullptr)
-        closeAll();
-    else
-        for (auto& [key, viewer] : m_viewers)
-            static_cast<void>(viewer.release());
+    for (QObject* child : window.children()) {
+        if (auto* viewers = dynamic_cast<HelpViewers*>(child))
+            return *viewers;
+    }
+    return *new HelpViewers(window);
+}
+
+std::vector<HelpViewers*> HelpViewers::all()
+{
+    std::vector<HelpViewers*> result;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (QObject* child : window->children()) {
+            if (auto* viewers = dynamic_cast<HelpViewers*>(child))
+                result.push_back(viewers);
+        }
+    }
+    return result;
+}
+
+void HelpViewers::closeAll()
+{
+    for (HelpViewers* viewers : all())
+        delete viewers;
 }
 
 HelpViewer& HelpViewers::open(const std::filesystem::path& file, const std::string& fileName)
 {
-    if (!m_quitHooked && QCoreApplication::instance() != nullptr) {
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { instance().closeAll(); });
-        m_quitHooked = true;
-    }
     const std::string key = file.lexically_normal().string();
     std::unique_ptr<HelpViewer>& viewer = m_viewers[key];
     if (!viewer)
@@ -53,24 +64,6 @@ HelpViewer* HelpViewers::find(const std::string& fileName)
         if (viewer->fileName() == fileName)
             return viewer.get();
     return nullptr;
-}
-
-void HelpViewers::closeWith(QWidget* owner)
-{
-    // The first window that asks stays the one watched: help opened from a
-    // dialog must outlive the dialog.
-    if (owner == nullptr || m_owner != nullptr)
-        return;
-    m_owner = owner;
-    // The application object as the context, so that deleting the viewers
-    // does not delete the connection's own receiver.
-    QObject::connect(owner, &QObject::destroyed, QCoreApplication::instance(), [] { instance().closeAll(); });
-}
-
-void HelpViewers::closeAll()
-{
-    m_viewers.clear();
-    m_stamps.clear();
 }
 
 } // namespace platform::help

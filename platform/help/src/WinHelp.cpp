@@ -3,8 +3,8 @@
 #include "HelpViewers.h"
 #include "dos/DosPath.h"
 #include "user/qtbridge.h"
+#include "user/window.h"
 
-#include <QUrl>
 #include <QWidget>
 
 namespace platform::help {
@@ -13,18 +13,18 @@ BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileNa
     QWidget* owner)
 {
     if (command == HELP_QUIT) {
-        HelpViewers::instance().closeAll();
+        HelpViewers::closeAll();
         return TRUE;
     }
     if (command != HELP_CONTEXT && command != HELP_INDEX && command != HELP_HELPONHELP)
         return FALSE;
+    if (owner == nullptr)
+        return FALSE;
 
-    HelpViewer& viewer = HelpViewers::instance().open(file, fileName);
-    if (owner != nullptr) {
-        HelpViewers::instance().closeWith(owner->window());
-        // The help window is the program's: it shows the program's icon.
-        viewer.setWindowIcon(owner->window()->windowIcon());
-    }
+    QWidget& window = *owner->window();
+    HelpViewer& viewer = HelpViewers::of(window).open(file, fileName);
+    // The help window is the program's: it shows the program's icon.
+    viewer.setWindowIcon(window.windowIcon());
     if (command == HELP_HELPONHELP) {
         // Needs no help file of its own.
         viewer.showHelpOnHelp();
@@ -46,5 +46,10 @@ BOOL WinHelp(HWND hWnd, LPCSTR lpszHelpFile, UINT fuCommand, DWORD dwData)
     const std::string fileName = lpszHelpFile != nullptr ? lpszHelpFile : "";
     const auto location = platform::dos::resolveDosPath(fileName);
     const std::filesystem::path file = location ? std::filesystem::path(location->linuxPath) : std::filesystem::path();
-    return platform::help::runHelpCommand(file, fileName, fuCommand, dwData, platform::user::widgetOf(hWnd));
+    // Help belongs to the window at the top of the owner chain: a dialog's
+    // help stays open when the dialog ends, and closes with the main window.
+    HWND hWndTop = hWnd;
+    for (HWND hWndUp = ::GetParent(hWndTop); hWndUp != 0; hWndUp = ::GetParent(hWndUp))
+        hWndTop = hWndUp;
+    return platform::help::runHelpCommand(file, fileName, fuCommand, dwData, platform::user::widgetOf(hWndTop));
 }

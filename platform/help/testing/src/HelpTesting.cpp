@@ -5,28 +5,42 @@
 #include <QUrl>
 
 namespace platform::help::testing {
+namespace {
+
+HelpViewer* findViewer(const std::string& fileName)
+{
+    for (HelpViewers* viewers : HelpViewers::all()) {
+        if (HelpViewer* viewer = viewers->find(fileName))
+            return viewer;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 std::vector<HelpViewerState> helpViewerStates()
 {
     std::vector<HelpViewerState> states;
-    for (const auto& [key, viewer] : HelpViewers::instance().viewers()) {
-        HelpViewerState state;
-        state.fileName = viewer->fileName();
-        state.visible = viewer->isVisible();
-        state.context = viewer->currentContext();
-        state.topicTitle = viewer->currentTitle();
-        state.notice = viewer->notice();
-        state.text = viewer->text();
-        state.caption = viewer->windowTitle().toStdString();
-        state.iconKey = viewer->windowIcon().cacheKey();
-        states.push_back(std::move(state));
+    for (HelpViewers* viewers : HelpViewers::all()) {
+        for (const auto& [key, viewer] : viewers->viewers()) {
+            HelpViewerState state;
+            state.fileName = viewer->fileName();
+            state.visible = viewer->isVisible();
+            state.context = viewer->currentContext();
+            state.topicTitle = viewer->currentTitle();
+            state.notice = viewer->notice();
+            state.text = viewer->text();
+            state.caption = viewer->windowTitle().toStdString();
+            state.iconKey = viewer->windowIcon().cacheKey();
+            states.push_back(std::move(state));
+        }
     }
     return states;
 }
 
 bool clickHelpLink(const std::string& fileName, const std::string& href)
 {
-    HelpViewer* viewer = HelpViewers::instance().find(fileName);
+    HelpViewer* viewer = findViewer(fileName);
     if (viewer == nullptr)
         return false;
     viewer->followLink(QUrl(QString::fromStdString(href)));
@@ -35,7 +49,7 @@ bool clickHelpLink(const std::string& fileName, const std::string& href)
 
 bool pressHelpBack(const std::string& fileName)
 {
-    HelpViewer* viewer = HelpViewers::instance().find(fileName);
+    HelpViewer* viewer = findViewer(fileName);
     return viewer != nullptr && viewer->back();
 }
 
