@@ -33,7 +33,11 @@ protected:
                "[topic 0x1E100 New]\n<p>new</p>\n"
                "[topic 0x10082 Apply]\n<p>apply</p>\n"
                "[topic 0x1E801 Status bar]\n<p>status bar</p>\n"
-               "[topic 0x3F105 File too large]\n<p>too large</p>\n";
+               "[topic 0x3F105 File too large]\n<p>too large</p>\n"
+               "[topic 0x20064 About]\n<p>about</p>\n"
+               "[topic 0x20600 Find dialog]\n<p>find dialog</p>\n"
+               "[topic 0x27004 Open dialog]\n<p>open dialog</p>\n"
+               "[topic 0x27005 Save As dialog]\n<p>save as dialog</p>\n";
         SampleProgram::SetUp();
     }
 
@@ -45,6 +49,16 @@ protected:
                 return state.context;
         }
         return std::nullopt;
+    }
+
+    // F1 as it reaches the program, in the window that has the focus.
+    BOOL pressF1() const
+    {
+        MSG msg {};
+        msg.hwnd = ::GetFocus();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_F1;
+        return m_app->PreTranslateMessage(&msg);
     }
 
     static bool helpShown()
@@ -193,12 +207,88 @@ TEST_F(Help, F1InAMessageBoxOpensTheMessagesTopic)
     EXPECT_EQ(m_app->m_dwPromptContext, 0u);
 }
 
+// A dialog's help is that of its template's resource number; the
+// framework's own Open and Save As dialogs go by the framework's numbers.
+TEST_F(Help, F1InADialogOpensTheDialogsTopicAndTheDialogStays)
+{
+    const struct {
+        const char* what;
+        UINT nCommand;
+        UINT nTemplate;
+        DWORD dwContext;
+    } cases[] = {
+        { "About box", ID_APP_ABOUT, IDD_ABOUTBOX, HID_BASE_RESOURCE + IDD_ABOUTBOX },
+        { "Find, a file dialog on its own template", ID_NOTES_FIND, IDD_FIND, HID_BASE_RESOURCE + IDD_FIND },
+        { "Open", ID_FILE_OPEN, FILEOPENORD, HID_BASE_RESOURCE + AFX_IDD_FILEOPEN },
+        { "Save As", ID_FILE_SAVE_AS, FILEOPENORD, HID_BASE_RESOURCE + AFX_IDD_FILESAVE },
+    };
+    for (const auto& c : cases) {
+        std::optional<DWORD> contextWhileUp;
+        bool stays = false;
+        {
+            ScriptedUser user;
+            user.expectDialog(c.nTemplate)
+                .run([&](HWND hDlg) {
+                    ASSERT_NE(::GetFocus(), 0) << c.what;
+                    EXPECT_TRUE(pressF1()) << c.what;
+                    contextWhileUp = shownContext();
+                    stays = ::IsWindowVisible(hDlg) != FALSE;
+                })
+                .end(IDCANCEL);
+            m_run->Command(c.nCommand);
+        }
+        EXPECT_EQ(contextWhileUp, c.dwContext) << c.what;
+        EXPECT_TRUE(stays) << c.what;
+        EXPECT_EQ(shownContext(), c.dwContext) << c.what << ": the help window went with the dialog";
+    }
+}
+
+// A message box without a help context of its own gives the program's
+// default help: the contents.
+TEST_F(Help, F1InAMessageBoxWithoutAHelpContextOpensTheContents)
+{
+    platform::user::setMessageBoxHook(
+        [](HWND, const std::string&, const std::string&, UINT) -> std::optional<int> { return std::nullopt; });
+    std::optional<DWORD> contextWhileUp;
+    platform::user::setModalHook([&](HWND hBox, UINT) {
+        EXPECT_TRUE(pressF1());
+        contextWhileUp = shownContext();
+        ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
+    });
+    AfxMessageBox("A message without help of its own.", MB_OK, 0);
+    platform::user::setModalHook(nullptr);
+    platform::user::setMessageBoxHook(nullptr);
+    EXPECT_EQ(contextWhileUp, 0x10000u);
+}
+
 TEST_F(Help, TheHelpWindowClosesWithTheProgram)
 {
     m_run->Command(ID_HELP_INDEX);
     ASSERT_TRUE(helpShown());
     EXPECT_EQ(m_run->Exit(), 0);
     EXPECT_FALSE(helpShown());
+}
+
+// The sample without its help file.
+class NoHelpFile : public SampleProgram {};
+
+// A program that has no help file opens none from its dialogs: F1 there is
+// a key like any other.
+TEST_F(NoHelpFile, F1InADialogOpensNoHelp)
+{
+    ScriptedUser user;
+    user.expectDialog(IDD_ABOUTBOX)
+        .run([&](HWND) {
+            MSG msg {};
+            msg.hwnd = ::GetFocus();
+            msg.message = WM_KEYDOWN;
+            msg.wParam = VK_F1;
+            EXPECT_FALSE(m_app->PreTranslateMessage(&msg));
+        })
+        .end(IDOK);
+    m_run->Command(ID_APP_ABOUT);
+    user.verify();
+    EXPECT_TRUE(platform::help::testing::helpViewerStates().empty());
 }
 
 } // namespace

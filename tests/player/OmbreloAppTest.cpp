@@ -284,4 +284,34 @@ TEST_F(HelpTest, F1ShowsTheMainWindowAndIndexTheContents)
     EXPECT_EQ(viewer().topicTitle, "Ombrelo Help Contents");
 }
 
+TEST_F(HelpTest, F1InADialogShowsItsTopic)
+{
+    startWithHelp();
+    const struct {
+        UINT nCommand;
+        UINT nTemplate;
+        const char* title;
+    } cases[] = {
+        {ID_APP_ABOUT, IDD_ABOUTBOX, "About Ombrelo"},
+        {ID_PLAYLIST_SEARCH, IDD_SEARCH, "Search"},
+    };
+    for (const auto& c : cases) {
+        std::string titleWhileUp;
+        m_user.expectDialog(c.nTemplate)
+            .run([&](HWND) {
+                MSG msg {};
+                msg.hwnd = ::GetFocus();
+                msg.message = WM_KEYDOWN;
+                msg.wParam = VK_F1;
+                EXPECT_TRUE(m_app->PreTranslateMessage(&msg));
+                titleWhileUp = viewer().topicTitle;
+                EXPECT_TRUE(viewer().notice.empty()) << viewer().notice;
+            })
+            .end(IDCANCEL);
+        command(c.nCommand);
+        m_user.verify();
+        EXPECT_EQ(titleWhileUp, c.title);
+    }
+}
+
 } // namespace

@@ -92,7 +92,8 @@ void addMenuItems(const MenuTemplate& items, std::vector<HelpContext>& contexts)
 // Read from the program's resources: F1 on the form; F1 on a highlighted
 // menu item, or Shift+F1 and then a menu command or an accelerator key;
 // Shift+F1 on a control of the form or on the status bar; the search
-// dialog's Help button; F1 in a message box.
+// dialog's Help button; F1 in a dialog (the program's own, and the
+// framework's Open and Save As) or in a message box.
 std::vector<HelpContext> contextsTheProgramAsksFor()
 {
     const AFX_RESOURCES& resources = AfxProgramResources();
@@ -100,7 +101,12 @@ std::vector<HelpContext> contextsTheProgramAsksFor()
         {HID_BASE_RESOURCE + IDR_MAINFRAME, "Ombrelo window"},
         {HID_BASE_COMMAND + AFX_IDW_STATUS_BAR, "status bar"},
         {HID_SEARCH_DIALOG, "Search All Subdirectories"},
+        {HID_BASE_RESOURCE + AFX_IDD_FILEOPEN, "File Open"},
+        {HID_BASE_RESOURCE + AFX_IDD_FILESAVE, "File Save As"},
     };
+    for (const DialogTemplate& dialog : resources.dialogs)
+        if (dialog.id != IDD_OMBRELO_FORM)
+            contexts.push_back({HID_BASE_RESOURCE + dialog.id, dialog.caption});
     for (const AFX_MENU_RESOURCE& menu : resources.menus)
         addMenuItems(menu.menu, contexts);
     // The framework puts the four recent files in place of the first one.

@@ -12,6 +12,7 @@ END_MESSAGE_MAP()
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
 {
+    m_nIDHelp = nIDTemplate;
 }
 
 CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
@@ -19,6 +20,7 @@ CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
       m_nIDTemplate(IS_INTRESOURCE(lpszTemplateName) ? static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpszTemplateName)) : 0),
       m_pParentWnd(pParentWnd)
 {
+    m_nIDHelp = m_nIDTemplate;
 }
 
 CDialog::~CDialog() = default;

@@ -1,6 +1,7 @@
 #include "framework/CFileDialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
@@ -40,6 +41,13 @@ void CFileDialog::SetFilterStrings(const std::string& filters)
 
 int CFileDialog::DoModal()
 {
+    if (m_nIDHelp == 0) {
+        const bool ownTemplate = (m_ofn.Flags & OFN_ENABLETEMPLATE) != 0 && IS_INTRESOURCE(m_ofn.lpTemplateName);
+        if (ownTemplate)
+            m_nIDHelp = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(m_ofn.lpTemplateName));
+        else
+            m_nIDHelp = m_bOpenFileDialog ? AFX_IDD_FILEOPEN : AFX_IDD_FILESAVE;
+    }
     m_ofn.hwndOwner = ownerWindow();
     m_ofn.Flags |= OFN_ENABLEHOOK;
     m_ofn.lpfnHook = &CFileDialog::hookProc;

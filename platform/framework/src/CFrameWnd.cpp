@@ -345,9 +345,31 @@ void CFrameWnd::OnSysColorChange()
 
 void CFrameWnd::OnHelp()
 {
-    DWORD dwContext = m_nIDTracking != 0 ? HID_BASE_COMMAND + m_nIDTracking : HID_BASE_RESOURCE + m_nIDHelp;
-    if (CWinApp* pApp = AfxGetApp())
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return;
+    // A message box with a help context of its own.
+    if (pApp->m_dwPromptContext != 0) {
+        pApp->WinHelp(pApp->m_dwPromptContext, HELP_CONTEXT);
+        return;
+    }
+    HWND hWndFocus = ::GetFocus() != 0 ? ::GetFocus() : ::GetActiveWindow();
+    if (hWndFocus == 0 || hWndFocus == m_hWnd || ::IsChild(m_hWnd, hWndFocus)) {
+        // The highlighted menu item, else the frame itself.
+        DWORD dwContext = m_nIDTracking != 0 ? HID_BASE_COMMAND + m_nIDTracking : HID_BASE_RESOURCE + m_nIDHelp;
         pApp->WinHelp(dwContext, HELP_CONTEXT);
+        return;
+    }
+    // A dialog that holds the focus, or owns the box that holds it; failing
+    // that, the program's default help.
+    for (HWND hWnd = hWndFocus; hWnd != 0 && hWnd != m_hWnd; hWnd = ::GetParent(hWnd)) {
+        CWnd* pWnd = FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && pWnd->m_nIDHelp != 0) {
+            pApp->WinHelp(HID_BASE_RESOURCE + pWnd->m_nIDHelp, HELP_CONTEXT);
+            return;
+        }
+    }
+    SendMessage(WM_COMMAND, ID_DEFAULT_HELP);
 }
 
 void CFrameWnd::OnHelpIndex()

@@ -7,6 +7,7 @@
 #include "framework/CFileDialog.h"
 #include "framework/CFrameWnd.h"
 #include "framework/afxres.h"
+#include "dos/dos.h"
 #include "help/winhelp.h"
 #include "kernel/instance.h"
 #include "kernel/profile.h"
@@ -191,13 +192,30 @@ BOOL CWinApp::OnIdle(LONG lCount)
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
-    // F1 while a message box with a help context is up.
-    if (m_dwPromptContext != 0 && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 &&
-        platform::user::modalDepth() > 0) {
-        WinHelp(m_dwPromptContext, HELP_CONTEXT);
+    if (m_pMainWnd == nullptr)
+        return FALSE;
+    // F1 in a dialog or message box asks the main window for help, as its
+    // own F1 does; the main window's keys are its accelerators'.
+    HWND hWndMain = m_pMainWnd->m_hWnd;
+    bool inMainWindow = pMsg->hwnd == hWndMain || ::IsChild(hWndMain, pMsg->hwnd);
+    if (!inMainWindow && IsHelpKey(*pMsg)) {
+        if (!HasHelpFile())
+            return FALSE;  // a program without help has none for its dialogs either
+        m_pMainWnd->SendMessage(WM_COMMAND, ID_HELP);
         return TRUE;
     }
-    return m_pMainWnd != nullptr && m_pMainWnd->PreTranslateMessage(pMsg);
+    return m_pMainWnd->PreTranslateMessage(pMsg);
+}
+
+BOOL CWinApp::IsHelpKey(const MSG& msg)
+{
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && ::GetKeyState(VK_SHIFT) >= 0 &&
+        ::GetKeyState(VK_CONTROL) >= 0;
+}
+
+BOOL CWinApp::HasHelpFile() const
+{
+    return m_pszHelpFilePath != nullptr && _access(m_pszHelpFilePath, 0) == 0;
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)

@@ -3,7 +3,8 @@
 // controls from the members (UpdateData FALSE), OK reads them back (UpdateData
 // TRUE; the dialog stays open when that fails) and ends with IDOK, Cancel
 // ends with IDCANCEL without reading anything. With no parent the
-// application's main window owns the dialog.
+// application's main window owns the dialog. Its help (F1 while it runs) is
+// that of its template's number, m_nIDHelp.
 #pragma once
 
 #include "framework/CWnd.h"

@@ -12,6 +12,10 @@
 // the position of the name in it and m_ofn.nFilterIndex the chosen filter
 // (1-based).
 //
+// Its help is that of the program's template when it runs on one, else that
+// of the framework's Open or Save As dialog (AFX_IDD_FILEOPEN, _FILESAVE),
+// unless the program set m_nIDHelp itself.
+//
 // Filters are given as "name|pattern|name|pattern||"; each bar becomes a NUL
 // and the texts are kept as they are, blanks included.
 #pragma once

@@ -6,6 +6,13 @@
 // application, translates its accelerators, shows menu prompts and the idle
 // text in the status bar's message pane, and runs help mode (Shift+F1).
 //
+// Help (OnHelp, F1): that of the message box that is up when it has a help
+// context; else, with the focus in the frame, that of the highlighted menu
+// item or of the frame (HID_BASE_RESOURCE + m_nIDHelp); else that of the
+// nearest window object with a help number from the focus up through parents
+// and owners (the dialog that holds the focus, or owns the box that does);
+// else the program's default help (ID_DEFAULT_HELP).
+//
 // Style: PreCreateWindow receives the framework's default style
 // (WS_OVERLAPPEDWINDOW plus FWS_ADDTOTITLE) and whatever it leaves in the
 // CREATESTRUCT is the window's style: without WS_THICKFRAME and
@@ -83,7 +90,6 @@ public:
     void OnContextHelp();
 
     CString m_strTitle;
-    UINT m_nIDHelp = 0;  // the resource number the frame was loaded from
     HACCEL m_hAccelTable = 0;
 
 protected:

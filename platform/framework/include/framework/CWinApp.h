@@ -14,6 +14,8 @@
 // entries (ID_FILE_MRU_FILE1..4); a program's map binds New, Open and the
 // help commands to the handlers below, as in
 //   ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+// F1 in a dialog or message box of the program, where it has a help file,
+// sends ID_HELP to the main window, whose OnHelp gives that dialog's help.
 #pragma once
 
 #include "framework/CCmdTarget.h"
@@ -78,6 +80,10 @@ public:
 
     // Opens the help file (HELP_CONTEXT 1, HELP_INDEX 3, HELP_HELPONHELP 4).
     virtual void WinHelp(DWORD dwData, UINT nCmd = 1);
+    // The help file is there.
+    BOOL HasHelpFile() const;
+    // F1 alone (neither Shift nor Ctrl held), the key that asks for help.
+    static BOOL IsHelpKey(const MSG& msg);
 
     // The Open or Save As dialog with the template's filters; TRUE with the
     // chosen path in fileName.
@@ -147,8 +153,9 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 
 // A message box owned by the main window, captioned with the application
-// name. While it is up, F1 opens help at HID_BASE_PROMPT + nIDHelp (none
-// when nIDHelp is 0).
+// name. While it is up, F1 opens help at HID_BASE_PROMPT + nIDHelp (the
+// help of the dialog that owns it, or the program's default help, when
+// nIDHelp is 0).
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The string nIDPrompt of the program's table; its help is the string's
 // number unless nIDHelp says otherwise.

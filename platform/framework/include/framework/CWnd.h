@@ -24,6 +24,9 @@ class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     HWND m_hWnd = 0;
+    // The window's help: context HID_BASE_RESOURCE + this resource number
+    // (a frame's or a dialog's); 0 for none.
+    UINT m_nIDHelp = 0;
 
     CWnd();
     ~CWnd() override;

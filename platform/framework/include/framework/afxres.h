@@ -56,6 +56,11 @@ constexpr UINT AFX_IDP_FAILED_ACCESS_WRITE = 0xF124;     // 61732
 constexpr UINT AFX_IDP_FAILED_IO_ERROR_READ = 0xF125;    // 61733
 constexpr UINT AFX_IDP_FAILED_IO_ERROR_WRITE = 0xF126;   // 61734
 
+// The resource numbers of the framework's Open and Save As dialogs, which
+// their help goes by.
+constexpr UINT AFX_IDD_FILEOPEN = 0x7004;  // 28676
+constexpr UINT AFX_IDD_FILESAVE = 0x7005;  // 28677
+
 // Window identifiers.
 constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;  // 59393
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;  // 59648, the view of a frame
