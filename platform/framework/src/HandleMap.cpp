@@ -6,8 +6,10 @@ namespace platform::framework {
 
 HandleMap& HandleMap::instance()
 {
-    static HandleMap map;
-    return map;
+    // Never destroyed: a program that exit()s from inside its loop (its
+    // display gone) still has windows, and their objects stay theirs.
+    static HandleMap* const map = new HandleMap;
+    return *map;
 }
 
 CWnd* HandleMap::permanent(HWND hWnd) const
