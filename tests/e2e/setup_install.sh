@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end, on a virtual X display with a window manager: installs this
 # build from the disk directory with the keyboard, as a person would.
-# - setup.exe -d, Enter through Welcome, Directory (c:\ombrelo proposed),
+# - setup.exe -d, F1 on Welcome (no help: the installer has no help file),
+#   Enter through Welcome, Directory (c:\ombrelo proposed),
 #   Shared file, Confirm and Success: the player and its help file land in
 #   ~/ombrelo, ctl3dv2.dll in the system directory, setup.err holds the
 #   report, and the menu has an entry "Ombrelo" that a launcher of the
@@ -49,6 +50,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
     if [ "$run" = 1 ]; then
       check_unresizable "$welcome"
       screenshot welcome-page
+      # The installer has no help file: F1 on a page opens nothing.
+      xdotool key F1
+      sleep 1
+      if [ "$(xdotool getactivewindow)" != "$welcome" ] \
+        || grep -q "\"ev\":\"help\"\|\"title\":\"Help - " "$OMBRELO_TRACE"; then
+        echo "$E2E_NAME: F1 on the Welcome page did more than nothing" >&2
+        exit 1
+      fi
     fi
     xdotool key Return
     directory=$(wait_active "Ombrelo Directory")

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# End to end, on a virtual X display with a window manager: F1 in the
+# player's dialogs, as a person presses it:
+# - in the About box: the help window "Ombrelo Help" comes up on the topic
+#   "About Ombrelo" and takes the keyboard (Contents works in it) while the
+#   About box stays, still modal for the main window (a click there, then
+#   Alt+L, R, opens no Search dialog); a click on the help window takes it
+#   back, and once it is closed the About box has the focus and its OK
+#   button ends it;
+# - in the Search dialog: the Search topic; its Help button still opens its
+#   own context;
+# - in the File Open dialog: the Open topic.
+# The trace names the topic each time. With SCREENSHOT_DIR set it saves a
+# picture of the help window over the About box there.
+#
+#   player_dialog_help.sh <disk directory>
+set -euo pipefail
+
+disk=$(cd "$1" && pwd)
+source "$(dirname "$0")/e2e-lib.sh"
+e2e_home
+
+export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
+xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
+  source "$E2E_LIB"
+  start_desktop
+  cd "$HOME"
+  "$DISK/ombrelo.exe" &
+  player=$!
+  main=$(wait_active "Ombrelo - playlst")
+
+  # help_shown N CONTEXT TITLE: waits for the Nth topic shown, which must be
+  # CONTEXT titled TITLE, and for the help window to have the focus, titled
+  # as the desktop shows it; prints its id.
+  help_shown() {
+    for _ in $(seq 100); do
+      [ "$(grep -c "\"ev\":\"help\"" "$OMBRELO_TRACE")" -ge "$1" ] && break
+      sleep 0.1
+    done
+    local shown
+    shown=$(grep "\"ev\":\"help\"" "$OMBRELO_TRACE" | sed -n "$1p")
+    if ! printf "%s\n" "$shown" | grep -q "\"context\":$2,\"title\":\"$3\""; then
+      echo "$E2E_NAME: help topic $1 is not $2, \"$3\": ${shown:-none}" >&2
+      return 1
+    fi
+    local help
+    help=$(wait_active "Ombrelo Help")
+    check_title "$help" "Ombrelo Help"
+    echo "$help"
+  }
+  # close_help ID: closes the help window as a user does.
+  close_help() {
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 50); do
+      xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+      sleep 0.1
+    done
+    echo "$E2E_NAME: the help window did not close" >&2
+    return 1
+  }
+  viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
+
+  # The About box: F1 there.
+  xdotool key --clearmodifiers alt+h
+  sleep 0.3
+  xdotool key a
+  about=$(wait_active "About Ombrelo")
+  xdotool key F1
+  help=$(help_shown 1 131172 "About Ombrelo")
+  screenshot help-about
+  viewable "$about" || { echo "$E2E_NAME: the About box went when help came" >&2; exit 1; }
+  # The help window takes the keyboard: Contents.
+  xdotool key --clearmodifiers alt+c
+  help_shown 2 123206 "Ombrelo Help Contents" >/dev/null
+  # The main window still takes no commands while the About box is up.
+  xdotool mousemove --window "$main" 150 120 click 1
+  sleep 0.3
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key r
+  sleep 1
+  if grep -q "\"ev\":\"dialog\",\"id\":1536" "$OMBRELO_TRACE"; then
+    echo "$E2E_NAME: the main window ran Search while the About box was up" >&2
+    exit 1
+  fi
+  # A click on the help window (right of its buttons) takes it back; once it
+  # is closed, the About box has the focus again, and its OK button ends it.
+  w=$(xwininfo -id "$help" | sed -n "s/^ *Width: *//p")
+  xdotool mousemove --window "$help" "$((w - 40))" 20 click 1
+  wait_active "Ombrelo Help" >/dev/null
+  close_help "$help"
+  wait_active "About Ombrelo" >/dev/null
+  info=$(xwininfo -id "$about")
+  w=$(sed -n "s/^ *Width: *//p" <<<"$info")
+  h=$(sed -n "s/^ *Height: *//p" <<<"$info")
+  # OK is at (155, 60), 32 x 14 dialog units, of 217 x 82.
+  xdotool mousemove --window "$about" "$((171 * w / 217))" "$((67 * h / 82))" click 1
+  wait_active "Ombrelo - playlst" >/dev/null
+  grep -q "\"ev\":\"enddialog\",\"id\":100,\"code\":1" "$OMBRELO_TRACE" \
+    || { echo "$E2E_NAME: the About box did not end with OK" >&2; exit 1; }
+
+  # The Search dialog: F1, then its Help button.
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key r
+  wait_active "Search" >/dev/null
+  xdotool key F1
+  help=$(help_shown 3 132608 "Search")
+  close_help "$help"
+  wait_active "Search" >/dev/null
+  xdotool key --clearmodifiers alt+h
+  help=$(help_shown 4 131085 "Search")
+  close_help "$help"
+  wait_active "Search" >/dev/null
+  xdotool key Escape
+  wait_active "Ombrelo - playlst" >/dev/null
+
+  # The File Open dialog.
+  xdotool key --clearmodifiers ctrl+o
+  wait_active "File Open" >/dev/null
+  xdotool key F1
+  help=$(help_shown 5 159748 "Open")
+  close_help "$help"
+  wait_active "File Open" >/dev/null
+  xdotool key Escape
+  wait_active "Ombrelo - playlst" >/dev/null
+
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key x
+  wait "$player"
+'
+echo "player_dialog_help: ok"
