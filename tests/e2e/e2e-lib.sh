@@ -224,6 +224,39 @@ unchanged() {
   fi
 }
 
+# help_shown N CONTEXT [TITLE]: waits for the Nth help topic the trace shows,
+# which must be CONTEXT (titled TITLE), and for the help window, titled
+# "Ombrelo Help" on the desktop, to have the focus; prints its id.
+help_shown() {
+  for _ in $(seq 100); do
+    [ "$(grep -c '"ev":"help"' "$OMBRELO_TRACE")" -ge "$1" ] && break
+    sleep 0.1
+  done
+  local shown expected help
+  shown=$(grep '"ev":"help"' "$OMBRELO_TRACE" | sed -n "$1p")
+  expected="\"context\":$2,"
+  [ $# -ge 3 ] && expected="\"context\":$2,\"title\":\"$3\""
+  if ! printf '%s\n' "$shown" | grep -qF "$expected"; then
+    echo "$E2E_NAME: help topic $1 is not $2${3:+ \"$3\"}: ${shown:-none}" >&2
+    return 1
+  fi
+  help=$(wait_active "Ombrelo Help")
+  check_title "$help" "Ombrelo Help"
+  echo "$help"
+}
+
+# close_help ID: closes the help window as a user does (Alt+F4) and waits
+# until it is gone.
+close_help() {
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 50); do
+    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+    sleep 0.1
+  done
+  echo "$E2E_NAME: the help window did not close" >&2
+  return 1
+}
+
 # screenshot NAME: with SCREENSHOT_DIR set, saves the screen as NAME.png.
 screenshot() {
   [ -n "${SCREENSHOT_DIR:-}" ] || return 0

@@ -29,35 +29,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   player=$!
   main=$(wait_active "Ombrelo - playlst")
 
-  # help_shown N CONTEXT TITLE: waits for the Nth topic shown, which must be
-  # CONTEXT titled TITLE, and for the help window to have the focus, titled
-  # as the desktop shows it; prints its id.
-  help_shown() {
-    for _ in $(seq 100); do
-      [ "$(grep -c "\"ev\":\"help\"" "$OMBRELO_TRACE")" -ge "$1" ] && break
-      sleep 0.1
-    done
-    local shown
-    shown=$(grep "\"ev\":\"help\"" "$OMBRELO_TRACE" | sed -n "$1p")
-    if ! printf "%s\n" "$shown" | grep -q "\"context\":$2,\"title\":\"$3\""; then
-      echo "$E2E_NAME: help topic $1 is not $2, \"$3\": ${shown:-none}" >&2
-      return 1
-    fi
-    local help
-    help=$(wait_active "Ombrelo Help")
-    check_title "$help" "Ombrelo Help"
-    echo "$help"
-  }
-  # close_help ID: closes the help window as a user does.
-  close_help() {
-    xdotool key --clearmodifiers alt+F4
-    for _ in $(seq 50); do
-      xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-      sleep 0.1
-    done
-    echo "$E2E_NAME: the help window did not close" >&2
-    return 1
-  }
   viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 
   # The About box: F1 there.

@@ -29,31 +29,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   player=$!
   main=$(wait_active "Ombrelo - playlst")
 
-  # help_shown N CONTEXT: waits for the Nth topic shown, which must be
-  # CONTEXT, and for the help window to have the focus; prints its id.
-  help_shown() {
-    for _ in $(seq 100); do
-      [ "$(grep -c "\"ev\":\"help\"" "$OMBRELO_TRACE")" -ge "$1" ] && break
-      sleep 0.1
-    done
-    local shown
-    shown=$(grep "\"ev\":\"help\"" "$OMBRELO_TRACE" | sed -n "$1p")
-    if ! printf "%s\n" "$shown" | grep -q "\"context\":$2,"; then
-      echo "$E2E_NAME: help topic $1 is not context $2: ${shown:-none}" >&2
-      return 1
-    fi
-    wait_active "Ombrelo Help"
-  }
-  # close_help ID: closes the help window as a user does, back to the player.
-  close_help() {
-    xdotool key --clearmodifiers alt+F4
-    for _ in $(seq 50); do
-      xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-      sleep 0.1
-    done
-    echo "$E2E_NAME: the help window did not close" >&2
-    return 1
-  }
   # click_form X Y: a click at a point of the form given in dialog units
   # (the form is 297 x 227 of them, between the menu bar and the status bar).
   click_form() {
@@ -67,7 +42,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   # F1 on the form.
   xdotool key F1
   help=$(help_shown 1 131074)
-  check_title "$help" "Ombrelo Help"
   icon_main=$(xprop -id "$main" _NET_WM_ICON | tail -n +2)
   icon_help=$(xprop -id "$help" _NET_WM_ICON | tail -n +2)
   if [ -z "$icon_main" ] || [ "$icon_main" != "$icon_help" ]; then
