@@ -17,6 +17,16 @@ using platform::user::testing::ScriptedUser;
 
 namespace {
 
+// F1 as it reaches the program, in the window that has the focus.
+BOOL pressF1(CWinApp& app)
+{
+    MSG msg {};
+    msg.hwnd = ::GetFocus();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_F1;
+    return app.PreTranslateMessage(&msg);
+}
+
 class Help : public SampleProgram {
 protected:
     void SetUp() override
@@ -49,16 +59,6 @@ protected:
                 return state.context;
         }
         return std::nullopt;
-    }
-
-    // F1 as it reaches the program, in the window that has the focus.
-    BOOL pressF1() const
-    {
-        MSG msg {};
-        msg.hwnd = ::GetFocus();
-        msg.message = WM_KEYDOWN;
-        msg.wParam = VK_F1;
-        return m_app->PreTranslateMessage(&msg);
     }
 
     static bool helpShown()
@@ -230,7 +230,7 @@ TEST_F(Help, F1InADialogOpensTheDialogsTopicAndTheDialogStays)
             user.expectDialog(c.nTemplate)
                 .run([&](HWND hDlg) {
                     ASSERT_NE(::GetFocus(), 0) << c.what;
-                    EXPECT_TRUE(pressF1()) << c.what;
+                    EXPECT_TRUE(pressF1(*m_app)) << c.what;
                     contextWhileUp = shownContext();
                     stays = ::IsWindowVisible(hDlg) != FALSE;
                 })
@@ -251,7 +251,7 @@ TEST_F(Help, F1InAMessageBoxWithoutAHelpContextOpensTheContents)
         [](HWND, const std::string&, const std::string&, UINT) -> std::optional<int> { return std::nullopt; });
     std::optional<DWORD> contextWhileUp;
     platform::user::setModalHook([&](HWND hBox, UINT) {
-        EXPECT_TRUE(pressF1());
+        EXPECT_TRUE(pressF1(*m_app));
         contextWhileUp = shownContext();
         ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
     });
@@ -278,13 +278,7 @@ TEST_F(NoHelpFile, F1InADialogOpensNoHelp)
 {
     ScriptedUser user;
     user.expectDialog(IDD_ABOUTBOX)
-        .run([&](HWND) {
-            MSG msg {};
-            msg.hwnd = ::GetFocus();
-            msg.message = WM_KEYDOWN;
-            msg.wParam = VK_F1;
-            EXPECT_FALSE(m_app->PreTranslateMessage(&msg));
-        })
+        .run([&](HWND) { EXPECT_FALSE(pressF1(*m_app)); })
         .end(IDOK);
     m_run->Command(ID_APP_ABOUT);
     user.verify();
