@@ -1,5 +1,6 @@
-// Start-up: the player and a bare Qt 6 window of the same size (and
-// Audacious, when it is installed), started in turn on a virtual display of
+// Start-up: the player, a bare Qt 6 window of the same size, the player's
+// window written directly on Qt (and Audacious, when it is installed),
+// started in turn on a virtual display of
 // their own, several runs each: first without a session bus, then with one,
 // as on a desktop. Measures the time from the start of the process to the
 // first MapNotify of a top-level window, watched with Xlib (the call blocks;
@@ -155,7 +156,7 @@ std::string onPath(const std::string& program)
 }
 
 // Medians and spread of each program, then the result lines: the first
-// program against the second, and against the third where there is one.
+// program against each of the others, the second (the bare window) last.
 void report(const std::vector<Peer>& programs, const std::string& name)
 {
     for (const Peer& program : programs) {
@@ -164,9 +165,9 @@ void report(const std::vector<Peer>& programs, const std::string& name)
             *fastest, *slowest, median(program.mb));
     }
     const Peer& ours = programs[0];
-    if (programs.size() > 2)
-        std::printf("%s_%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), programs[2].name.c_str(), median(ours.ms),
-            median(programs[2].ms), median(ours.ms) / median(programs[2].ms));
+    for (std::size_t i = 2; i < programs.size(); ++i)
+        std::printf("%s_%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), programs[i].name.c_str(), median(ours.ms),
+            median(programs[i].ms), median(ours.ms) / median(programs[i].ms));
     std::printf("%s_rss: ours=%.1fMB peer=%.1fMB ratio=%.2f\n", name.c_str(), median(ours.mb), median(programs[1].mb),
         median(ours.mb) / median(programs[1].mb));
     std::printf("%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), median(ours.ms), median(programs[1].ms),
@@ -179,6 +180,7 @@ int main()
 {
     const fs::path player = fs::path(OMBRELO_DISK_DIR) / "ombrelo.exe";
     const fs::path bare = fs::path(OMBRELO_BENCH_TOOLS_DIR) / "bare_qt_window";
+    const fs::path plain = fs::path(OMBRELO_BENCH_TOOLS_DIR) / "plain_qt_player";
     // A home of its own, so that no setting of the user's is read or written.
     const fs::path home = fs::temp_directory_path() / ("ombrelo-startup-" + std::to_string(::getpid()));
     fs::create_directories(home / "config" / "ombrelo");
@@ -215,7 +217,8 @@ int main()
     const std::string height = std::to_string(first.height);
     const std::string audacious = onPath("audacious");
     auto programs = [&] {
-        std::vector<Peer> list { { "player", { player.string() }, {}, {} }, { "bare", { bare.string(), width, height }, {}, {} } };
+        std::vector<Peer> list { { "player", { player.string() }, {}, {} }, { "bare", { bare.string(), width, height }, {}, {} },
+            { "plainqt", { plain.string() }, {}, {} } };
         if (!audacious.empty())
             list.push_back({ "audacious", { audacious }, {}, {} });
         for (const Peer& program : list)
