@@ -435,10 +435,14 @@ TEST(ProgmanServer, StartsOnDemandUnlessSwitchedOff)
         const HCONV conversation = DdeConnect(instance, name, name, nullptr);
         if (on) {
             ASSERT_NE(conversation, 0u);
+            // What is tested is the start, not the installer's timeout: the
+            // first group's files are synced to disk, which a loaded machine
+            // can make take longer than a second.
+            constexpr DWORD kPatient = 10000;
             char create[] = "[CreateGroup(Ombrelo)]";
-            EXPECT_NE(DdeClientTransaction(create, sizeof create, conversation, 0, CF_TEXT, XTYP_EXECUTE, 1000, nullptr), 0u);
+            EXPECT_NE(DdeClientTransaction(create, sizeof create, conversation, 0, CF_TEXT, XTYP_EXECUTE, kPatient, nullptr), 0u);
             char exit[] = "[ExitProgman(0)]";
-            EXPECT_NE(DdeClientTransaction(exit, sizeof exit, conversation, 0, CF_TEXT, XTYP_EXECUTE, 1000, nullptr), 0u);
+            EXPECT_NE(DdeClientTransaction(exit, sizeof exit, conversation, 0, CF_TEXT, XTYP_EXECUTE, kPatient, nullptr), 0u);
             DdeDisconnect(conversation);
             EXPECT_TRUE(fs::exists(progman::userMenuLocations().directories + "/ombrelo-progman_ombrelo.directory"));
             // Gone once it has given up its name.
