@@ -242,7 +242,22 @@ help_shown() {
   fi
   help=$(wait_active "Ombrelo Help")
   check_title "$help" "Ombrelo Help"
+  on_screen "$help" || return 1
   echo "$help"
+}
+
+# on_screen ID: the window, with the frame the window manager gave it, lies
+# wholly on the screen.
+on_screen() {
+  local x y w h left right top bottom sw sh
+  read -r x y w h <<<"$(geometry "$1")"
+  read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+  read -r sw sh <<<"$(xwininfo -root | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }')"
+  if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] || [ $((x + w + right)) -gt "$sw" ] \
+    || [ $((y + h + bottom)) -gt "$sh" ]; then
+    echo "$E2E_NAME: window $1 at $x $y, $w x $h (frame $left $right $top $bottom) leaves the $sw x $sh screen" >&2
+    return 1
+  fi
 }
 
 # close_help ID: closes the help window as a user does (Alt+F4) and waits

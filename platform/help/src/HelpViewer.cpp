@@ -2,9 +2,11 @@
 
 #include "base/Trace.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -23,6 +25,12 @@ the pointer, and the next click on a menu item, button or window opens help
 for it. The Help menu opens the contents of the help file, or this topic.</p>
 <p>Close the help window when you are done; it also closes when the program
 ends.</p>)";
+
+constexpr QSize kSize(520, 440);
+// Room for the frame the window manager puts around a window that has none
+// yet: the borders, and the title bar above.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 32;
 
 QString fromUtf8(const std::string& text)
 {
@@ -51,7 +59,7 @@ HelpViewer::HelpViewer(std::string fileName)
     layout->addLayout(buttons);
     layout->addWidget(m_notice);
     layout->addWidget(m_browser);
-    resize(520, 440);
+    resize(kSize);
 
     connect(m_contentsButton, &QPushButton::clicked, this, [this] { showContents(); });
     connect(m_backButton, &QPushButton::clicked, this, [this] { back(); });
@@ -185,9 +193,26 @@ void HelpViewer::present()
         setWindowTitle(fromUtf8(caption));
         base::TraceEvent("window").str("title", caption).write();
     }
+    if (!m_placed)
+        placeOnScreen();
     show();
     raise();
     activateWindow();
+}
+
+// The first time it shows, at the top right of the screen of the program's
+// active window, beside the program and wholly on the screen: left to the
+// window manager, it may land where the screen cuts it off.
+void HelpViewer::placeOnScreen()
+{
+    m_placed = true;
+    const QWidget* active = QApplication::activeWindow();
+    QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(std::min(kSize.width(), area.width() - kFrameWidth), std::min(kSize.height(), area.height() - kFrameHeight));
+    move(area.right() + 1 - width() - kFrameWidth, area.top());
 }
 
 } // namespace platform::help

@@ -51,6 +51,7 @@ private:
     void showPage(const Page& page, const std::string& notice);
     void navigate(const Page& page, const std::string& notice = {});
     void present();
+    void placeOnScreen();
 
     std::string m_fileName;
     std::optional<HelpFile> m_file;
@@ -61,6 +62,7 @@ private:
     QTextBrowser* m_browser;
     QPushButton* m_contentsButton;
     QPushButton* m_backButton;
+    bool m_placed = false;
 };
 
 } // namespace platform::help
