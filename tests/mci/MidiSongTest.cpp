@@ -24,7 +24,7 @@ Bytes header(std::uint16_t format, std::uint16_t tracks, std::uint16_t division)
     return {
         'M', 'T', 'h', 'd', 0, 0, 0, 6,                              // chunk, length 6
         0, static_cast<std::uint8_t>(format),                        // format
-        0, static_cast<std::uint8_t>(tracks),                        // track count
+        static_cast<std::uint8_t>(tracks >> 8), static_cast<std::uint8_t>(tracks & 0xFF),  // track count
         static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division & 0xFF),  // division
     };
 }
@@ -164,21 +164,89 @@ TEST(MidiSong, RunningStatusCarriesTheLastChannelStatus)
     EXPECT_EQ(events[2].tick, 16u);
 }
 
-TEST(MidiSong, MergesTheTracksInTimeOrderWithTiesInTrackOrder)
+namespace {
+
+// The merged list as (tick, key) pairs; each note's key names it.
+std::vector<std::pair<std::uint64_t, int>> mergedOrder(const MidiSong& song)
 {
-    // Three tracks of notes at ticks 0/10/20, 5/10 and 10: one list, and at
-    // tick 10 track 0 comes first, then 1, then 2.
-    const Bytes file = concat({ header(1, 3, 96),
-        track({ 0x00, 0x90, 1, 1, 0x0A, 2, 1, 0x0A, 3, 1, 0x00, 0xFF, 0x2F, 0x00 }),
-        track({ 0x05, 0x91, 4, 1, 0x05, 5, 1, 0x00, 0xFF, 0x2F, 0x00 }),
-        track({ 0x0A, 0x92, 6, 1, 0x00, 0xFF, 0x2F, 0x00 }) });
+    std::vector<std::pair<std::uint64_t, int>> order;
+    for (const auto& event : song.sections()[0].events)
+        order.emplace_back(event.tick, event.data1);
+    return order;
+}
+
+} // namespace
+
+TEST(MidiSong, MergesTheTracksInTimeOrderWithTiesInTrackOrderThenFileOrder)
+{
+    using Order = std::vector<std::pair<std::uint64_t, int>>;
+    struct Case {
+        const char* name;
+        std::vector<Bytes> tracks;  // format 1
+        Order expected;
+    };
+    const Bytes end = { 0x00, 0xFF, 0x2F, 0x00 };  // End of Track
+    const Case cases[] = {
+        { "three tracks, tick 10 in each",
+            { concat({ { 0x00, 0x90, 1, 1, 0x0A, 2, 1, 0x0A, 3, 1 }, end }),  // ticks 0, 10, 20
+                concat({ { 0x05, 0x91, 4, 1, 0x05, 5, 1 }, end }),          // ticks 5, 10
+                concat({ { 0x0A, 0x92, 6, 1 }, end }) },                    // tick 10
+            { { 0, 1 }, { 5, 4 }, { 10, 2 }, { 10, 5 }, { 10, 6 }, { 20, 3 } } },
+        { "chords: a track's notes of one tick stay together, in file order",
+            { concat({ { 0x0A, 0x90, 1, 1, 0x00, 2, 1, 0x00, 3, 1 }, end }),  // ticks 10, 10, 10
+                concat({ { 0x00, 0x91, 4, 1, 0x0A, 5, 1, 0x00, 6, 1 }, end }) },  // ticks 0, 10, 10
+            { { 0, 4 }, { 10, 1 }, { 10, 2 }, { 10, 3 }, { 10, 5 }, { 10, 6 } } },
+        { "a later track's tie comes after an earlier track's, whichever started first",
+            { concat({ { 0x14, 0x90, 1, 1, 0x00, 2, 1 }, end }),                 // ticks 20, 20
+                concat({ { 0x00, 0x91, 3, 1, 0x14, 4, 1, 0x00, 5, 1 }, end }),  // ticks 0, 20, 20
+                concat({ { 0x14, 0x92, 6, 1, 0x01, 7, 1 }, end }) },            // ticks 20, 21
+            { { 0, 3 }, { 20, 1 }, { 20, 2 }, { 20, 4 }, { 20, 5 }, { 20, 6 }, { 21, 7 } } },
+        { "tracks without channel events between",
+            { concat({ { 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20 }, end }),  // tempo only
+                concat({ { 0x05, 0x90, 1, 1, 0x00, 2, 1 }, end }),
+                end,
+                concat({ { 0x00, 0x91, 3, 1, 0x05, 4, 1 }, end }) },
+            { { 0, 3 }, { 5, 1 }, { 5, 2 }, { 5, 4 } } },
+    };
+    for (const Case& c : cases) {
+        Bytes file = header(1, static_cast<std::uint16_t>(c.tracks.size()), 96);
+        for (const Bytes& events : c.tracks)
+            file = concat({ file, track(events) });
+        auto song = MidiSong::parse(file);
+        ASSERT_TRUE(song) << c.name;
+        ASSERT_EQ(song->sections().size(), 1u) << c.name;
+        EXPECT_EQ(mergedOrder(song.value()), c.expected) << c.name;
+    }
+}
+
+TEST(MidiSong, MergesHundredsOfTracks)
+{
+    // 300 tracks; track t sounds at tick 300 - t, so the first notes come in
+    // reverse track order, and all tracks again at tick 1000, in track order.
+    // A note's key and velocity name its track.
+    constexpr int kTracks = 300;
+    Bytes file = header(1, kTracks, 96);
+    for (int t = 0; t < kTracks; ++t) {
+        const auto key = static_cast<std::uint8_t>(t & 0x7F);
+        const auto velocity = static_cast<std::uint8_t>(1 + (t >> 7));
+        const int first = kTracks - t;
+        const int second = 1000 - first;
+        file = concat({ file, track({
+            static_cast<std::uint8_t>(0x80 | first >> 7), static_cast<std::uint8_t>(first & 0x7F), 0x90, key, velocity,
+            static_cast<std::uint8_t>(0x80 | second >> 7), static_cast<std::uint8_t>(second & 0x7F), key, velocity,
+            0x00, 0xFF, 0x2F, 0x00 }) });
+    }
     auto song = MidiSong::parse(file);
     ASSERT_TRUE(song);
-    ASSERT_EQ(song->sections().size(), 1u);
-    std::vector<std::pair<std::uint64_t, int>> order;
-    for (const auto& event : song->sections()[0].events)
-        order.emplace_back(event.tick, event.data1);
-    EXPECT_EQ(order, (std::vector<std::pair<std::uint64_t, int>> { { 0, 1 }, { 5, 4 }, { 10, 2 }, { 10, 5 }, { 10, 6 }, { 20, 3 } }));
+    const auto& events = song->sections()[0].events;
+    ASSERT_EQ(events.size(), 2u * kTracks);
+    const auto trackOf = [](const platform::mci::MidiEvent& event) { return event.data1 | (event.data2 - 1) << 7; };
+    for (int i = 0; i < kTracks; ++i) {
+        EXPECT_EQ(events[i].tick, static_cast<std::uint64_t>(i + 1));
+        EXPECT_EQ(trackOf(events[i]), kTracks - 1 - i);
+        EXPECT_EQ(events[kTracks + i].tick, 1000u);
+        EXPECT_EQ(trackOf(events[kTracks + i]), i);
+    }
 }
 
 TEST(MidiSong, Format2KeepsEachTracksEventsInItsOwnSection)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <queue>
 
 namespace platform::mci {
 
@@ -91,21 +92,33 @@ bool readChannelEvent(ByteReader& reader, MidiEvent& event)
 }
 
 // Merges the runs of events that start at `bounds` (each in time order)
-// into one, pairwise: the cost grows with the log of the run count, and
-// events of equal ticks keep the order of their runs.
-void mergeRuns(std::vector<MidiEvent>& events, std::vector<std::size_t> bounds)
+// into `merged`, in one pass: events of equal ticks keep the order of their
+// runs. A heap holds each run's next tick; the earliest run gives all its
+// events that come before the next run's, which for a song's tracks are
+// mostly several at a time (chords, controllers at a note).
+void mergeRuns(const std::vector<MidiEvent>& events, const std::vector<std::size_t>& bounds, std::vector<MidiEvent>& merged)
 {
-    const auto byTick = [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; };
+    using Head = std::pair<std::uint64_t, std::size_t>;  // tick, run: ties go to the earlier run
     const auto at = [&](std::size_t index) { return events.begin() + static_cast<std::ptrdiff_t>(index); };
-    while (bounds.size() > 2) {
-        std::vector<std::size_t> merged { bounds[0] };
-        for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
-            std::inplace_merge(at(bounds[i]), at(bounds[i + 1]), at(bounds[i + 2]), byTick);
-            merged.push_back(bounds[i + 2]);
-        }
-        if (bounds.size() % 2 == 0)
-            merged.push_back(bounds.back());  // an odd run out waits for the next round
-        bounds = std::move(merged);
+    std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
+    std::vector<std::size_t> next(bounds.begin(), bounds.end() - 1);
+    for (std::size_t run = 0; run < next.size(); ++run)
+        if (next[run] < bounds[run + 1])
+            heads.emplace(events[next[run]].tick, run);
+    merged.reserve(events.size());
+    while (!heads.empty()) {
+        const std::size_t run = heads.top().second;
+        heads.pop();
+        const Head limit = heads.empty() ? Head { std::numeric_limits<std::uint64_t>::max(), run } : heads.top();
+        const std::size_t first = next[run];
+        const std::size_t end = bounds[run + 1];
+        std::size_t last = first + 1;
+        while (last < end && Head { events[last].tick, run } < limit)
+            ++last;
+        merged.insert(merged.end(), at(first), at(last));
+        next[run] = last;
+        if (last < end)
+            heads.emplace(events[last].tick, run);
     }
 }
 
@@ -141,7 +154,7 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
 
     std::vector<Track> tracks;
     std::vector<MidiEvent> events;
-    events.reserve(smf.size() / 8);  // most events take three or four bytes
+    events.reserve(smf.size() / 3);  // an event with running status takes three bytes
     while (tracks.size() < trackCount && reader.remaining() >= 8) {
         std::uint32_t size = 0;
         reader.take(4, tag);
@@ -247,7 +260,7 @@ bool MidiSong::readTrack(std::span<const std::uint8_t> chunk, std::size_t chunkO
 
 // Format 2: each track's events are a section of their own. Otherwise all
 // tracks make one section, whose events are the tracks' merged.
-void MidiSong::buildSections(const std::vector<Track>& tracks, std::vector<MidiEvent>& events)
+void MidiSong::buildSections(const std::vector<Track>& tracks, const std::vector<MidiEvent>& events)
 {
     const auto at = [&](std::size_t index) { return events.begin() + static_cast<std::ptrdiff_t>(index); };
     if (m_format == kSequentialFormat) {
@@ -264,8 +277,7 @@ void MidiSong::buildSections(const std::vector<Track>& tracks, std::vector<MidiE
     for (const Track& track : tracks)
         bounds.push_back(track.firstEvent);
     bounds.push_back(events.size());
-    mergeRuns(events, std::move(bounds));
-    section.events = std::move(events);
+    mergeRuns(events, bounds, section.events);
     m_sections.push_back(std::move(section));
 }
 

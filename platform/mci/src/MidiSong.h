@@ -64,7 +64,7 @@ private:
     bool parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset);
     bool readDivision(std::uint16_t division);
     bool readTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, Track& track, std::vector<MidiEvent>& events);
-    void buildSections(const std::vector<Track>& tracks, std::vector<MidiEvent>& events);
+    void buildSections(const std::vector<Track>& tracks, const std::vector<MidiEvent>& events);
     MidiSection makeSection(const std::vector<Track>& tracks, std::size_t first, std::size_t last) const;
 
     std::vector<std::uint8_t> m_bytes;
