@@ -5,6 +5,7 @@
 #include "FakeDde.h"
 #include "ProcessFigures.h"
 #include "SetupFixture.h"
+#include "user/qtbridge.h"
 
 #include <chrono>
 #include <iostream>
@@ -53,6 +54,7 @@ TEST_F(Installs, FiftyIntoFreshDirectoriesAndFiftyOverTheSameOne)
     std::vector<double> milliseconds;
     std::vector<double> rss;
     testsupport::ProcessFigures settled;
+    std::size_t settledRecords = 0;
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE(run);
         const std::string name = "fresh" + std::to_string(run);
@@ -60,8 +62,10 @@ TEST_F(Installs, FiftyIntoFreshDirectoriesAndFiftyOverTheSameOne)
         expectInstalled(home() / "installs" / name);
         const auto now = sampleProcess();
         rss.push_back(static_cast<double>(now.rssKiB));
-        if (run == 4)
+        if (run == 4) {
             settled = now;  // once the allocator and Qt's caches have settled
+            settledRecords = platform::user::windowRecordCount();
+        }
     }
     report("50 installs into fresh directories", milliseconds, rss);
     const auto fresh = sampleProcess();
@@ -81,10 +85,14 @@ TEST_F(Installs, FiftyIntoFreshDirectoriesAndFiftyOverTheSameOne)
     EXPECT_EQ(after.ownThreads(), settled.ownThreads());
     EXPECT_EQ(fresh.ownDescriptors(), settled.ownDescriptors());
     EXPECT_EQ(after.ownDescriptors(), settled.ownDescriptors());
-    // Memory is not held flat here: every run makes its dialogs anew, and the
-    // window handle table keeps an entry for every window made (HandleTable.h)
-    // until the 65,535 handles are used up, which one installation a process
-    // never comes near.
+    // No window of an ended installation is still held.
+    EXPECT_EQ(platform::user::windowRecordCount(), settledRecords);
+    // Memory is not held flat here: the style caches the pixmaps of every
+    // button it draws, keyed by the widget's palette, which every dialog
+    // gives its widgets anew, until Qt's pixmap cache holds its limit (10 MiB
+    // by default);
+    // and the window handle table keeps a small entry for every handle given
+    // out (HandleTable.h) until the 65,535 handles are used up.
 }
 
 } // namespace

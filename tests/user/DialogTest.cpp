@@ -86,6 +86,23 @@ TEST_F(DialogTest, EndCodesByKeysButtonsAndClose)
         EXPECT_EQ(runSample(c.act), c.expected) << c.what;
 }
 
+TEST_F(DialogTest, EndedDialogGivesBackTheRecordsOfItsWindows)
+{
+    const std::size_t before = platform::user::windowRecordCount();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        std::size_t during = 0;
+        EXPECT_EQ(runSample([&](HWND d) {
+            during = platform::user::windowRecordCount();
+            qobject_cast<QAbstractButton*>(platform::user::widgetOf(GetDlgItem(d, IDOK)))->click();
+        }),
+            IDOK);
+        EXPECT_EQ(during, before + 1 + sampleTemplate().controls.size());
+        platform::user::processPendingMessages();
+        EXPECT_EQ(platform::user::windowRecordCount(), before);
+    }
+}
+
 TEST_F(DialogTest, WithoutAProcedureOkAndCancelStillEndTheDialog)
 {
     EXPECT_EQ(runSample([](HWND) { pressKey(Qt::Key_Return); }, 0, nullptr), IDOK);

@@ -84,6 +84,27 @@ TEST_F(WindowTest, StaleHandleIsDetectedAndNeverReusedAtOnce)
     DestroyWindow(second);
 }
 
+TEST_F(WindowTest, DestroyedWindowKeepsItsRecordUntilControlIsBackInTheLoop)
+{
+    const std::size_t before = platform::user::windowRecordCount();
+    HWND parent = createTopLevel();
+    createChild(parent, 5);
+    std::size_t insideProcedure = 0;
+    setReaction([&](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message != WM_USER)
+            return false;
+        DestroyWindow(hwnd);
+        platform::user::processPendingMessages();  // as a long operation does
+        insideProcedure = platform::user::windowRecordCount();
+        return true;
+    });
+    SendMessage(parent, WM_USER, 0, 0);
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_EQ(insideProcedure, before + 2) << "a record was freed while its procedure ran";
+    platform::user::processPendingMessages();
+    EXPECT_EQ(platform::user::windowRecordCount(), before);
+}
+
 TEST_F(WindowTest, DestroyNotifiesParentBeforeChildrenAndChildrenDie)
 {
     HWND parent = createTopLevel();

@@ -50,27 +50,19 @@ public:
 
     bool isLive(WORD handle) const { return find(handle) != nullptr; }
 
-    // Marks the handle stale. The object itself stays until its entry is
-    // reused, so that callers still inside one of its functions are safe.
-    void retire(WORD handle)
+    // Marks the handle stale and hands its object to the caller, who frees
+    // it once no caller can still be inside one of its functions.
+    std::unique_ptr<T> release(WORD handle)
     {
         std::lock_guard lock(m_mutex);
-        if (handle != 0 && handle < m_entries.size())
-            m_entries[handle].live = false;
+        if (handle == 0 || handle >= m_entries.size())
+            return nullptr;
+        m_entries[handle].live = false;
+        return std::move(m_entries[handle].object);
     }
 
-    // Marks the handle stale and frees the object now.
-    void remove(WORD handle)
-    {
-        std::unique_ptr<T> doomed;
-        {
-            std::lock_guard lock(m_mutex);
-            if (handle == 0 || handle >= m_entries.size())
-                return;
-            m_entries[handle].live = false;
-            doomed = std::move(m_entries[handle].object);
-        }
-    }
+    // Marks the handle stale and frees the object now (outside the lock).
+    void remove(WORD handle) { release(handle); }
 
     // Every live handle, in order.
     std::vector<WORD> handles() const

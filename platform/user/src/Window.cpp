@@ -8,6 +8,7 @@
 #include "WindowWidget.h"
 #include "user/qtbridge.h"
 
+#include <QObject>
 #include <QVariant>
 
 namespace platform::user {
@@ -20,6 +21,27 @@ HandleTable<Window>& table()
     static HandleTable<Window> instance;
     return instance;
 }
+
+// Window records in existence, live or retired and not yet freed.
+std::size_t& recordCount()
+{
+    static std::size_t count = 0;
+    return count;
+}
+
+// The record of a destroyed window, freed as its widgets are (deleteLater):
+// once control is back in the event loop that destroyed it, so that a caller
+// still inside one of its functions, or holding it, is safe.
+class RetiredWindow : public QObject {
+public:
+    explicit RetiredWindow(std::unique_ptr<Window> window)
+        : m_window(std::move(window))
+    {
+    }
+
+private:
+    std::unique_ptr<Window> m_window;
+};
 
 void tagWidget(QWidget* widget, HWND hwnd)
 {
@@ -54,8 +76,15 @@ Qt::WindowFlags topLevelFlags(const Window& w)
 
 } // namespace
 
-Window::Window() = default;
-Window::~Window() = default;
+Window::Window()
+{
+    ++recordCount();
+}
+
+Window::~Window()
+{
+    --recordCount();
+}
 
 bool hasModalFrame(const Window& w)
 {
@@ -84,7 +113,13 @@ std::vector<HWND> allWindows()
 
 void retireWindow(HWND hwnd)
 {
-    table().retire(hwnd);
+    if (std::unique_ptr<Window> window = table().release(hwnd))
+        (new RetiredWindow(std::move(window)))->deleteLater();
+}
+
+std::size_t windowRecordCount()
+{
+    return recordCount();
 }
 
 HWND topLevelOf(HWND hwnd)

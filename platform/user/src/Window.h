@@ -72,7 +72,8 @@ bool isResizable(const Window& w);
 // The window of a live handle, or nullptr.
 Window* findWindow(HWND hwnd);
 bool windowIsLive(HWND hwnd);
-// Marks the handle stale; the entry stays until the handle is reused.
+// Marks the handle stale; the record is freed once control is back in the
+// event loop, with the window's widgets.
 void retireWindow(HWND hwnd);
 void untagWidget(QWidget* widget);
 // Every live window, oldest first.

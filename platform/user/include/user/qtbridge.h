@@ -5,6 +5,7 @@
 #include "user/system.h"
 #include "user/types.h"
 
+#include <cstddef>
 #include <functional>
 
 class QImage;
@@ -50,5 +51,10 @@ HWND createWindowBound(const CREATESTRUCT& cs, const WindowBinder& bind);
 // font machinery then resolves and loads once. Called once the application
 // object exists.
 void useDialogFamilyForApplication();
+
+// How many window records the window system holds: one for each live
+// window, and one for each destroyed window until control is back in the
+// event loop that destroyed it, when its record is freed with its widgets.
+std::size_t windowRecordCount();
 
 } // namespace platform::user
