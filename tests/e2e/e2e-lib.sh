@@ -185,7 +185,7 @@ bad_frame() {
 check_unresizable() {
   local before top x y w h
   before=$(geometry "$1")
-  top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = [0-9]*, [0-9]*, \([0-9]*\), [0-9]*$/\1/p')
+  read -r _ _ top _ <<<"$(frame_extents "$1")"
   read -r x y w h <<<"$before"
   xdotool mousemove $((x + w / 2)) $((y - top / 2)) click --repeat 2 --delay 80 1
   unchanged "$1" "$before" "a double-click on its title bar" || return 1
@@ -210,6 +210,17 @@ check_unresizable() {
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# frame_extents ID: the borders the window manager put around the window,
+# "LEFT RIGHT TOP BOTTOM".
+frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g'
+}
+
+# viewable ID: the window is on the screen.
+viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"
 }
 
 # unchanged ID GEOMETRY WHAT: after WHAT, the window still has that geometry
@@ -251,7 +262,7 @@ help_shown() {
 on_screen() {
   local x y w h left right top bottom sw sh
   read -r x y w h <<<"$(geometry "$1")"
-  read -r left right top bottom <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+  read -r left right top bottom <<<"$(frame_extents "$1")"
   read -r sw sh <<<"$(xwininfo -root | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }')"
   if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] || [ $((x + w + right)) -gt "$sw" ] \
     || [ $((y + h + bottom)) -gt "$sh" ]; then
@@ -265,7 +276,7 @@ on_screen() {
 close_help() {
   xdotool key --clearmodifiers alt+F4
   for _ in $(seq 50); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+    viewable "$1" || return 0
     sleep 0.1
   done
   echo "$E2E_NAME: the help window did not close" >&2

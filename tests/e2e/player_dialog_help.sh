@@ -29,7 +29,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   player=$!
   main=$(wait_active "Ombrelo - playlst")
 
-  viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
+  # help_and_back N CONTEXT TITLE DIALOG: help topic N is CONTEXT, titled
+  # TITLE; once its window is closed, DIALOG has the focus again.
+  help_and_back() {
+    local help
+    help=$(help_shown "$1" "$2" "$3")
+    close_help "$help"
+    wait_active "$4" >/dev/null
+  }
 
   # The About box: F1 there.
   xdotool key --clearmodifiers alt+h
@@ -56,14 +63,12 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   fi
   # A click on the help window (right of its buttons) takes it back; once it
   # is closed, the About box has the focus again, and its OK button ends it.
-  w=$(xwininfo -id "$help" | sed -n "s/^ *Width: *//p")
+  read -r _ _ w _ <<<"$(geometry "$help")"
   xdotool mousemove --window "$help" "$((w - 40))" 20 click 1
   wait_active "Ombrelo Help" >/dev/null
   close_help "$help"
   wait_active "About Ombrelo" >/dev/null
-  info=$(xwininfo -id "$about")
-  w=$(sed -n "s/^ *Width: *//p" <<<"$info")
-  h=$(sed -n "s/^ *Height: *//p" <<<"$info")
+  read -r _ _ w h <<<"$(geometry "$about")"
   # OK is at (155, 60), 32 x 14 dialog units, of 217 x 82.
   xdotool mousemove --window "$about" "$((171 * w / 217))" "$((67 * h / 82))" click 1
   wait_active "Ombrelo - playlst" >/dev/null
@@ -76,13 +81,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   xdotool key r
   wait_active "Search" >/dev/null
   xdotool key F1
-  help=$(help_shown 3 132608 "Search")
-  close_help "$help"
-  wait_active "Search" >/dev/null
+  help_and_back 3 132608 "Search" "Search"
   xdotool key --clearmodifiers alt+h
-  help=$(help_shown 4 131085 "Search")
-  close_help "$help"
-  wait_active "Search" >/dev/null
+  help_and_back 4 131085 "Search" "Search"
   xdotool key Escape
   wait_active "Ombrelo - playlst" >/dev/null
 
@@ -90,9 +91,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   xdotool key --clearmodifiers ctrl+o
   wait_active "File Open" >/dev/null
   xdotool key F1
-  help=$(help_shown 5 159748 "Open")
-  close_help "$help"
-  wait_active "File Open" >/dev/null
+  help_and_back 5 159748 "Open" "File Open"
   xdotool key Escape
   wait_active "Ombrelo - playlst" >/dev/null
 

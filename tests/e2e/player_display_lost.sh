@@ -47,7 +47,7 @@ help_from_about() {
   wait_active "About Ombrelo" >/dev/null
   xdotool key Escape
   wait_active "Ombrelo - playlst" >/dev/null
-  xwininfo -id "$help" | grep -q IsViewable \
+  viewable "$help" \
     || { echo "$E2E_NAME: the help window went with the About box" >&2; exit 1; }
 }
 

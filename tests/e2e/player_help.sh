@@ -32,10 +32,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
   # click_form X Y: a click at a point of the form given in dialog units
   # (the form is 297 x 227 of them, between the menu bar and the status bar).
   click_form() {
-    local info w h
-    info=$(xwininfo -id "$main")
-    w=$(sed -n "s/^ *Width: *//p" <<<"$info")
-    h=$(sed -n "s/^ *Height: *//p" <<<"$info")
+    local w h
+    read -r _ _ w h <<<"$(geometry "$main")"
     xdotool mousemove --window "$main" "$(($1 * w / 297))" "$((22 + $2 * (h - 44) / 227))" click 1
   }
 

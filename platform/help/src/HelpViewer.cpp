@@ -193,7 +193,7 @@ void HelpViewer::present()
         setWindowTitle(fromUtf8(caption));
         base::TraceEvent("window").str("title", caption).write();
     }
-    if (!m_placed)
+    if (!testAttribute(Qt::WA_Moved))
         placeOnScreen();
     show();
     raise();
@@ -205,7 +205,6 @@ void HelpViewer::present()
 // window manager, it may land where the screen cuts it off.
 void HelpViewer::placeOnScreen()
 {
-    m_placed = true;
     const QWidget* active = QApplication::activeWindow();
     QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)

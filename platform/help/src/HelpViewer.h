@@ -62,7 +62,6 @@ private:
     QTextBrowser* m_browser;
     QPushButton* m_contentsButton;
     QPushButton* m_backButton;
-    bool m_placed = false;
 };
 
 } // namespace platform::help
