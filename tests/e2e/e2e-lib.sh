@@ -9,6 +9,32 @@
 # fails after 20 s. The scripts that run on the virtual display source this
 # file again to have it there.
 
+# on_virtual_display ARGS: called at the top of a run with the run's own
+# arguments. Unless the run is already on its virtual display, it runs the
+# whole script again there (xvfb-run, 1024x768) and ends with it; the run on
+# the display returns and goes on. OMBRELO_TEST_DISPLAYS=200-219 keeps the
+# display numbers taken within that range, so runs on a shared machine cannot
+# collide; without it xvfb-run takes the first free one.
+on_virtual_display() {
+  [ -n "${E2E_ON_DISPLAY:-}" ] && return 0
+  export E2E_ON_DISPLAY=1
+  local args=(-s "-screen 0 1024x768x24")
+  if [ -n "${OMBRELO_TEST_DISPLAYS:-}" ]; then
+    local first=${OMBRELO_TEST_DISPLAYS%-*} last=${OMBRELO_TEST_DISPLAYS#*-} n
+    for ((n = first; n <= last; n++)); do
+      [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+    done
+    if ((n > last)); then
+      echo "$(basename "$0" .sh): no free display in $OMBRELO_TEST_DISPLAYS" >&2
+      exit 1
+    fi
+    args+=(-n "$n")
+  else
+    args+=(-a)
+  fi
+  exec xvfb-run "${args[@]}" "$0" "$@"
+}
+
 e2e_home() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT

@@ -11,42 +11,39 @@
 #   player_search.sh <disk directory>
 set -euo pipefail
 
-disk=$(cd "$1" && pwd)
 source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
+disk=$(cd "$1" && pwd)
 e2e_home
 mkdir -p "$HOME/SOUNDS/SUB"
 for name in DING.WAV CHIMES.WAV SUB/TADA.WAV CANYON.MID; do
   printf 'x' >"$HOME/SOUNDS/$name"
 done
 
-export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  start_desktop
-  cd "$HOME/SOUNDS"
-  "$DISK/ombrelo.exe" &
-  player=$!
-  wait_active "Ombrelo - playlst" >/dev/null
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key r
-  wait_trace "\"ev\":\"dialog\",\"id\":1536"
-  sleep 0.5  # the first paint selects the top entry, C:\
-  # The directory list has the focus: Down onto SOUNDS, the current
-  # directory, and Enter searches there.
-  xdotool key Down Return
-  xdotool key --clearmodifiers ctrl+s
-  wait_trace "\"ev\":\"dialog\",.*\"caption\":\"File Save As\""
-  wait_active "File Save As" >/dev/null
-  screenshot save-as
-  xdotool type --delay 20 "C:\\found.omb"
-  xdotool key Return
-  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - FOUND.OMB\""
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  wait "$player"
-'
+start_desktop
+cd "$HOME/SOUNDS"
+"$disk/ombrelo.exe" &
+player=$!
+wait_active "Ombrelo - playlst" >/dev/null
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key r
+wait_trace '"ev":"dialog","id":1536'
+sleep 0.5 # the first paint selects the top entry, C:\
+# The directory list has the focus: Down onto SOUNDS, the current
+# directory, and Enter searches there.
+xdotool key Down Return
+xdotool key --clearmodifiers ctrl+s
+wait_trace '"ev":"dialog",.*"caption":"File Save As"'
+wait_active "File Save As" >/dev/null
+screenshot save-as
+xdotool type --delay 20 'C:\found.omb'
+xdotool key Return
+wait_trace '"ev":"window",.*"title":"Ombrelo - FOUND.OMB"'
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+wait "$player"
 
 saved=$HOME/found.omb
 [ -f "$saved" ] || { echo "player_search: no play list was saved" >&2; exit 1; }
