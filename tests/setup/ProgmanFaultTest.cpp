@@ -107,6 +107,6 @@ TEST_P(ProgmanFault, FailsTheGroupAfterTheTimeOutsAndKeepsTheFiles)
 
 INSTANTIATE_TEST_SUITE_P(Server, ProgmanFault,
     testing::Values(FaultCase { "Dies", Fault::dies }, FaultCase { "Hangs", Fault::hangs }),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ProgmanRefusal,
     ::testing::Values(RefusalCase {"CreateGroup", "CreateGroup", 1, false},
         RefusalCase {"ReplaceItem", "ReplaceItem", 4, true}, RefusalCase {"AddItem", "AddItem", 3, false},
         RefusalCase {"ShowGroup", "ShowGroup", 4, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, NoProgramManagerGivesTheGroupMessage)
 {
@@ -140,6 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Directories, ProgmanDirectory,
         DirectoryCase {"Blank", "c:\\my apps", "[AddItem(\"c:\\my apps\\ombrelo\",Ombrelo,,,,,\"c:\\my apps\")]"},
         DirectoryCase {"BracketAndQuote", "c:\\x]\"y",
             "[AddItem(\"c:\\x]\"\"y\\ombrelo\",Ombrelo,,,,,\"c:\\x]\"\"y\")]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

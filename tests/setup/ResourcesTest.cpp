@@ -108,7 +108,7 @@ TEST_P(Page, ShowsItsTitleAndTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, Page, ::testing::ValuesIn(kPages),
-    [](const auto& info) { return "Dialog" + std::to_string(info.param.id); });
+    [](const auto& row) { return "Dialog" + std::to_string(row.param.id); });
 
 TEST_F(DialogsTest, LabelsWithoutIdentifiersReadAsWritten)
 {

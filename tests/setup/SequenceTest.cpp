@@ -49,7 +49,7 @@ TEST_P(SetupExit, ShowsNotCompleteLastAndInstallsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SetupExit, ::testing::ValuesIn(kExitCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, SuccessfulRunShowsThePagesInOrderAndInstallsEveryFile)
 {

@@ -228,6 +228,6 @@ TEST_P(TemporaryCopy, IsDeletedWhenTheLastResultFlagsIt)
 INSTANTIATE_TEST_SUITE_P(Directories, TemporaryCopy,
     ::testing::Values(TempCase {"Plain", "C:\\SYSTEM", "SYSTEM"}, TempCase {"RootWithBackslash", "C:\\", "."},
         TempCase {"TrailingForwardSlash", "C:\\SYSTEM/", "SYSTEM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
