@@ -21,6 +21,11 @@ struct OlderSourceCase {
     bool bSucceeds;        // the run ends with the success page
 };
 
+void PrintTo(const OlderSourceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class OlderApplicationFile : public SetupTest, public ::testing::WithParamInterface<OlderSourceCase> {};
 
 TEST_P(OlderApplicationFile, AsksAndDoesWhatTheUserChose)

@@ -26,6 +26,11 @@ struct FaultCase {
     Fault fault;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // A Program Manager in a process of its own that accepts the first command
 // and then dies, or hangs on the second.
 class ProgmanFault : public SetupTest, public testing::WithParamInterface<FaultCase> {

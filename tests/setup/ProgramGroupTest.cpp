@@ -56,6 +56,11 @@ struct RefusalCase {
     bool bSucceeds;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ProgmanRefusal : public SetupTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(ProgmanRefusal, OnlyCreateGroupAndAddItemCount)
@@ -115,6 +120,11 @@ struct DirectoryCase {
     const char* typed;
     const char* addItem;
 };
+
+void PrintTo(const DirectoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProgmanDirectory : public SetupTest, public ::testing::WithParamInterface<DirectoryCase> {};
 

@@ -25,6 +25,11 @@ struct PageCase {
     int nControls;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << "Dialog" << c.id;
+}
+
 const PageCase kPages[] = {
     {IDD_WELCOME, "Ombrelo Welcome",
         {{IDOK, "&Continue"}, {IDCANCEL, "E&xit"},

@@ -18,6 +18,11 @@ struct ExitCase {
     ExitOn page;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const ExitCase kExitCases[] = {
     {"Welcome", ExitOn::Welcome},
     {"Directory", ExitOn::Directory},

@@ -207,6 +207,11 @@ struct TempCase {
     const char* tmpDir;  // where the copy lies, below the home
 };
 
+void PrintTo(const TempCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TemporaryCopy : public SetupTest, public ::testing::WithParamInterface<TempCase> {};
 
 TEST_P(TemporaryCopy, IsDeletedWhenTheLastResultFlagsIt)
