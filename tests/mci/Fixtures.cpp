@@ -7,9 +7,12 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -17,11 +20,16 @@ namespace fixtures {
 
 std::string pathInHome(const std::string& name)
 {
-    // Tests of one suite run at the same time: each gets its own directory.
+    // Tests of one suite run at the same time: each gets its own directory,
+    // one level below the home, named for the test. A table test's name
+    // holds a '/' before its row.
     const char* home = std::getenv("HOME");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string directory = std::string(home != nullptr ? home : ".") + "/" + test->test_suite_name() + "." + test->name();
-    ::mkdir(directory.c_str(), 0700);
+    std::string leaf = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(leaf.begin(), leaf.end(), '/', '-');
+    const std::string directory = std::string(home != nullptr ? home : ".") + "/" + leaf;
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        ADD_FAILURE() << "cannot make " << directory << ": " << std::strerror(errno);
     return directory + "/" + name;
 }
 
