@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,14 @@ using platform::dde::DdeServer;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The trace is opened by whichever test traces first, so it is chosen before
+// any runs; in the test's own (current) directory.
+const char* const kTracePath = "dde-trace.jsonl";
+const bool g_traceChosen = [] {
+    std::remove(kTracePath);
+    return ::setenv("OMBRELO_TRACE", kTracePath, 1) == 0;
+}();
 
 // A server of TESTSVC on its own thread, recording what it executed.
 class TestServer {
@@ -173,8 +182,6 @@ std::size_t residentBytes()
 
 TEST(Dde, ConnectsExecutesAndTracesTheExecute)
 {
-    const std::string trace = std::string(std::getenv("HOME")) + "/trace.json";
-    ::setenv("OMBRELO_TRACE", trace.c_str(), 1);
     TestServer server;
     {
         Client client("testsvc", "Topic");
@@ -187,7 +194,7 @@ TEST(Dde, ConnectsExecutesAndTracesTheExecute)
     }
     EXPECT_EQ(server.executed(), (std::vector<std::string> { "Topic:[CreateGroup(Ombrelo)]", "Topic:[ShowGroup(Ombrelo,4)]" }));
 
-    std::ifstream in(trace);
+    std::ifstream in(kTracePath);
     std::stringstream lines;
     lines << in.rdbuf();
     EXPECT_NE(lines.str().find(R"("ev":"dde","service":"testsvc","topic":"Topic","text":"[CreateGroup(Ombrelo)]","result":1)"), std::string::npos)

@@ -89,6 +89,12 @@ class ProgmanTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // No group or menu entry of a test that ran before in this process.
+        const progman::MenuLocations user = progman::userMenuLocations();
+        for (const std::string& directory : { user.applications, user.directories, user.mergedMenus })
+            fs::remove_all(directory);
+        fs::remove(progman::groupStatePath());
+
         const std::string home = std::getenv("HOME");
         const std::string systemMenus = home + "/xdg/menus";
         fs::create_directories(systemMenus);
