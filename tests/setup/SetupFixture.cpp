@@ -25,6 +25,10 @@ constexpr char kCaption[] = "Setup Windows Application";
 
 void SetupTest::SetUp()
 {
+    // No install or report of a test that ran before in this process.
+    fs::remove_all(home() / "ombrelo");
+    fs::remove(home() / "setup.err");
+    fs::remove_all(systemDirectory());
     platform::dos::reloadPlatformConfig();
     // The explanations the tests expect come from the program's strings.
     AfxRegisterResources(platform::kernel::programInstance(), AfxProgramResources());
