@@ -148,8 +148,12 @@ void FrameWidget::moveEvent(QMoveEvent*)
 
 void FrameWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange)
+    if (event->type() == QEvent::ActivationChange) {
         SendMessage(m_hwnd, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+        // A window disabled by a modal dialog gives the keyboard back to it.
+        if (isActiveWindow() && !IsWindowEnabled(m_hwnd))
+            activateEnabledPopup(m_hwnd);
+    }
     QWidget::changeEvent(event);
 }
 
