@@ -241,6 +241,52 @@ TEST_F(ControlTest, HorizontalExtentSetsTheScrollableWidth)
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), std::max(0, 500 - list->viewport()->width()));
 }
 
+// Scrolled to the end of its extent, the list shows the right part of its
+// entries, text and selection highlight, not an empty strip.
+TEST_F(ControlTest, ScrolledSidewaysTheListShowsTheRightPartOfEntriesAndHighlight)
+{
+    QListView* list = listView(kList);
+    std::string path = "C:\\";
+    while (path.size() < 161)
+        path += "LONGNAME\\";
+    path += "END.WAV";
+    ASSERT_GE(send(kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str())), 0);
+    ASSERT_GE(send(kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("C:\\SHORT.WAV")), 0);
+    send(kList, LB_SETSEL, TRUE, 0);
+    const int extent = QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(path)) + 8;
+    send(kList, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent));
+    QApplication::processEvents();
+    ASSERT_GT(extent, list->viewport()->width() + 100) << "the entry must be wider than the list";
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QImage image = list->viewport()->grab().toImage();
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    ASSERT_GT(rowHeight, 0);
+    const QColor base = list->palette().color(QPalette::Base);
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 48;
+    };
+    auto isHighlight = [&](QColor c) {
+        return near(c, list->palette().color(QPalette::Active, QPalette::Highlight))
+            || near(c, list->palette().color(QPalette::Inactive, QPalette::Highlight));
+    };
+    // The right half of the first (selected) row: highlight, and text drawn
+    // on it (its pixels are neither the highlight nor the list's base).
+    int highlighted = 0;
+    int text = 0;
+    for (int y = 1; y < rowHeight - 1; ++y) {
+        for (int x = image.width() / 2; x < image.width() - 2; ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (isHighlight(c))
+                ++highlighted;
+            else if (!near(c, base))
+                ++text;
+        }
+    }
+    EXPECT_GT(highlighted, (rowHeight - 2) * (image.width() / 2 - 2) / 2) << "the highlight ends short";
+    EXPECT_GT(text, 10) << "no text in the right part";
+}
+
 void click(QWidget* viewport, QPoint at, bool twice)
 {
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
