@@ -451,6 +451,31 @@ TEST_F(DialogTest, MessageBoxIsCentredOnItsOwnerOrTheScreen)
     DestroyWindow(owner);
 }
 
+// A box is as wide as its whole caption needs in the desktop's title bar
+// (bold, beside the title bar's buttons), however short its text; a short
+// caption leaves the box as wide as its text.
+TEST_F(DialogTest, MessageBoxIsWideEnoughForItsWholeCaption)
+{
+    auto boxWidth = [](const char* text, const char* caption) {
+        int width = 0;
+        platform::user::setModalHook([&](HWND d, UINT) {
+            width = platform::user::widgetOf(d)->width();
+            EndDialog(d, IDOK);
+        });
+        MessageBox(0, text, caption, MB_OK);
+        return width;
+    };
+    const char* caption = "Setup Windows Application";
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    QFontMetrics title(bold);
+    const int needed = title.horizontalAdvance(QString::fromLatin1(caption)) + 3 * title.height();
+    EXPECT_GE(boxWidth("Done.", caption), needed);
+    EXPECT_GT(boxWidth("Done.", caption), boxWidth("Done.", "Ombrelo"));
+    const std::string longText(120, 'W');
+    EXPECT_GT(boxWidth(longText.c_str(), "Ombrelo"), boxWidth("Done.", caption) / 2) << "the text still counts";
+}
+
 // The classic sans fonts name a family that is installed, and the
 // application font takes that family at the desktop's size, so menus and
 // dialogs share one family.
