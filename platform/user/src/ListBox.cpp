@@ -7,8 +7,9 @@
 namespace platform::user {
 namespace {
 
-// Entries as wide as the horizontal extent, so that the part scrolled into
-// view shows their text and highlight rather than an empty strip.
+// With a horizontal extent, entries exactly as wide as it: the part scrolled
+// into view shows their text and highlight rather than an empty strip, and
+// what lies beyond the extent is cut.
 class ExtentDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -17,7 +18,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize hint = QStyledItemDelegate::sizeHint(option, index);
-        return QSize(std::max(hint.width(), extent), hint.height());
+        return extent > 0 ? QSize(extent, hint.height()) : hint;
     }
 };
 
