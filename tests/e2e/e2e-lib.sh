@@ -345,3 +345,35 @@ screenshot() {
   sleep 0.4  # let the windows finish painting
   import -window root "$SCREENSHOT_DIR/$1.png"
 }
+
+# start_weston wayland|xwayland: starts weston as a window of the virtual
+# display (its X11 back end, 1024x768, drawn in software) and waits until
+# it takes Wayland clients on WAYLAND_DISPLAY, which it exports; screenshots
+# of the virtual display show what weston shows. With xwayland it also
+# serves X clients through XWayland, on the display it exports as XWAYLAND.
+start_weston() {
+  local log=$work/weston.log options=()
+  [ "$1" = xwayland ] && options+=(--xwayland)
+  export WAYLAND_DISPLAY=wayland-$E2E_NAME XDG_SESSION_TYPE=wayland
+  weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
+    --socket="$WAYLAND_DISPLAY" --log="$log" "${options[@]}" >/dev/null 2>&1 &
+  weston=$!
+  # shellcheck disable=SC2064 # the run's own weston and work directory
+  trap "kill $weston 2>/dev/null; rm -rf '$work'" EXIT
+  for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && grep -q "launching '.*weston-desktop-shell'" "$log" 2>/dev/null \
+      && break
+    sleep 0.1
+  done
+  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "$E2E_NAME: weston did not start:" >&2; cat "$log" >&2; return 1; }
+  if [ "$1" = xwayland ]; then
+    for _ in $(seq 100); do
+      XWAYLAND=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log")
+      [ -n "$XWAYLAND" ] && break
+      sleep 0.1
+    done
+    [ -n "$XWAYLAND" ] || { echo "$E2E_NAME: weston started no XWayland:" >&2; cat "$log" >&2; return 1; }
+    export XWAYLAND
+  fi
+  sleep 1 # its panel and background come just after
+}
