@@ -5,6 +5,7 @@
 // names no icon, as Program Manager shows a program's own icon.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
