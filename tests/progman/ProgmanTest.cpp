@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramFiles, ProgramIdentityTest,
             concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 10, 0, 0, 0 }, kPng }), false, "", 0 },
         IdentityCase { "PictureThatIsNoPng",
             concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 4, 0, 0, 0 }, { 'G', 'I', 'F', '8' } }), true, "a", 0 }),
-    [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<IdentityCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 
