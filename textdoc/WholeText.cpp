@@ -2,8 +2,8 @@
 
 #include "framework/CWinApp.h"
 #include "framework/afxres.h"
-#include "kernel/CException.h"
-#include "kernel/CFile.h"
+#include "afx/CException.h"
+#include "afx/CFile.h"
 
 void SerializeWholeText(CArchive& ar, CString& strText)
 {

@@ -4,8 +4,8 @@
 // sets in either direction.
 #pragma once
 
-#include "kernel/CArchive.h"
-#include "kernel/CString.h"
+#include "afx/CArchive.h"
+#include "afx/CString.h"
 
 // The longest text, in bytes; a longer file is refused when loading.
 constexpr int WHOLE_TEXT_MAX_LENGTH = 32767;

@@ -19,7 +19,7 @@
 #pragma once
 
 #include "framework/CCmdTarget.h"
-#include "kernel/CString.h"
+#include "afx/CString.h"
 #include "user/styles.h"
 #include "user/types.h"
 

@@ -2,7 +2,7 @@
 // the array are programmer errors (asserted).
 #pragma once
 
-#include "kernel/CString.h"
+#include "afx/CString.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "kernel/CFile.h"
+#include "afx/CFile.h"
 
 #include "dos/DosPath.h"
 

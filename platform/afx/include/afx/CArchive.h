@@ -6,7 +6,7 @@
 // destructor writes it too (unless bNoFlushOnDelete) but cannot report.
 #pragma once
 
-#include "kernel/CFile.h"
+#include "afx/CFile.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "kernel/CException.h"
+#include "afx/CException.h"
 
 #include <cerrno>
 

@@ -8,8 +8,8 @@
 // FIFO or a socket is not opened (access denied), and opening never waits.
 #pragma once
 
-#include "kernel/CException.h"
-#include "kernel/CString.h"
+#include "afx/CException.h"
+#include "afx/CString.h"
 #include "kernel/wintypes.h"
 
 class CFile {

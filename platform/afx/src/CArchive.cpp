@@ -1,4 +1,4 @@
-#include "kernel/CArchive.h"
+#include "afx/CArchive.h"
 
 #include <algorithm>
 

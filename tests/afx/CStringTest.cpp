@@ -1,5 +1,5 @@
-#include "kernel/CString.h"
-#include "kernel/CStringArray.h"
+#include "afx/CString.h"
+#include "afx/CStringArray.h"
 #include "kernel/instance.h"
 
 #include <gtest/gtest.h>
@@ -187,3 +187,19 @@ TEST(CStringArray, GrowsCutsAndIndexes)
 }
 
 } // namespace
+
+TEST(CStringLoad, ResourceInstanceChoosesWhereItLoads)
+{
+    using namespace platform::kernel;
+    const HINSTANCE library = createLibraryInstance("/lib/res.so");
+    const StringResource table[] = { { 9, "from library" } };
+    ASSERT_TRUE(registerStringTable(library, table));
+    EXPECT_EQ(resourceInstance(), programInstance());
+    CString text;
+    EXPECT_FALSE(text.LoadString(9));
+    setResourceInstance(library);
+    EXPECT_TRUE(text.LoadString(9));
+    EXPECT_EQ(text, "from library");
+    setResourceInstance(programInstance());
+    freeLibraryInstance(library);
+}

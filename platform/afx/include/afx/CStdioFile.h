@@ -5,7 +5,7 @@
 // the destructor cannot).
 #pragma once
 
-#include "kernel/CFile.h"
+#include "afx/CFile.h"
 
 #include <string>
 

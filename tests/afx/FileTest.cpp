@@ -1,8 +1,8 @@
 #include "dos/testing/TempDrives.h"
-#include "kernel/CArchive.h"
-#include "kernel/CException.h"
-#include "kernel/CFile.h"
-#include "kernel/CStdioFile.h"
+#include "afx/CArchive.h"
+#include "afx/CException.h"
+#include "afx/CFile.h"
+#include "afx/CStdioFile.h"
 #include "PrivateMounts.h"
 
 #include <gtest/gtest.h>

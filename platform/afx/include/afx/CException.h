@@ -8,7 +8,7 @@
 // them apart.
 #pragma once
 
-#include "kernel/CString.h"
+#include "afx/CString.h"
 #include "kernel/wintypes.h"
 
 class CException {

@@ -1,4 +1,4 @@
-#include "kernel/CString.h"
+#include "afx/CString.h"
 
 #include "base/ascii.h"
 #include "kernel/instance.h"

@@ -1,4 +1,4 @@
-#include "kernel/CStringArray.h"
+#include "afx/CStringArray.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "kernel/CStdioFile.h"
+#include "afx/CStdioFile.h"
 
 #include <algorithm>
 #include <cstring>
