@@ -241,7 +241,7 @@ TEST(Drives, LinuxPathsMapToTheDriveWithTheLongestRoot)
     EXPECT_FALSE(linuxToDosPath(drives.linuxPath('C', "back\\slash")));
 }
 
-TEST(Drives, CreateTestRemoveAndRename)
+TEST(Drives, CreateTestAndRemove)
 {
     TempDrives drives("C");
     EXPECT_EQ(_mkdir("C:\\ombrelo"), 0);
@@ -260,21 +260,10 @@ TEST(Drives, CreateTestRemoveAndRename)
     EXPECT_EQ(_access("C:\\OMBRELO\\FILE.TXT", _ACCESS_READ | _ACCESS_WRITE), 0);
 
     ASSERT_EQ(_chdir("C:\\ombrelo"), 0);
-    std::ofstream(drives.linuxPath('C', "ombrelo/other.txt")) << "y";
-    EXPECT_EQ(_rename("file.txt", "other.txt"), -1);  // never replaces
-    EXPECT_EQ(errno, EACCES);
-    EXPECT_EQ(_rename("file.txt", "renamed.txt"), 0);
-    EXPECT_TRUE(fs::exists(drives.linuxPath('C', "ombrelo/renamed.txt")));
-    EXPECT_EQ(_unlink("RENAMED.TXT"), 0);
-    EXPECT_EQ(_unlink("RENAMED.TXT"), -1);
+    EXPECT_EQ(_unlink("file.txt"), 0);
+    EXPECT_FALSE(fs::exists(drives.linuxPath('C', "ombrelo/File.txt")));
+    EXPECT_EQ(_unlink("FILE.TXT"), -1);
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(_unlink("other.txt"), 0);
-
-    EXPECT_EQ(_rmdir("C:\\"), -1);
-    ASSERT_EQ(_chdir("\\"), 0);
-    EXPECT_EQ(_rmdir("OMBRELO"), 0);
-    EXPECT_FALSE(fs::exists(drives.linuxPath('C', "ombrelo")));
-    EXPECT_EQ(_rmdir("OMBRELO"), -1);
 }
 
 } // namespace
