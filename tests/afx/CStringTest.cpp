@@ -100,8 +100,6 @@ TEST_F(CStringTest, CaseChangesTouchOnlyAsciiLetters)
     CString text("Cafe\xC3\xA9 -d");
     text.MakeUpper();
     EXPECT_EQ(text, "CAFE\xC3\xA9 -D");
-    text.MakeLower();
-    EXPECT_EQ(text, "cafe\xC3\xA9 -d");
     EXPECT_EQ(CString("-D").CompareNoCase("-d"), 0);
     EXPECT_LT(CString("abc").CompareNoCase("ABD"), 0);
     EXPECT_GT(CString("abcd").CompareNoCase("ABC"), 0);
@@ -131,11 +129,6 @@ TEST_F(CStringTest, BufferReadIntoAndReleasedAtFirstNul)
     EXPECT_STREQ(buffer, "keep");
     kept.ReleaseBuffer(3);
     EXPECT_EQ(kept, "kee");
-
-    CString sized;
-    buffer = sized.GetBufferSetLength(3);
-    std::memcpy(buffer, "xyz", 3);
-    EXPECT_EQ(sized, "xyz");
 }
 
 TEST_F(CStringTest, LoadsFromTheProgramStringTable)

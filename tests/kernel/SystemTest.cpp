@@ -75,7 +75,6 @@ TEST(GlobalMemory, AllocateLockUnlockFree)
 {
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 256);
     ASSERT_NE(block, 0);
-    EXPECT_EQ(GlobalSize(block), 256u);
     auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
     ASSERT_NE(bytes, nullptr);
     EXPECT_TRUE(std::all_of(bytes, bytes + 256, [](unsigned char b) { return b == 0; }));

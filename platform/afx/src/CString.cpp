@@ -126,11 +126,6 @@ void CString::MakeUpper()
     std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::base::asciiUpper);
 }
 
-void CString::MakeLower()
-{
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::base::asciiLower);
-}
-
 int CString::Compare(const char* other) const
 {
     const int result = std::string_view(m_text).compare(viewOf(other));
@@ -164,14 +159,6 @@ void CString::ReleaseBuffer(int newLength)
     }
     m_text.resize(length);
     m_bufferSize = 0;
-}
-
-char* CString::GetBufferSetLength(int newLength)
-{
-    char* buffer = GetBuffer(newLength);
-    ReleaseBuffer(newLength);
-    // Keep the same storage: ReleaseBuffer only shrank the string.
-    return buffer;
 }
 
 BOOL CString::LoadString(UINT id)

@@ -53,7 +53,6 @@ public:
     // Case changes touch the ASCII letters only; other bytes of a UTF-8
     // text stay as they are.
     void MakeUpper();
-    void MakeLower();
 
     int Compare(const char* other) const;
     int CompareNoCase(const char* other) const;
@@ -63,7 +62,6 @@ public:
     // first NUL (bounded by the buffer); any other value sets it.
     char* GetBuffer(int minLength);
     void ReleaseBuffer(int newLength = -1);
-    char* GetBufferSetLength(int newLength);
 
     // Loads the string of the resource instance's string table; FALSE (and
     // an empty string) when the table has no such string.
