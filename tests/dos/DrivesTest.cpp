@@ -1,5 +1,4 @@
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 
@@ -35,7 +34,7 @@ TEST(Drives, DefaultsAreHomeAndRoot)
 {
     // No [Drives] section: C: is the home directory, Z: is /. The working
     // directory of a test is its home, so it starts at C:\.
-    reloadPlatformConfig();
+    reloadDrives();
     EXPECT_EQ(_getdrive(), 3);
     EXPECT_EQ(cwd(), "C:\\");
     EXPECT_EQ(dosOf("/usr/share"), "Z:\\usr\\share");
@@ -51,7 +50,7 @@ TEST(Drives, StartsInTheDirectoryThatHoldsTheWorkingDirectory)
     fs::create_directories(drives.linuxPath('D', "Music/Old"));
     const fs::path saved = fs::current_path();
     fs::current_path(drives.linuxPath('D', "Music/Old"));
-    reloadPlatformConfig();
+    reloadDrives();
     EXPECT_EQ(_getdrive(), 4);
     EXPECT_EQ(cwd(), "D:\\Music\\Old");
     EXPECT_EQ(cwd(3), "C:\\");
@@ -233,7 +232,7 @@ TEST(Drives, LinuxPathsMapToTheDriveWithTheLongestRoot)
     const std::string nested = drives.linuxPath('C', "inner");
     fs::create_directories(nested);
     std::ofstream(drives.iniPath()) << "[Drives]\nC=" << drives.root('C') << "\nD=" << nested << "\nZ=\n";
-    reloadPlatformConfig();
+    reloadDrives();
     EXPECT_EQ(dosOf(nested + "/x/y.wav"), "D:\\x\\y.wav");
     EXPECT_EQ(dosOf(drives.linuxPath('C', "innerly")), "C:\\innerly");
     EXPECT_EQ(dosOf(drives.root('C')), "C:\\");

@@ -7,7 +7,7 @@
 #include "ProcessFigures.h"
 #include "resource.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "mci/CommandHook.h"
 #include "mci/mmsystem.h"
 #include "mci/testing/MciTesting.h"
@@ -94,7 +94,7 @@ protected:
     {
         PlayerTest::TearDown();
         std::ofstream(std::getenv("OMBRELO_PLATFORM_INI")) << "";
-        platform::dos::reloadPlatformConfig();
+        platform::dos::reloadDrives();
         platform::mci::testing::reopenSoundOutput();
     }
 

@@ -5,7 +5,7 @@
 #include "MciEngine.h"
 #include "resource.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "mci/testing/MciTesting.h"
 #include "user/loop.h"
 
@@ -106,7 +106,7 @@ protected:
     {
         PlayerTest::TearDown();
         std::ofstream(std::getenv("OMBRELO_PLATFORM_INI")) << "";
-        platform::dos::reloadPlatformConfig();
+        platform::dos::reloadDrives();
         platform::mci::testing::reopenSoundOutput();
     }
 

@@ -4,7 +4,6 @@
 #include "resource.h"
 
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "kernel/instance.h"
 #include "kernel/profile.h"
 #include "user/loop.h"
@@ -25,7 +24,7 @@ constexpr char kCaption[] = "Setup Windows Application";
 
 void SetupTest::SetUp()
 {
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
     // The explanations the tests expect come from the program's strings.
     AfxRegisterResources(platform::kernel::programInstance(), AfxProgramResources());
     fs::create_directories(home() / "disk");

@@ -1,6 +1,6 @@
 #include "DosState.h"
 
-#include "dos/PlatformConfig.h"
+#include "base/PlatformSettings.h"
 #include "base/XdgDirectories.h"
 #include "base/ascii.h"
 #include "base/utf8.h"
@@ -219,7 +219,7 @@ void DosState::loadLocked()
     std::array<std::string, DriveCount + 1> roots;
     roots[HomeDrive] = base::homeDirectory();
     roots[RootDrive] = "/";
-    for (const auto& [key, value] : platformSection("Drives")) {
+    for (const auto& [key, value] : base::platformSection("Drives")) {
         if (const int drive = driveFromKey(key); drive != 0)
             roots[static_cast<std::size_t>(drive)] = value;  // an empty value unmaps the drive
     }
@@ -386,6 +386,12 @@ base::Result<DosLocation> resolveDosPath(std::string_view dosPath)
 base::Result<std::string> linuxToDosPath(std::string_view linuxPath)
 {
     return DosState::get().toDosPath(linuxPath);
+}
+
+void reloadDrives()
+{
+    base::reloadPlatformSettings();
+    DosState::get().reset();
 }
 
 } // namespace platform::dos

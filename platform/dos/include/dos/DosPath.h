@@ -47,4 +47,10 @@ base::Result<DosLocation> resolveDosPath(std::string_view dosPath);
 // root that holds it; ENOENT when no drive does.
 base::Result<std::string> linuxToDosPath(std::string_view linuxPath);
 
+// Reads platform.ini again, from the path the environment names now, and
+// builds the drive table, current drive and current directories afresh
+// from its [Drives] and the working directory. For tests, which point
+// OMBRELO_PLATFORM_INI at a file with drives of their own.
+void reloadDrives();
+
 } // namespace platform::dos

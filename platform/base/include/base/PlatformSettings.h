@@ -1,6 +1,7 @@
 // The platform's settings file, platform.ini: the file OMBRELO_PLATFORM_INI
 // names, else $XDG_CONFIG_HOME/ombrelo/platform.ini (~/.config when
-// XDG_CONFIG_HOME is unset). Sections [Drives], [Sound], [mci extensions].
+// XDG_CONFIG_HOME is unset), which every module reads its section of:
+// [Drives] (dos), [Sound] and [mci extensions] (mci), [Shell] (dde).
 // Read once, on first use; a missing file means every built-in default, and
 // so does one that is not a regular file or is larger than 1 MiB (said on
 // standard error).
@@ -13,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::dos {
+namespace platform::base {
 
 std::string platformIniPath();
 
@@ -23,10 +24,9 @@ std::string platformSetting(std::string_view section, std::string_view key, std:
 // Every key and value of a section, in file order.
 std::vector<std::pair<std::string, std::string>> platformSection(std::string_view section);
 
-// Reads the file again, from the path the environment names now, and
-// builds the drive table, current drive and current directories afresh
-// from it and the working directory. For tests, which point
-// OMBRELO_PLATFORM_INI at a file with a [Drives] section of their own.
-void reloadPlatformConfig();
+// Reads the file again, from the path the environment names now. For
+// tests, which point OMBRELO_PLATFORM_INI at a file of their own; DOS
+// drives are built from it by dos's reloadDrives.
+void reloadPlatformSettings();
 
-} // namespace platform::dos
+} // namespace platform::base

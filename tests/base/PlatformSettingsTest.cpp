@@ -1,4 +1,4 @@
-#include "dos/PlatformConfig.h"
+#include "base/PlatformSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,35 +8,35 @@
 #include <fstream>
 #include <sys/stat.h>
 
-using namespace platform::dos;
+using namespace platform::base;
 
 namespace {
 
-class PlatformConfigTest : public ::testing::Test {
+class PlatformSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_saved = std::getenv("OMBRELO_PLATFORM_INI") ? std::getenv("OMBRELO_PLATFORM_INI") : "";
-        m_path = std::filesystem::current_path() / "platform-config-test.ini";
+        m_path = std::filesystem::current_path() / "platform-settings-test.ini";
     }
     void TearDown() override
     {
         std::filesystem::remove(m_path);
         setenv("OMBRELO_PLATFORM_INI", m_saved.c_str(), 1);
-        reloadPlatformConfig();
+        reloadPlatformSettings();
     }
     void write(const char* text)
     {
         std::ofstream(m_path, std::ios::binary) << text;
         setenv("OMBRELO_PLATFORM_INI", m_path.c_str(), 1);
-        reloadPlatformConfig();
+        reloadPlatformSettings();
     }
 
     std::string m_saved;
     std::filesystem::path m_path;
 };
 
-TEST_F(PlatformConfigTest, ReadsSettingsAndSections)
+TEST_F(PlatformSettingsTest, ReadsSettingsAndSections)
 {
     write("[Sound]\r\noutput=file:/x/out.wav\r\nSoundFont = /sf/gm.sf2\r\n"
           "[mci extensions]\r\nwav=waveaudio\r\nmid=sequencer\r\nrmi=sequencer\r\n");
@@ -49,15 +49,15 @@ TEST_F(PlatformConfigTest, ReadsSettingsAndSections)
     EXPECT_EQ(extensions[1], (std::pair<std::string, std::string> { "mid", "sequencer" }));
 }
 
-TEST_F(PlatformConfigTest, MissingFileMeansDefaults)
+TEST_F(PlatformSettingsTest, MissingFileMeansDefaults)
 {
     setenv("OMBRELO_PLATFORM_INI", (m_path.string() + ".absent").c_str(), 1);
-    reloadPlatformConfig();
+    reloadPlatformSettings();
     EXPECT_FALSE(platformSetting("Sound", "output").has_value());
     EXPECT_TRUE(platformSection("Drives").empty());
 }
 
-TEST_F(PlatformConfigTest, AFileThatCannotBeUsedIsSaidAndTheDefaultsHold)
+TEST_F(PlatformSettingsTest, AFileThatCannotBeUsedIsSaidAndTheDefaultsHold)
 {
     struct Case {
         const char* name;
@@ -82,7 +82,7 @@ TEST_F(PlatformConfigTest, AFileThatCannotBeUsedIsSaidAndTheDefaultsHold)
         c.make(m_path);
         setenv("OMBRELO_PLATFORM_INI", m_path.c_str(), 1);
         testing::internal::CaptureStderr();
-        reloadPlatformConfig();
+        reloadPlatformSettings();
         EXPECT_FALSE(platformSetting("Sound", "output").has_value());
         EXPECT_TRUE(platformSection("Drives").empty());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) + ": "
@@ -90,7 +90,7 @@ TEST_F(PlatformConfigTest, AFileThatCannotBeUsedIsSaidAndTheDefaultsHold)
     }
 }
 
-TEST_F(PlatformConfigTest, ReloadSeesTheNewFile)
+TEST_F(PlatformSettingsTest, ReloadSeesTheNewFile)
 {
     write("[Sound]\noutput=null\n");
     EXPECT_EQ(platformSetting("Sound", "output"), "null");
@@ -98,7 +98,7 @@ TEST_F(PlatformConfigTest, ReloadSeesTheNewFile)
     EXPECT_EQ(platformSetting("Sound", "output"), "device");
 }
 
-TEST_F(PlatformConfigTest, PathFallsBackToTheConfigHome)
+TEST_F(PlatformSettingsTest, PathFallsBackToTheConfigHome)
 {
     unsetenv("OMBRELO_PLATFORM_INI");
     const std::string configHome = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";

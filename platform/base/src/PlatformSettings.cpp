@@ -1,6 +1,5 @@
-#include "dos/PlatformConfig.h"
+#include "base/PlatformSettings.h"
 
-#include "DosState.h"
 #include "base/IniFile.h"
 #include "base/XdgDirectories.h"
 
@@ -9,14 +8,14 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace platform::dos {
+namespace platform::base {
 namespace {
 
 struct Config {
     std::mutex mutex;
-    std::optional<base::IniFile> file;  // guarded by mutex
+    std::optional<IniFile> file;  // guarded by mutex
 
-    const base::IniFile& get()
+    const IniFile& get()
     {
         if (!file)
             file = readFile(platformIniPath());
@@ -25,15 +24,15 @@ struct Config {
 
     // A file that cannot be used is said on standard error, and the
     // built-in settings hold.
-    static base::IniFile readFile(const std::string& path)
+    static IniFile readFile(const std::string& path)
     {
-        auto file = base::IniFile::read(path);
+        auto file = IniFile::read(path);
         if (file)
             return std::move(file).value();
         if (file.error().code != ENOENT)
             std::fprintf(stderr, "%s: %s: %s; the built-in settings are used instead\n", program_invocation_short_name,
                 path.c_str(), file.error().describe().c_str());
-        return base::IniFile {};
+        return IniFile {};
     }
 };
 
@@ -55,7 +54,7 @@ std::string platformIniPath()
 {
     if (auto path = environment("OMBRELO_PLATFORM_INI"); !path.empty())
         return path;
-    return base::configHome() + "/ombrelo/platform.ini";
+    return configHome() + "/ombrelo/platform.ini";
 }
 
 std::optional<std::string> platformSetting(std::string_view section, std::string_view key)
@@ -78,14 +77,11 @@ std::vector<std::pair<std::string, std::string>> platformSection(std::string_vie
     return c.get().entries(section);
 }
 
-void reloadPlatformConfig()
+void reloadPlatformSettings()
 {
-    {
-        auto& c = config();
-        std::lock_guard lock(c.mutex);
-        c.file.reset();
-    }
-    DosState::get().reset();
+    auto& c = config();
+    std::lock_guard lock(c.mutex);
+    c.file.reset();
 }
 
-} // namespace platform::dos
+} // namespace platform::base
