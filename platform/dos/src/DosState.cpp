@@ -166,6 +166,12 @@ std::optional<std::string_view> takeName(std::string_view& path, std::string_vie
     return std::nullopt;
 }
 
+std::size_t lastNameOffset(std::string_view dosPath)
+{
+    const std::size_t cut = dosPath.find_last_of("\\/:");
+    return cut == std::string_view::npos ? 0 : cut + 1;
+}
+
 std::string joinLinux(const std::string& directory, std::string_view name)
 {
     std::string path = directory;
