@@ -1,42 +1,42 @@
-#include "HelpViewers.h"
+#include "HelpViewerSet.h"
 
 #include <QApplication>
 
 namespace platform::help {
 
-HelpViewers::HelpViewers(QWidget& window)
+HelpViewerSet::HelpViewerSet(QWidget& window)
     : QObject(&window)
 {
 }
 
-HelpViewers& HelpViewers::of(QWidget& window)
+HelpViewerSet& HelpViewerSet::of(QWidget& window)
 {
     for (QObject* child : window.children()) {
-        if (auto* viewers = dynamic_cast<HelpViewers*>(child))
+        if (auto* viewers = dynamic_cast<HelpViewerSet*>(child))
             return *viewers;
     }
-    return *new HelpViewers(window);
+    return *new HelpViewerSet(window);
 }
 
-std::vector<HelpViewers*> HelpViewers::all()
+std::vector<HelpViewerSet*> HelpViewerSet::all()
 {
-    std::vector<HelpViewers*> result;
+    std::vector<HelpViewerSet*> result;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         for (QObject* child : window->children()) {
-            if (auto* viewers = dynamic_cast<HelpViewers*>(child))
+            if (auto* viewers = dynamic_cast<HelpViewerSet*>(child))
                 result.push_back(viewers);
         }
     }
     return result;
 }
 
-void HelpViewers::closeAll()
+void HelpViewerSet::closeAll()
 {
-    for (HelpViewers* viewers : all())
+    for (HelpViewerSet* viewers : all())
         delete viewers;
 }
 
-HelpViewer& HelpViewers::open(const std::filesystem::path& file, const std::string& fileName)
+HelpViewer& HelpViewerSet::open(const std::filesystem::path& file, const std::string& fileName)
 {
     const std::string key = file.lexically_normal().string();
     std::unique_ptr<HelpViewer>& viewer = m_viewers[key];
@@ -58,7 +58,7 @@ HelpViewer& HelpViewers::open(const std::filesystem::path& file, const std::stri
     return *viewer;
 }
 
-HelpViewer* HelpViewers::find(const std::string& fileName)
+HelpViewer* HelpViewerSet::find(const std::string& fileName)
 {
     for (const auto& [key, viewer] : m_viewers)
         if (viewer->fileName() == fileName)

@@ -1,5 +1,5 @@
-// The help viewers of a program window, one per help file, keyed by the
-// file's host path. They belong to the window at the top of the owner chain
+// The set of help viewers of a program window, one per help file, keyed by
+// the file's host path. They belong to the window at the top of the owner chain
 // of the window that asks for help (the main window, for help asked from one
 // of its dialogs): a child object of that window's widget, so they close when
 // the window is destroyed, which is before the application object goes. The
@@ -19,12 +19,12 @@
 
 namespace platform::help {
 
-class HelpViewers : public QObject {
+class HelpViewerSet : public QObject {
 public:
     // The viewers of that window, made on its first request for help.
-    static HelpViewers& of(QWidget& window);
+    static HelpViewerSet& of(QWidget& window);
     // The viewers of every window of the program.
-    static std::vector<HelpViewers*> all();
+    static std::vector<HelpViewerSet*> all();
     // Closes every help window of the program.
     static void closeAll();
 
@@ -36,7 +36,7 @@ public:
     const std::map<std::string, std::unique_ptr<HelpViewer>>& viewers() const { return m_viewers; }
 
 private:
-    explicit HelpViewers(QWidget& window);
+    explicit HelpViewerSet(QWidget& window);
 
     std::map<std::string, std::unique_ptr<HelpViewer>> m_viewers;
     std::map<std::string, std::filesystem::file_time_type> m_stamps; // key -> time of the file read
