@@ -1,4 +1,4 @@
-#include "PlayListDoc.h"
+#include "OmbreloDoc.h"
 #include "FileSearch.h"
 #include "SearchDlg.h"
 #include "resource.h"
