@@ -99,9 +99,16 @@ int AudioEngine::rate()
 bool AudioEngine::prepareSynth()
 {
     const int outputRate = rate();
+    int cores = 1;
+    {
+        std::unique_lock lock(m_mutex);
+        waitForOutput(lock);
+        if (m_output && m_output->name() == "file")
+            cores = Synth::renderCores();
+    }
     {
         std::lock_guard lock(m_synthMutex);
-        if (m_synth && m_synth->rate() == outputRate)
+        if (m_synth && m_synth->rate() == outputRate && m_synth->cores() == cores)
             return true;
     }
     auto synth = std::make_unique<Synth>();
@@ -110,7 +117,7 @@ bool AudioEngine::prepareSynth()
         tellStandardError("no SoundFont for MIDI is installed; name one with soundfont= in the [Sound] section of platform.ini");
         return false;
     }
-    if (!synth->load(font, outputRate)) {
+    if (!synth->load(font, outputRate, cores)) {
         tellStandardError("the SoundFont " + font + " could not be loaded");
         return false;
     }
@@ -118,6 +125,15 @@ bool AudioEngine::prepareSynth()
     // No play uses the old synthesizer: its rate was another output's.
     m_synth = std::move(synth);
     return true;
+}
+
+void AudioEngine::releaseSynth(UINT device)
+{
+    if (synthBusy(device))
+        return;
+    std::lock_guard lock(m_synthMutex);
+    if (m_synth)
+        m_synth->release();
 }
 
 void AudioEngine::play(PlayRequest request)
@@ -331,9 +347,14 @@ void AudioEngine::waitForWork(std::unique_lock<std::mutex>& lock)
         AudioOutput* output = m_output.get();
         const std::uint64_t target = m_written;
         lock.unlock();
-        output->waitPlayed(target);
+        const bool played = output->waitPlayed(target);
         lock.lock();
-        completePlayedOut(m_output->playedFrames());
+        if (m_quit)
+            return;
+        if (!played)
+            failEverything();
+        else
+            completePlayedOut(m_output->playedFrames());
         return;
     }
     m_output->setBusy(false);

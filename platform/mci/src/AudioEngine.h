@@ -50,10 +50,14 @@ public:
     // is opened by the audio thread; what needs the output waits for it.
     bool start();
     int rate();
-    // Loads the synthesizer at the output's rate unless it is loaded. The
-    // SoundFont loads without the lock, so sound that plays goes on. False
-    // when it cannot be loaded.
+    // Loads the synthesizer at the output's rate unless it is loaded (on
+    // several cores for the file output, which renders ahead; on one for
+    // real time). The SoundFont loads without the lock, so sound that plays
+    // goes on. False when it cannot be loaded.
     bool prepareSynth();
+    // Gives back what the synthesizer holds for a play (its samples), unless
+    // another device than this one plays through it.
+    void releaseSynth(UINT device);
     // The synthesizer prepared; null when there is none. Only under
     // lockSynth().
     Synth* synth() { return m_synth.get(); }

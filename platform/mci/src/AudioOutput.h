@@ -28,8 +28,12 @@ public:
     // in a device's queue.
     virtual std::uint64_t playedFrames() const = 0;
     // Waits (briefly) until the frames written so far up to `frame` have
-    // been heard.
-    virtual void waitPlayed(std::uint64_t frame) { (void)frame; }
+    // been heard. False when the output has failed meanwhile.
+    virtual bool waitPlayed(std::uint64_t frame)
+    {
+        (void)frame;
+        return true;
+    }
     // Milliseconds between writing a frame and hearing it.
     virtual std::uint32_t latencyMs() const { return 0; }
     // The mixer has nothing to play (false) or something again (true).
