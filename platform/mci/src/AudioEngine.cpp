@@ -98,13 +98,16 @@ int AudioEngine::rate()
 
 bool AudioEngine::prepareSynth()
 {
-    const int outputRate = rate();
+    int outputRate = 44100;
     int cores = 1;
     {
         std::unique_lock lock(m_mutex);
         waitForOutput(lock);
-        if (m_output && m_output->name() == "file")
-            cores = Synth::renderCores();
+        if (m_output) {
+            outputRate = m_output->rate();
+            if (m_output->rendersAhead())
+                cores = Synth::renderCores();
+        }
     }
     {
         std::lock_guard lock(m_synthMutex);

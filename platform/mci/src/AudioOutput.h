@@ -14,6 +14,8 @@ public:
     virtual ~AudioOutput() = default;
     virtual int rate() const = 0;
     virtual std::string name() const = 0;
+    // Takes frames as fast as they come (a file), rather than in real time.
+    virtual bool rendersAhead() const { return false; }
     // The most frames mixed and written at once. Short periods let a play
     // that starts be heard soon after what was written before it.
     virtual std::size_t periodFrames() const { return 512; }
