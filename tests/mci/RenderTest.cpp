@@ -12,6 +12,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 using platform::mci::testing::NotificationCatcher;
 using platform::mci::testing::reopenSoundOutput;
 
@@ -344,6 +348,16 @@ std::vector<std::uint8_t> heldChord(int notes)
 class RenderAfterCut : public Render, public ::testing::WithParamInterface<Cut> {
 };
 
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
 } // namespace
 
 TEST_P(RenderAfterCut, NothingOfTheCutSongIsHeardInTheNextFile)
@@ -383,3 +397,20 @@ INSTANTIATE_TEST_SUITE_P(HeldChords, RenderAfterCut,
     [](const ::testing::TestParamInfo<Cut>& info) {
         return std::to_string(info.param.notes) + "NotesCutAt" + std::to_string(info.param.atMs) + "Ms";
     });
+
+TEST_F(Render, ClosedSongLetsTheSamplesOfItsInstrumentsGo)
+{
+    const std::string song = fixtures::pathInHome("chord.mid");
+    fixtures::writeBytes(song, heldChord(256));  // fifteen instruments
+    const UINT id = openElement(song);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // what an earlier song left has gone
+    const long opened = residentKilobytes();
+    EXPECT_EQ(playAndWait(id, 0, 500), MCI_NOTIFY_SUCCESSFUL);
+    const long playing = residentKilobytes();
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    // Kept a moment for the next file of a run, then given back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const long closed = residentKilobytes();
+    ASSERT_GT(playing, opened);
+    EXPECT_LT(closed - opened, (playing - opened) / 2) << "opened " << opened << " kB, playing " << playing << " kB, closed " << closed << " kB";
+}

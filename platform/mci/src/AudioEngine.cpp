@@ -14,6 +14,10 @@
 namespace platform::mci {
 namespace {
 
+// How long the synthesizer keeps the samples of a closed song, for the next
+// file of a run.
+constexpr auto kSynthIdleRelease = std::chrono::seconds(1);
+
 // Failures the user should learn of also outside the program's boxes.
 void tellStandardError(const std::string& text)
 {
@@ -134,9 +138,15 @@ void AudioEngine::releaseSynth(UINT device)
 {
     if (synthBusy(device))
         return;
-    std::lock_guard lock(m_synthMutex);
-    if (m_synth)
-        m_synth->release();
+    {
+        std::lock_guard synthLock(m_synthMutex);
+        if (!m_synth)
+            return;
+        m_synth->markIdle();
+    }
+    std::lock_guard lock(m_mutex);
+    m_synthReleaseAt = std::chrono::steady_clock::now() + kSynthIdleRelease;
+    m_work.notify_all();
 }
 
 void AudioEngine::play(PlayRequest request)
@@ -361,7 +371,29 @@ void AudioEngine::waitForWork(std::unique_lock<std::mutex>& lock)
         return;
     }
     m_output->setBusy(false);
-    m_work.wait(lock, [&] { return m_quit || !m_playbacks.empty(); });
+    // Woken by a play, by quitting, or by a release of the synthesizer's
+    // samples to come.
+    while (!m_quit && m_playbacks.empty()) {
+        if (!m_synthReleaseAt)
+            m_work.wait(lock);
+        else if (m_work.wait_until(lock, *m_synthReleaseAt) == std::cv_status::timeout)
+            releaseIdleSynth(lock);
+    }
+}
+
+// Lets the synthesizer's samples go unless a play has reset it since it
+// was marked idle. The lock is let go meanwhile: the synthesizer's is
+// never taken under it. Assumes m_mutex, through lock.
+void AudioEngine::releaseIdleSynth(std::unique_lock<std::mutex>& lock)
+{
+    m_synthReleaseAt.reset();
+    lock.unlock();
+    {
+        std::lock_guard synthLock(m_synthMutex);
+        if (m_synth)
+            m_synth->releaseIfIdle();
+    }
+    lock.lock();
 }
 
 // Mixes as much as the output takes now, up to the end of the first play

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <sched.h>
 
 namespace platform::mci {
@@ -87,7 +88,19 @@ void Synth::reset()
         fluid_synth_add_sfont(fresh, m_font);  // every channel selects its first instrument
     release();
     m_synth = fresh;
+    m_idle = false;
     m_reduction = 1.0f;
+}
+
+void Synth::releaseIfIdle()
+{
+    if (m_idle) {
+        release();
+        // The samples are many small blocks of the heap: give its free
+        // pages back, or the memory stays with the process.
+        malloc_trim(0);
+    }
+    m_idle = false;
 }
 
 void Synth::release()

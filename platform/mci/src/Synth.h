@@ -45,6 +45,10 @@ public:
     // Lets the play's synthesizer go, and the samples its instruments held;
     // the next play starts with reset().
     void release();
+    // The device that played has closed: releaseIfIdle() lets go unless a
+    // play has reset the synthesizer since.
+    void markIdle() { m_idle = true; }
+    void releaseIfIdle();
     void channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
     // The body of a SysEx message, after 0xF0 (a trailing 0xF7 is dropped).
     void sysex(std::span<const std::uint8_t> body);
@@ -62,6 +66,7 @@ private:
     fluid_synth_t* m_synth = nullptr;  // the play's; null before reset() and after release()
     int m_rate = 0;
     int m_cores = 1;
+    bool m_idle = false;
     float m_release = 1.0f;  // the limiter's recovery towards no reduction, per frame
     float m_reduction = 1.0f;  // the limiter's gain now
 };
