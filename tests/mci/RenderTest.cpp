@@ -400,6 +400,9 @@ INSTANTIATE_TEST_SUITE_P(HeldChords, RenderAfterCut,
 
 TEST_F(Render, ClosedSongLetsTheSamplesOfItsInstrumentsGo)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer keeps freed memory from the system";
+#endif
     const std::string song = fixtures::pathInHome("chord.mid");
     fixtures::writeBytes(song, heldChord(256));  // fifteen instruments
     const UINT id = openElement(song);
