@@ -1,8 +1,9 @@
 #include "Fixtures.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "mci/mmsystem.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -20,14 +21,12 @@ namespace fixtures {
 
 std::string pathInHome(const std::string& name)
 {
-    // Tests of one suite run at the same time: each gets its own directory,
-    // one level below the home, named for the test. A table test's name
-    // holds a '/' before its row.
+    // Tests of one suite run at the same time: each gets its own directory.
     const char* home = std::getenv("HOME");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string leaf = std::string(test->test_suite_name()) + "." + test->name();
-    std::replace(leaf.begin(), leaf.end(), '/', '-');
-    const std::string directory = std::string(home != nullptr ? home : ".") + "/" + leaf;
+    std::string own = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(own.begin(), own.end(), '/', '.');  // the names of a table's cases hold slashes
+    const std::string directory = std::string(home != nullptr ? home : ".") + "/" + own;
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         ADD_FAILURE() << "cannot make " << directory << ": " << std::strerror(errno);
     return directory + "/" + name;
@@ -114,7 +113,7 @@ void writePlatformIni(const std::string& text)
     const std::string path = pathInHome("platform.ini");
     std::ofstream(path, std::ios::trunc) << text;
     ::setenv("OMBRELO_PLATFORM_INI", path.c_str(), 1);
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
 }
 
 } // namespace fixtures

@@ -18,7 +18,7 @@ TEST_P(PathInHomeRow, IsADirectoryOfTheRowsOwn)
     ASSERT_TRUE(fixtures::writeWave(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800)) << path;
     const std::string directory = path.substr(0, path.rfind('/'));
     EXPECT_EQ(directory.substr(directory.rfind('/') + 1),
-        "Rows-PathInHomeRow.IsADirectoryOfTheRowsOwn-" + std::to_string(GetParam()));
+        "Rows.PathInHomeRow.IsADirectoryOfTheRowsOwn." + std::to_string(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PathInHomeRow, ::testing::Values(0, 1));

@@ -1,6 +1,6 @@
 #include "PlayerFixture.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "dos/dos.h"
 #include "kernel/instance.h"
 #include "kernel/loader.h"
@@ -33,7 +33,7 @@ void PlayerTest::SetUp()
         if (entry.path().extension() == ".INI")
             fs::remove(entry.path());
     }
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
     // The 3-D controls library is found through PATH, as an installed
     // copy elsewhere would be.
     std::string path = std::string(std::getenv("OMBRELO_DISK_DIR")) + ":" + std::getenv("PATH");

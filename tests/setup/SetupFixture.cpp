@@ -5,7 +5,6 @@
 #include "resource.h"
 
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "kernel/instance.h"
 #include "kernel/profile.h"
 #include "user/loop.h"
@@ -33,7 +32,7 @@ void SetupTest::SetUp()
     fs::remove(home() / "setup.err");
     fs::remove_all(systemDirectory());
     szCurDir[0] = szDstDir[0] = szTmpFile[0] = '\0';
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
     // The explanations the tests expect come from the program's strings.
     AfxRegisterResources(platform::kernel::programInstance(), AfxProgramResources());
     fs::create_directories(home() / "disk");
@@ -158,9 +157,9 @@ void SetupTest::writeVersionedFile(const fs::path& path, const char* lpszVersion
     std::snprintf(szTable, sizeof szTable, "%04X04E4", wLanguage);
     info.stringTables = {{szTable, {{"FileVersion", lpszVersion}}}};
     info.translations = {{wLanguage, 1252}};
-    std::vector<BYTE> block;
-    std::string error;
-    ASSERT_TRUE(platform::version::buildVersionBlock(info, block, error)) << error;
+    const auto built = platform::version::buildVersionBlock(info);
+    ASSERT_TRUE(built) << built.error().describe();
+    const std::vector<BYTE>& block = built.value();
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     // The block is found by its signature; it lies on a 4-byte boundary.
