@@ -90,9 +90,9 @@ class ProgmanTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // No group or menu entry of a test that ran before in this process.
+        // No group, menu entry or icon of a test that ran before in this process.
         const progman::MenuLocations user = progman::userMenuLocations();
-        for (const std::string& directory : { user.applications, user.directories, user.mergedMenus })
+        for (const std::string& directory : { user.applications, user.directories, user.mergedMenus, user.icons })
             fs::remove_all(directory);
         fs::remove(progman::groupStatePath());
 
