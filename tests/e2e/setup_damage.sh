@@ -14,6 +14,8 @@
 #   the good copy stays;
 # - a FIFO named ombrelo.hlp on the disk, then at the destination: the
 #   installer does not hang, it says so on its install error page;
+# - an installer killed between its copy and its rename: the next run
+#   installs and removes the temporary copy the killed one left;
 # - an empty read-only directory as the destination: the file cannot be
 #   created (not "write protected");
 # - a DDE directory of another user: the group step fails with its
@@ -177,6 +179,28 @@ through_pages
 refused ombrelo.hlp "Error reading preexisting file during attempt to compare with new file."
 [ -p "$HOME/ombrelo/ombrelo.hlp" ] || fail "the FIFO at the destination was replaced"
 rm "$HOME/ombrelo/ombrelo.hlp"
+
+# An installer killed between the copy of ombrelo.exe and its rename (when
+# the whole copy gets its temporary name), then a run that repairs it.
+killed=
+for _ in $(seq 10); do
+  start "$disk"
+  through_pages
+  inotifywait -q -e create -e moved_to --include 'VER.*\.TMP' -t 20 "$HOME/ombrelo" >/dev/null || true
+  kill -KILL "$setup"
+  wait "$setup" 2>/dev/null || true
+  left=("$HOME"/ombrelo/VER?????.TMP)
+  if [ -e "${left[0]}" ]; then
+    killed=yes
+    break
+  fi
+done
+[ -n "$killed" ] || fail "no kill landed between the copy and the rename"
+start "$disk"
+through_pages
+finish 700
+names=$(cd "$HOME/ombrelo" && printf '%s ' *)
+[ "$names" = "ombrelo.exe ombrelo.hlp " ] || fail "the next run left $names in the install directory"
 
 # An empty directory on a read-only medium.
 if as_root "the read-only directory"; then
