@@ -21,22 +21,31 @@ int blocking(int fd)
 
 Result<int> openRegularFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    // O_PATH opens nothing but the name: a FIFO does not wait for a writer,
+    // a device is not opened.
+    const int named = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (named < 0)
         return Error(errno);
     struct stat info {};
     int failure = 0;
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(named, &info) != 0)
         failure = errno;
     else if (S_ISDIR(info.st_mode))
         failure = EISDIR;
     else if (!S_ISREG(info.st_mode))
         failure = ENXIO;
     if (failure != 0) {
-        ::close(fd);
+        ::close(named);
         return Error(failure);
     }
-    return blocking(fd);
+    // The file just looked at, opened for reading through its descriptor
+    // (the name may have changed meanwhile).
+    const int fd = ::open(("/proc/self/fd/" + std::to_string(named)).c_str(), O_RDONLY | O_CLOEXEC);
+    const int openError = errno;
+    ::close(named);
+    if (fd < 0)
+        return Error(openError);
+    return fd;
 }
 
 Result<int> openOwnFileForWriting(const std::string& path, int flags, int mode)
