@@ -118,9 +118,13 @@ QPalette dialogPalette()
         QColor background = toQColor(colors.background);
         QColor text = toQColor(colors.text);
         palette.setColor(QPalette::Window, background);
-        palette.setColor(QPalette::WindowText, text);
         palette.setColor(QPalette::Button, background);
-        palette.setColor(QPalette::ButtonText, text);
+        // The text colour is that of controls that can be used: a disabled
+        // control keeps the grey text that says it cannot.
+        for (const auto group : { QPalette::Active, QPalette::Inactive }) {
+            palette.setColor(group, QPalette::WindowText, text);
+            palette.setColor(group, QPalette::ButtonText, text);
+        }
     }
     return palette;
 }
