@@ -22,7 +22,8 @@
 #   message, the installer's standard error names the directory and its
 #   owner, and no menu folder is left.
 # Root is needed for the mounts and the other user; without it those
-# cases are said to be left out.
+# cases are said to be left out. With SCREENSHOT_DIR set it saves a picture
+# of each install error page there.
 #
 #   setup_damage.sh <disk directory>
 set -euo pipefail
@@ -99,6 +100,7 @@ refused() {
   printf '%s\n' "$shown" | grep -qF "\"1003\":\"$1\"" || fail "the install error page is not about $1: $shown"
   printf '%s\n' "$shown" | grep -qF "\"1009\":\"$2\"" || fail "the install error page for $1 does not say \"$2\": $shown"
   printf '%s\n' "$shown" | grep -q '"disabled":\[[0-9,]*1008' || fail "Copy Anyway is offered for $1: $shown"
+  screenshot "refused-$run"
   xdotool key Return
   finish 200
 }
