@@ -1,5 +1,6 @@
 // What every fuzz target of the group server checks of the menu files it
-// makes: each file lies directly in one of the menu directories under a
+// makes: each file lies directly in one of the menu directories (or the
+// icons directory) under a
 // name of its own characters only, and each desktop entry line is a key the
 // server writes, so no name can add a line, a key or a directory.
 #pragma once
@@ -25,7 +26,7 @@ inline bool isEntryLine(std::string_view line)
 {
     if (line == "[Desktop Entry]")
         return true;
-    for (std::string_view key : { "Type=", "Version=", "Name=", "Exec=", "Path=", "Icon=", "Terminal=" })
+    for (std::string_view key : { "Type=", "Version=", "Name=", "Exec=", "Path=", "Icon=", "StartupWMClass=", "Terminal=" })
         if (line.starts_with(key))
             return true;
     return false;
@@ -38,7 +39,8 @@ inline void checkMenuFile(const progman::MenuLocations& locations, const std::st
     const bool merged = directory == locations.mergedMenus
         || std::find(locations.prefixedMergedMenus.begin(), locations.prefixedMergedMenus.end(), directory)
             != locations.prefixedMergedMenus.end();
-    if (directory != locations.applications && directory != locations.directories && !merged)
+    if (directory != locations.applications && directory != locations.directories && !merged
+        && directory != locations.icons)
         std::abort();
     if (!isMenuFileName(std::string_view(path).substr(slash + 1)))
         std::abort();

@@ -21,7 +21,15 @@ std::string linkPath(const ProgramGroup& group, const ProgramItem& item, const M
     return locations.programs + "/" + itemId(group, item);
 }
 
-std::string desktopEntry(const ProgramGroup& group, const ProgramItem& item, const MenuLocations& locations)
+std::string ownIconPath(const MenuLocations& locations, const ProgramGroup& group, const ProgramItem& item)
+{
+    return locations.icons + "/" + itemId(group, item) + ".png";
+}
+
+// The window class ties the program's windows to the entry that started
+// them, so a dock shows the entry's name and icon for them.
+std::string desktopEntry(const ProgramGroup& group, const ProgramItem& item, const MenuLocations& locations,
+    const std::string& ownIcon)
 {
     std::vector<std::string> command = item.command;
     if (needsLink(command.front()))
@@ -34,6 +42,10 @@ std::string desktopEntry(const ProgramGroup& group, const ProgramItem& item, con
     text += "Path=" + escapeValue(item.directory) + "\n";
     if (!item.icon.empty())
         text += "Icon=" + escapeValue(item.icon) + "\n";
+    else if (!ownIcon.empty())
+        text += "Icon=" + escapeValue(ownIcon) + "\n";
+    if (!item.windowClass.empty())
+        text += "StartupWMClass=" + escapeValue(item.windowClass) + "\n";
     text += "Terminal=false\n";
     return text;
 }
@@ -71,7 +83,7 @@ MenuLocations userMenuLocations()
 {
     const std::string data = platform::base::dataHome();
     const std::string menus = platform::base::configHome() + "/menus/";
-    return { data + "/applications", data + "/desktop-directories", menus + "applications-merged",
+    return { data + "/applications", data + "/desktop-directories", menus + "applications-merged", data + "/icons",
         { menus + "lxqt-applications-merged" }, data + "/ombrelo/progman/programs" };
 }
 
@@ -85,8 +97,15 @@ std::map<std::string, std::string> menuFiles(const ProgramGroups& groups, const 
         files[locations.mergedMenus + "/" + groupId(group) + ".menu"] = menuFile(group);
         for (const std::string& merged : locations.prefixedMergedMenus)
             files[merged + "/" + groupId(group) + ".menu"] = menuFile(group);
-        for (const ProgramItem& item : group.items)
-            files[locations.applications + "/" + itemId(group, item) + ".desktop"] = desktopEntry(group, item, locations);
+        for (const ProgramItem& item : group.items) {
+            std::string ownIcon;
+            if (item.icon.empty() && !item.programIcon.empty()) {
+                ownIcon = ownIconPath(locations, group, item);
+                files[ownIcon] = item.programIcon;
+            }
+            files[locations.applications + "/" + itemId(group, item) + ".desktop"] =
+                desktopEntry(group, item, locations, ownIcon);
+        }
     }
     return files;
 }

@@ -18,6 +18,7 @@ struct MenuLocations {
     std::string applications;  // $XDG_DATA_HOME/applications
     std::string directories;   // $XDG_DATA_HOME/desktop-directories
     std::string mergedMenus;   // $XDG_CONFIG_HOME/menus/applications-merged
+    std::string icons;         // $XDG_DATA_HOME/icons: the programs' own icons
     // Where menu readers that name the merge directory after their prefixed
     // menu file look too (lxqt-applications-merged): each gets the same
     // menu files.
@@ -29,7 +30,8 @@ struct MenuLocations {
 
 MenuLocations userMenuLocations();
 
-// Every file of the groups: its path and its whole text.
+// Every file of the groups: its path and its whole text (the bytes of a
+// program's own icon, which an item that names no image shows).
 std::map<std::string, std::string> menuFiles(const ProgramGroups& groups, const MenuLocations& locations);
 
 // Every link of the groups' items: its path and the program it names.

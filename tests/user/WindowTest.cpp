@@ -267,6 +267,37 @@ TEST_F(WindowTest, StyleDecidesTheFrameTheDesktopIsAskedFor)
     DestroyWindow(owner);
 }
 
+// A title bar may offer maximize whatever the window asked for (Qt's own
+// title bars on Wayland do): a window of fixed size refuses it and keeps its
+// size; a resizable one takes it.
+TEST_F(WindowTest, OnlyAResizableWindowTakesAMaximizeItsTitleBarAsks)
+{
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool maximized;
+    };
+    const std::vector<Case> cases = {
+        { "an overlapped window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, true },
+        { "a main window of fixed size", (WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_THICKFRAME)) | WS_VISIBLE,
+            false },
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = CreateWindow(kRecorderClass, "Window", c.style, 10, 10, 300, 200, 0, 0, kInstance, nullptr);
+        ASSERT_NE(hwnd, 0) << c.what;
+        QWidget* frame = platform::user::widgetOf(hwnd);
+        const QSize before = frame->size();
+        frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(frame->isMaximized(), c.maximized) << c.what;
+        if (!c.maximized) {
+            EXPECT_EQ(frame->size(), before) << c.what;
+        }
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(WindowTest, CloseAsksTheWindowAndItsDefaultDestroysIt)
 {
     bool refuse = true;

@@ -49,12 +49,19 @@ QPalette palette3d()
                 palette.setColor(role, toQColor(*color));
         }
     };
+    // Text colours are those of enabled controls; disabled ones stay grey.
+    auto applyText = [&palette](int index, std::initializer_list<QPalette::ColorRole> roles) {
+        if (auto color = sysColorOverride(index)) {
+            for (QPalette::ColorRole role : roles)
+                setEnabledColor(palette, role, toQColor(*color));
+        }
+    };
     apply(COLOR_BTNFACE, { QPalette::Button, QPalette::Window });
     apply(COLOR_BTNSHADOW, { QPalette::Mid, QPalette::Dark });
     apply(COLOR_BTNHIGHLIGHT, { QPalette::Light });
-    apply(COLOR_BTNTEXT, { QPalette::ButtonText, QPalette::WindowText });
+    applyText(COLOR_BTNTEXT, { QPalette::ButtonText, QPalette::WindowText });
     apply(COLOR_WINDOW, { QPalette::Base });
-    apply(COLOR_WINDOWTEXT, { QPalette::Text });
+    applyText(COLOR_WINDOWTEXT, { QPalette::Text });
     return palette;
 }
 

@@ -110,6 +110,12 @@ bool dialogColorsSet()
     return dialogColors().set;
 }
 
+void setEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
 QPalette dialogPalette()
 {
     QPalette palette = QApplication::palette();
@@ -118,13 +124,9 @@ QPalette dialogPalette()
         QColor background = toQColor(colors.background);
         QColor text = toQColor(colors.text);
         palette.setColor(QPalette::Window, background);
+        setEnabledColor(palette, QPalette::WindowText, text);
         palette.setColor(QPalette::Button, background);
-        // The text colour is that of controls that can be used: a disabled
-        // control keeps the grey text that says it cannot.
-        for (const auto group : { QPalette::Active, QPalette::Inactive }) {
-            palette.setColor(group, QPalette::WindowText, text);
-            palette.setColor(group, QPalette::ButtonText, text);
-        }
+        setEnabledColor(palette, QPalette::ButtonText, text);
     }
     return palette;
 }
