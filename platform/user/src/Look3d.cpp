@@ -1,7 +1,7 @@
 // The three-dimensional look: the classic style with grey faces, raised
 // buttons and sunken edits and lists, given to dialogs and their controls.
 // The flat look is the desktop's own style.
-#include "Look3d.h"
+#include "AutoLook3d.h"
 
 #include "SysColors.h"
 #include "Window.h"
