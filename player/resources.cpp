@@ -307,6 +307,7 @@ const AFX_RESOURCES& AfxProgramResources()
         .accelerators = {{IDR_MAINFRAME, mainAccelerators()}},
         .dialogs = {formTemplate(), aboutTemplate(), searchTemplate()},
         .icons = {{IDR_MAINFRAME, kUmbrellaWithNote}, {IDI_UMBRELLA, kUmbrella}},
+        .desktopName = "Ombrelo",
     };
     return resources;
 }

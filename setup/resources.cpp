@@ -272,6 +272,7 @@ const AFX_RESOURCES& AfxProgramResources()
         .dialogs = {welcomeTemplate(), directoryTemplate(), sharedFileTemplate(), confirmTemplate(),
             installErrorTemplate(), incompleteTemplate(), successTemplate(), aboutTemplate()},
         .icons = {{IDR_MAINFRAME, kSetupIcon}},
+        .desktopName = "Ombrelo Setup",
     };
     return resources;
 }

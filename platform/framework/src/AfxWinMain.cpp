@@ -51,9 +51,12 @@ int AfxWinMain(int argc, char** argv)
 {
     const std::jthread fonts = startReadingFontConfiguration();
     QApplication application(argc, argv);
+    const AFX_RESOURCES& resources = AfxProgramResources();
+    if (resources.desktopName != nullptr)
+        QApplication::setApplicationName(QString::fromUtf8(resources.desktopName));
     const std::jthread bus = startConnectingSessionBus();
     application.setStyle(new DeferredIconStyle);
     platform::user::useDialogFamilyForApplication();
     watchTerminationSignals(application);
-    return AfxRunProgram(argc, argv, AfxProgramResources());
+    return AfxRunProgram(argc, argv, resources);
 }
