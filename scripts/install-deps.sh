@@ -13,6 +13,7 @@ packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick optipng libglib2.0-bin
   desktop-file-utils python3 python3-xdg
   pulseaudio pulseaudio-utils dbus-daemon playerctl
+  at-spi2-core python3-pyatspi orca
   dpkg-dev file lintian appstream man-db
   clang libclang-rt-14-dev libomp-14-dev
 )
