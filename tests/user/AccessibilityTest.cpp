@@ -200,6 +200,10 @@ TEST_F(AccessibilityTest, StatesFollowTheControls)
 
     SendDlgItemMessage(m_dialog, kDuration, CB_SETCURSEL, 1, 0);
     EXPECT_EQ(control(kDuration)->text(QAccessible::Value), QStringLiteral("2"));
+    // Screen readers read what a combo box shows from its text.
+    QAccessibleTextInterface* shown = control(kDuration)->textInterface();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(0, shown->characterCount()), QStringLiteral("2"));
 }
 
 TEST_F(AccessibilityTest, ListEntriesSaySelectedAndFocused)

@@ -341,8 +341,9 @@ private:
     bool isIcon() const { return (static_cast<DWORD>(GetWindowLong(m_hwnd, GWL_STYLE)) & SS_TYPEMASK) == SS_ICON; }
 };
 
-// A combo box is named by its label; what it shows is its value.
-class ComboBoxAccessible : public QAccessibleWidget {
+// A combo box is named by its label; what it shows is its value, and its
+// text, which is where screen readers read it.
+class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     ComboBoxAccessible(QComboBox* combo, HWND hwnd)
         : QAccessibleWidget(combo, QAccessible::ComboBox)
@@ -351,6 +352,33 @@ public:
     }
 
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The shown text, read only; an editable combo box's field has its own.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int start, int end) const override { return combo()->currentText().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(combo()->currentText().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
 
     int childCount() const override { return combo()->lineEdit() != nullptr ? 2 : 1; }
     QAccessibleInterface* child(int index) const override
