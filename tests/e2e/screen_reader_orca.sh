@@ -32,9 +32,9 @@ fail() { echo "$E2E_NAME: $*" >&2; exit 1; }
 log=$work/orca.log
 spoken() { sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)' *{.*/\\1/p" "$log"; }
 
-# said TEXT: waits up to 5 s until Orca has said TEXT (a whole utterance).
+# said TEXT: waits up to 20 s until Orca has said TEXT (a whole utterance).
 said() {
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     spoken | grep -qxF -- "$1" && return 0
     sleep 0.1
   done
@@ -42,12 +42,32 @@ said() {
 $(spoken)"
 }
 
+# Orca writes its debug log through a buffer; the run reads it as Orca
+# speaks, so each line goes out whole as it is written.
+mkdir -p "$XDG_DATA_HOME/orca"
+printf '%s\n' 'from orca import debug' 'if debug.debugFile is not None:' \
+  '    debug.debugFile.reconfigure(line_buffering=True)' >"$XDG_DATA_HOME/orca/orca-customizations.py"
+
+# caught_up TITLE: waits until Orca has taken in the activation of the
+# window titled TITLE that the last key brought about.
+activations() { grep -c "OBJECT EVENT: window:activate (0, 0, $1)\$" "$log" || true; }
+caught_up() {
+  for _ in $(seq 200); do
+    [ "$(activations "$1")" -gt "$seen" ] && return 0
+    sleep 0.1
+  done
+  fail "Orca never took in the activation of \"$1\""
+}
+
 start_desktop
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 orca -d speech --debug-file="$log" >/dev/null 2>&1 &
 orca=$!
-trap 'kill "$orca" 2>/dev/null || true; [ -z "${SPEECH_OUT:-}" ] || spoken >"$SPEECH_OUT"; rm -rf "$work"' EXIT
-for _ in $(seq 150); do
+# Orca will not start while another of this user's runs: this one is gone
+# when the run ends.
+trap '{ kill -KILL "$orca" && wait "$orca"; } 2>/dev/null || true; [ -z "${SPEECH_OUT:-}" ] || spoken >"$SPEECH_OUT"; rm -rf "$work"' EXIT
+# Orca takes seconds to start on a loaded machine.
+for _ in $(seq 600); do
   grep -q 'ORCA: Startup complete notification made' "$log" 2>/dev/null && break
   sleep 0.1
 done
@@ -81,8 +101,12 @@ xdotool key r
 wait_active Search >/dev/null
 said 'Search dialog Start From Directory:'
 sleep 0.5 # the first paint selects the top entry, C:\
+seen=$(activations 'Ombrelo - ONE.OMB')
 xdotool key Down Return
 wait_active "Ombrelo - ONE.OMB" >/dev/null
+# As a person who listens would, wait until Orca has followed the focus
+# back to the main window before the next key.
+caught_up 'Ombrelo - ONE.OMB'
 xdotool key --clearmodifiers ctrl+n
 wait_active Ombrelo >/dev/null
 said 'alert Ombrelo.'
