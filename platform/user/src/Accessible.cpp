@@ -207,6 +207,8 @@ private:
     QString alertText() const
     {
         Window* w = findWindow(m_hwnd);
+        if (w == nullptr)
+            return QString();
         for (HWND child : w->children) {
             Window* c = findWindow(child);
             if (c != nullptr && c->windowClass->kind == ClassKind::Static && isTextStatic(*c))
