@@ -8,6 +8,7 @@
 
 One accessible a line, indented by two spaces a level:
   ROLE "NAME"[ labelled-by "LABEL"][ STATE...]
+with a line break in a name written \\n.
 STATE is any of focusable, focused, checked, selected, disabled.
 """
 import sys
@@ -23,11 +24,15 @@ STATES = [
 ]
 
 
+def shown(text):
+    return text.replace("\r", "").replace("\n", "\\n")
+
+
 def line(acc):
-    text = f'{acc.getRoleName()} "{acc.name}"'
+    text = f'{acc.getRoleName()} "{shown(acc.name)}"'
     for relation in acc.getRelationSet():
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-            text += f' labelled-by "{relation.getTarget(0).name}"'
+            text += f' labelled-by "{shown(relation.getTarget(0).name)}"'
     states = acc.getState()
     text += "".join(f" {name}" for state, name in STATES if states.contains(state))
     if not states.contains(pyatspi.STATE_SENSITIVE):

@@ -26,7 +26,8 @@ for name in ALPHA BRAVO; do
   python3 "$here/sounds.py" tone "$HOME/SOUNDS/$name.WAV" 2
 done
 printf 'C:\\SOUNDS\\ALPHA.WAV\r\nC:\\SOUNDS\\BRAVO.WAV\r\n' >"$HOME/lists/two.omb"
-printf '[Recent File List]\r\nFile1=C:\\lists\\two.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
+printf '[Recent File List]\r\nFile1=C:\\lists\\two.omb\r\nFile2=C:\\lists\\gone.omb\r\n' \
+  >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
 fail() { echo "$E2E_NAME: $*" >&2; exit 1; }
 
@@ -116,6 +117,19 @@ wait_trace '"ev":"play","file":"[^"]*BRAVO.WAV"'
 sleep 0.5
 read_tree Ombrelo "Ombrelo - TWO.OMB"
 has '      label "For Help, press F1"' '      label "0:02"'
+
+# A play list that is gone: the box that says so is an alert with its
+# warning icon and its text.
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key 2
+wait_trace '"ev":"msgbox","caption":"Ombrelo","text":"C:\\\\lists\\\\gone.omb'
+read_tree Ombrelo Ombrelo
+has 'alert "Ombrelo"' '    image "Warning"' \
+  '    label "C:\lists\gone.omb\nCannot find this file.\nPlease verify that the correct path and file name are given."' \
+  '    push button "OK" focusable focused'
+xdotool key Return
+wait_active "Ombrelo - TWO.OMB" >/dev/null
 
 xdotool key --clearmodifiers alt+l
 sleep 0.3
