@@ -94,7 +94,7 @@ said 'Play List:'
 said 'List with 1 item.'
 
 # A search changes the list; New then asks whether to save it, and Orca
-# reads the whole question as the box appears.
+# reads the whole question, once, as the box appears.
 xdotool key --clearmodifiers alt+l
 sleep 0.3
 xdotool key r
@@ -112,6 +112,8 @@ wait_active Ombrelo >/dev/null
 said 'alert Ombrelo.'
 said 'Save Changes to ONE.OMB?'
 said 'Yes push button.'
+[ "$(spoken | grep -cxF 'Save Changes to ONE.OMB?')" -eq 1 ] || fail "Orca said the question more than once:
+$(spoken)"
 xdotool key n
 wait_active "Ombrelo - playlst" >/dev/null
 xdotool key --clearmodifiers alt+l

@@ -178,7 +178,8 @@ protected:
 };
 
 // A top-level window: a frame, a dialog, or a message box, which is an
-// alert whose description is its text.
+// alert. A screen reader reads an alert's text from its labels; given as
+// its description too, the text would be read twice.
 class TopLevelAccessible : public QAccessibleWidget {
 public:
     TopLevelAccessible(QWidget* widget, HWND hwnd)
@@ -194,28 +195,9 @@ public:
             return QAccessible::Window;
         return w->dialog->alert ? QAccessible::AlertMessage : QAccessible::Dialog;
     }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Description && role() == QAccessible::AlertMessage)
-            return alertText();
-        return QAccessibleWidget::text(t);
-    }
 
 private:
     HWND m_hwnd;
-
-    QString alertText() const
-    {
-        Window* w = findWindow(m_hwnd);
-        if (w == nullptr)
-            return QString();
-        for (HWND child : w->children) {
-            Window* c = findWindow(child);
-            if (c != nullptr && c->windowClass->kind == ClassKind::Static && isTextStatic(*c))
-                return shownText(*c);
-        }
-        return QString();
-    }
 };
 
 class ButtonAccessible : public QAccessibleWidget {
