@@ -4,9 +4,9 @@
 # its debug log (no speech device): what Orca says as a person uses the
 # player and the installer with the keyboard. It says the main window's
 # title, "Play List:" for the list and "Duration:" for the combo box with
-# the value it shows, a message box's whole text as the box appears, and
-# the installer's Welcome text. With SPEECH_OUT set it writes the spoken
-# lines to that file.
+# the value it shows, a message box's whole text and what its icon means
+# as the box appears, and the installer's Welcome text. With SPEECH_OUT set
+# it writes the spoken lines to that file.
 #
 #   screen_reader_orca.sh <disk directory>
 set -euo pipefail
@@ -25,17 +25,29 @@ export DBUS_SESSION_BUS_ADDRESS=$bus
 mkdir -p "$HOME/SOUNDS" "$HOME/lists"
 python3 "$here/sounds.py" tone "$HOME/SOUNDS/ALPHA.WAV" 2
 printf 'C:\\SOUNDS\\ALPHA.WAV\r\n' >"$HOME/lists/one.omb"
-printf '[Recent File List]\r\nFile1=C:\\lists\\one.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
+printf '[Recent File List]\r\nFile1=C:\\lists\\one.omb\r\nFile2=C:\\lists\\gone.omb\r\n' \
+  >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
 fail() { echo "$E2E_NAME: $*" >&2; exit 1; }
 
 log=$work/orca.log
-spoken() { sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\\(.*\\)' *{.*/\\1/p" "$log"; }
+# spoken: what Orca has said, one utterance a line, a line break within one
+# written \n.
+spoken() {
+  python3 - "$log" <<'PY'
+import re
+import sys
+
+log = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+for said in re.finditer(r"^\S+ - SPEECH OUTPUT: '(.*?)' *\{", log, re.M | re.S):
+    print("\\n".join(part.strip() for part in said.group(1).split("\n")))
+PY
+}
 
 # said TEXT: waits up to 20 s until Orca has said TEXT (a whole utterance).
 said() {
   for _ in $(seq 200); do
-    spoken | grep -qxF -- "$1" && return 0
+    grep -qxF -- "$1" <<<"$(spoken)" && return 0
     sleep 0.1
   done
   fail "Orca never said \"$1\"; it said:
@@ -83,7 +95,7 @@ open_recent "Ombrelo - ONE.OMB" >/dev/null
 # Tab round the form: Orca names the combo box by its label, then says
 # its value, and the list by its label.
 for _ in $(seq 10); do
-  spoken | grep -qxF 'Duration: combo box.' && break
+  grep -qxF 'Duration: combo box.' <<<"$(spoken)" && break
   xdotool key Tab
   sleep 0.3
 done
@@ -92,6 +104,21 @@ said '2.'
 xdotool key Tab
 said 'Play List:'
 said 'List with 1 item.'
+
+# A play list that is gone: Orca reads the box's text, line by line, and
+# what its icon means.
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key 2
+wait_trace '"ev":"msgbox","caption":"Ombrelo","text":"C:\\\\lists\\\\gone.omb'
+said 'alert Ombrelo.'
+said 'C:\lists\gone.omb\nCannot find this file.\nPlease verify that the correct path and file name are given.'
+said 'Warning.'
+said 'OK push button.'
+seen=$(activations 'Ombrelo - ONE.OMB')
+xdotool key Return
+wait_active "Ombrelo - ONE.OMB" >/dev/null
+caught_up 'Ombrelo - ONE.OMB'
 
 # A search changes the list; New then asks whether to save it, and Orca
 # reads the whole question, once, as the box appears.
@@ -112,6 +139,8 @@ wait_active Ombrelo >/dev/null
 said 'alert Ombrelo.'
 said 'Save Changes to ONE.OMB?'
 said 'Yes push button.'
+[ "$(spoken | grep -cxF 'alert Ombrelo.')" -eq 2 ] || fail "Orca did not present the second box as an alert:
+$(spoken)"
 [ "$(spoken | grep -cxF 'Save Changes to ONE.OMB?')" -eq 1 ] || fail "Orca said the question more than once:
 $(spoken)"
 xdotool key n

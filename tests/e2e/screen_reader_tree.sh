@@ -43,14 +43,14 @@ read_tree() {
 has() {
   local wanted
   for wanted in "$@"; do
-    printf '%s\n' "$tree" | grep -qxF -- "$wanted" || fail "\"$wanted\" is not in the tree:
+    grep -qxF -- "$wanted" <<<"$tree" || fail "\"$wanted\" is not in the tree:
 $tree"
   done
 }
 
 # lacks PATTERN: no line of $tree matches the extended regular expression.
 lacks() {
-  if printf '%s\n' "$tree" | grep -qE -- "$1"; then
+  if grep -qE -- "$1" <<<"$tree"; then
     fail "the tree has $(printf '%s\n' "$tree" | grep -E -- "$1" | head -n 1):
 $tree"
   fi
@@ -217,7 +217,7 @@ for page in 7302 7304; do
   read_tree "Ombrelo Setup" -
   has 'dialog ""'
   lacks '^ *(label|panel) .* focusable'
-  printf '%s\n' "$tree" | grep -qE '^    push button ".*" focusable focused$' || fail "page $page has no focused button:
+  grep -qE '^    push button ".*" focusable focused$' <<<"$tree" || fail "page $page has no focused button:
 $tree"
 done
 xdotool key Return

@@ -258,6 +258,7 @@ TEST_F(AccessibilityTest, AMessageBoxIsAnAlertThatSaysItsTextAndIcon)
         QAccessibleInterface* alert = accessibleOf(box);
         EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
         EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("Ombrelo"));
+        EXPECT_EQ(alert->text(QAccessible::Description), QStringLiteral("Question"));
         QAccessibleInterface* client = alert->child(0);
         bool sawIcon = false;
         bool sawText = false;

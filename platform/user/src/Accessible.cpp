@@ -177,9 +177,28 @@ protected:
     HWND windowOfChildren() const override { return GetParent(m_hwnd); }
 };
 
+// The names of the system's message box icons.
+QString iconName(const std::string& resource)
+{
+    if (resource.size() < 2 || resource[0] != '#')
+        return QString();
+    switch (std::strtoul(resource.c_str() + 1, nullptr, 10)) {
+    case 32513:
+        return QStringLiteral("Error");
+    case 32514:
+        return QStringLiteral("Question");
+    case 32515:
+        return QStringLiteral("Warning");
+    case 32516:
+        return QStringLiteral("Information");
+    default:
+        return QString();
+    }
+}
+
 // A top-level window: a frame, a dialog, or a message box, which is an
-// alert. A screen reader reads an alert's text from its labels; given as
-// its description too, the text would be read twice.
+// alert described by its icon. A screen reader reads an alert's text from
+// its labels.
 class TopLevelAccessible : public QAccessibleWidget {
 public:
     TopLevelAccessible(QWidget* widget, HWND hwnd)
@@ -195,9 +214,29 @@ public:
             return QAccessible::Window;
         return w->dialog->alert ? QAccessible::AlertMessage : QAccessible::Dialog;
     }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && role() == QAccessible::AlertMessage)
+            return iconOfBox();
+        return QAccessibleWidget::text(t);
+    }
 
 private:
     HWND m_hwnd;
+
+    // What the box's icon says: "Warning", "Question"...; empty without one.
+    QString iconOfBox() const
+    {
+        Window* w = findWindow(m_hwnd);
+        if (w == nullptr)
+            return QString();
+        for (HWND child : w->children) {
+            Window* c = findWindow(child);
+            if (c != nullptr && c->windowClass->kind == ClassKind::Static && (c->style & SS_TYPEMASK) == SS_ICON)
+                return iconName(c->text);
+        }
+        return QString();
+    }
 };
 
 class ButtonAccessible : public QAccessibleWidget {
@@ -270,25 +309,6 @@ private:
 
     DWORD kind() const { return static_cast<DWORD>(GetWindowLong(m_hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 };
-
-// The names of the system's message box icons.
-QString iconName(const std::string& resource)
-{
-    if (resource.size() < 2 || resource[0] != '#')
-        return QString();
-    switch (std::strtoul(resource.c_str() + 1, nullptr, 10)) {
-    case 32513:
-        return QStringLiteral("Error");
-    case 32514:
-        return QStringLiteral("Question");
-    case 32515:
-        return QStringLiteral("Warning");
-    case 32516:
-        return QStringLiteral("Information");
-    default:
-        return QString();
-    }
-}
 
 class StaticAccessible : public QAccessibleWidget {
 public:
