@@ -229,9 +229,9 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
         return _DOS_FILE_NOT_FOUND;
     }
     const std::string_view full(path);
-    const std::size_t cut = full.find_last_of("\\/:");
-    const std::string directory(cut == std::string_view::npos ? "" : full.substr(0, cut + 1));
-    const std::string pattern(cut == std::string_view::npos ? full : full.substr(cut + 1));
+    const std::size_t nameStart = platform::dos::lastNameOffset(full);
+    const std::string directory(full.substr(0, nameStart));
+    const std::string pattern(full.substr(nameStart));
 
     auto& table = searchTable();
     std::lock_guard lock(table.mutex);
@@ -428,16 +428,6 @@ int _mkdir(const char* path)
     return onLinux(::mkdir(location->linuxPath.c_str(), 0777));
 }
 
-int _rmdir(const char* path)
-{
-    auto location = existing(path);
-    if (!location)
-        return fail(location.error().code);
-    if (location->names.empty())
-        return fail(EBUSY);  // a drive's root
-    return onLinux(::rmdir(location->linuxPath.c_str()));
-}
-
 int _access(const char* path, int mode)
 {
     auto location = existing(path);
@@ -459,17 +449,3 @@ int _unlink(const char* path)
     return onLinux(::unlink(location->linuxPath.c_str()));
 }
 
-int _rename(const char* oldPath, const char* newPath)
-{
-    auto from = existing(oldPath);
-    if (!from)
-        return fail(from.error().code);
-    if (newPath == nullptr)
-        return fail(EINVAL);
-    auto to = DosState::get().resolve(newPath);
-    if (!to)
-        return fail(to.error().code);
-    if (to->exists() && to->linuxPath != from->linuxPath)
-        return fail(EACCES);
-    return onLinux(::rename(from->linuxPath.c_str(), to->linuxPath.c_str()));
-}

@@ -5,12 +5,16 @@
 #include "framework/CWinApp.h"
 #include "user/qtbridge.h"
 
+#include <QAccessible>
+#include <QAccessibleApplication>
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -45,15 +49,72 @@ void watchTerminationSignals(QApplication& application)
         ::sigaction(signal, &action, nullptr);
 }
 
+// On X a program places its own windows, as the desktop's programs always
+// could; a Wayland compositor places them itself. So an X display is taken
+// where there is one, unless the user named a platform.
+void preferXDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && display != nullptr && *display != '\0')
+        ::setenv("QT_QPA_PLATFORM", "xcb", 0);
+}
+
+// The window class (X) and application id (Wayland) tie the windows to the
+// program's desktop entry, whose icon and name docks show.
+void nameDesktopEntry()
+{
+    const QString entry = QString::fromLatin1(AfxDesktopEntryName());
+    QGuiApplication::setDesktopFileName(entry);
+    QCoreApplication::setApplicationName(entry);
+}
+
+// Screen readers announce a program by its application object's name: the
+// name its menu entry shows, not the entry's identifier that the window
+// class takes.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    explicit ApplicationAccessible(QString name)
+        : m_name(std::move(name))
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_name : QAccessibleApplication::text(t);
+    }
+
+private:
+    QString m_name;
+};
+
+QString g_displayName;
+
+QAccessibleInterface* applicationFactory(const QString&, QObject* object)
+{
+    return object == qApp ? new ApplicationAccessible(g_displayName) : nullptr;
+}
+
+void nameForScreenReaders(const char* displayName)
+{
+    if (displayName == nullptr)
+        return;
+    g_displayName = QString::fromUtf8(displayName);
+    QAccessible::installFactory(applicationFactory);
+    // The bridge may have asked for the application's interface already.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(qApp);
+    if (dynamic_cast<ApplicationAccessible*>(made) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 } // namespace
 
 int AfxWinMain(int argc, char** argv)
 {
     const std::jthread fonts = startReadingFontConfiguration();
+    preferXDisplay();
     QApplication application(argc, argv);
+    nameDesktopEntry();
     const AFX_RESOURCES& resources = AfxProgramResources();
-    if (resources.desktopName != nullptr)
-        QApplication::setApplicationName(QString::fromUtf8(resources.desktopName));
+    nameForScreenReaders(resources.displayName);
     const std::jthread bus = startConnectingSessionBus();
     application.setStyle(new DeferredIconStyle);
     platform::user::useDialogFamilyForApplication();

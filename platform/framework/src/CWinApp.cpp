@@ -319,11 +319,6 @@ CString CWinApp::GetRecentFile(int nIndex) const
     return CString(m_recentFiles->entries()[nIndex].c_str());
 }
 
-int CWinApp::GetRecentFileCount() const
-{
-    return m_recentFiles ? static_cast<int>(m_recentFiles->entries().size()) : 0;
-}
-
 namespace {
 
 // The popup holding a recent-file item (or the placeholder), and the item's

@@ -2,9 +2,9 @@
 #include "Accessible.h"
 #include "DialogNavigation.h"
 
+#include "AutoLook3d.h"
 #include "Control.h"
 #include "DialogFont.h"
-#include "Look3d.h"
 #include "Loop.h"
 #include "ResourceRegistry.h"
 #include "SysColors.h"

@@ -16,7 +16,7 @@
 //           .accelerators = {{IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}}}},
 //           .dialogs = {{.style = ..., .caption = "About Ombrelo", .controls = {...}, .id = 100}},
 //           .icons = {{IDR_MAINFRAME, {{"0000...", ...}}}},
-//           .desktopName = "Ombrelo",
+//           .displayName = "Ombrelo",
 //       };
 //       return resources;
 //   }
@@ -50,14 +50,25 @@ struct AFX_RESOURCES {
     std::vector<AFX_ACCELERATOR_RESOURCE> accelerators;
     std::vector<DialogTemplate> dialogs;  // each registered under its id
     std::vector<AFX_ICON_RESOURCE> icons;
-    // The program's name on the desktop (its menu entry's), which screen
-    // readers say for its windows.
-    const char* desktopName = nullptr;
+    // The program's name as its menu entry shows it ("Ombrelo Setup"), by
+    // which screen readers announce it.
+    const char* displayName = nullptr;
 };
 
 // Defined by the program, in its resources.cpp.
 const AFX_RESOURCES& AfxProgramResources();
 
-// Registers every resource for the instance (the start-up does this for the
-// program; tests of a program do it themselves).
+// The framework's own messages (AFX_IDP_*), which every program's string
+// table holds: AfxRegisterResources adds them, and a program's string of the
+// same number takes the place of the framework's.
+const std::vector<StringResource>& AfxStandardStrings();
+
+// The framework's default keys: Ctrl+N, Ctrl+O and Ctrl+S for the file
+// commands, F1 and Shift+F1 for help, F6 and Shift+F6 for the panes, and the
+// editing keys. A program's main accelerator table starts from them.
+AcceleratorTable AfxDefaultAccelerators();
+
+// Registers every resource for the instance, with the framework's strings
+// (the start-up does this for the program; tests of a program do it
+// themselves).
 void AfxRegisterResources(HINSTANCE hInstance, const AFX_RESOURCES& resources);
