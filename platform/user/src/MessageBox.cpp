@@ -188,6 +188,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     int result = 0;
     if (dialog != 0) {
         SetWindowLong(dialog, DWL_USER, style);
+        findWindow(dialog)->dialog->alert = true;
         // Said as it shows, so that a watcher can wait for it.
         traceMessageBox(title, body, style, std::nullopt);
         result = runModalDialog(dialog, owner);
