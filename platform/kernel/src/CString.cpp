@@ -1,5 +1,6 @@
 #include "kernel/CString.h"
 
+#include "base/ansi.h"
 #include "base/ascii.h"
 #include "kernel/instance.h"
 
@@ -123,12 +124,12 @@ int CString::ReverseFind(char ch) const
 
 void CString::MakeUpper()
 {
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::base::asciiUpper);
+    m_text = platform::base::ansiUpper(m_text);
 }
 
 void CString::MakeLower()
 {
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::base::asciiLower);
+    m_text = platform::base::ansiLower(m_text);
 }
 
 int CString::Compare(const char* other) const
