@@ -272,9 +272,16 @@ TEST_F(FindTest, RecordsSearchIndependentlyAndCanBeReused)
 
 TEST_F(FindTest, NamesNoDosPathCanNameAreNotFound)
 {
-    touch(path("DIR/SUB/bad\xFF.wav"));
     touch(path("DIR/SUB/back\\slash.wav"));
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+}
+
+TEST_F(FindTest, NamesThatAreNotUtf8AreFoundWithTheirBytes)
+{
+    touch(path("DIR/SUB/caf\xE9.wav"));
+    touch(path("DIR/SUB/\xFF.wav"));  // y diaeresis: '?' takes it whole
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV", "caf\xE9.wav", "\xFF.wav" }));
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\?.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV", "\xFF.wav" }));
 }
 
 TEST_F(FindTest, LongNamesAreFoundWhole)

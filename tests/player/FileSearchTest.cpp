@@ -293,7 +293,6 @@ TEST_F(FileSearchTest, NamesThatWouldBreakTheListAreSkipped)
     file("DIR/line\nbreak/IN.WAV");
     file("DIR/cr\r.wav");
     file("DIR/lf\n.wav");
-    file("DIR/\xe9" "ab.wav");  // not UTF-8: no DOS path names it
     file("DIR/OK.WAV");
     EXPECT_EQ(search("C:\\DIR"), "C:\\DIR\\OK.WAV\r\n");
 }
@@ -330,20 +329,25 @@ TEST_F(FileSearchTest, NameThatLooksLikeADriveIsAName)
     EXPECT_EQ(cwdOf(4), "D:\\");
 }
 
-TEST_F(FileSearchTest, DirectoryThatCannotBeEnteredIsSkippedWithoutClimbing)
+TEST_F(FileSearchTest, NamesThatAreNotUtf8AreEnteredAndListedWithTheirBytes)
 {
-    // A name that is not UTF-8 is listed, but no DOS path can name it, so it
-    // cannot be made current. Going ".." after it would leave the walk in
-    // C:\, where ONE is C:\ONE.
+    // Windows-1252 names, as a disk written by an older system holds them.
+    // Going ".." from the first would leave the walk in C:\, where ONE is
+    // C:\ONE, were it not entered.
     directory("DIR/\xff\xfe");
     directory("DIR/ONE");
     directory("ONE");
     file("DIR/\xff\xfe/IN.WAV");
+    file("DIR/\xff\xfe/caf\xe9.wav");
     file("DIR/ONE/IN.WAV");
     file("ONE/OUT.WAV");
     ASSERT_EQ(_chdir("C:\\DIR"), 0);
     EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
-    EXPECT_EQ(std::string(m_text), "C:\\DIR\\ONE\\IN.WAV\r\n");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos; start = end + 2)
+        lines.emplace_back(m_text.view().substr(start, end - start));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string> { "C:\\DIR\\ONE\\IN.WAV", "C:\\DIR\\\xff\xfe\\IN.WAV", "C:\\DIR\\\xff\xfe\\caf\xe9.wav" }));
     EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
 }
 
