@@ -287,6 +287,49 @@ TEST_F(FileSearchTest, LinkBackOntoTheWalksPathIsNotEnteredAgain)
     EXPECT_EQ(text, entries(expected));
 }
 
+TEST_F(FileSearchTest, LinksFanningOutListEachFileOnce)
+{
+    // Two links from each level to the next, ten levels deep: 1,024 paths
+    // to the one file at the bottom, which is listed once, under the first
+    // path the walk meets.
+    constexpr int Levels = 10;
+    for (int level = 0; level <= Levels; ++level)
+        directory("TREE/L" + std::to_string(level));
+    file("TREE/L10/BOTTOM.WAV");
+    std::string expected = "C:\\TREE\\L0";
+    for (int level = 0; level < Levels; ++level) {
+        const std::string here = "TREE/L" + std::to_string(level);
+        for (const char* link : { "a", "b" })
+            fs::create_directory_symlink(path("TREE/L" + std::to_string(level + 1)), path(here + "/" + link));
+        expected += "\\" + inListingOrder(here, { "a", "b" }).front();
+    }
+    BOOL result = FALSE;
+    EXPECT_EQ(search("C:\\TREE\\L0", "*.wav", TRUE, &result), entries({ expected + "\\BOTTOM.WAV" }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(cwdOf(3), "C:\\");
+
+    // Each Search is a walk of its own.
+    m_text.Empty();
+    EXPECT_EQ(search("C:\\TREE\\L0"), entries({ expected + "\\BOTTOM.WAV" }));
+}
+
+TEST_F(FileSearchTest, LinksIntoVirtualFileSystemsLeadToNothing)
+{
+    // No media file lives there, and their links lead round without end.
+    ASSERT_TRUE(fs::exists("/proc/self/fd")) << "this test needs /proc";
+    ASSERT_TRUE(fs::exists("/sys/class")) << "this test needs /sys";
+    directory("MUSIC");
+    file("MUSIC/SONG.WAV");
+    fs::create_directory_symlink("/proc", path("MUSIC/proc"));
+    fs::create_directory_symlink("/sys", path("MUSIC/sys"));
+    fs::create_directory_symlink("/proc/self/fd", path("MUSIC/fd"));
+    fs::create_directory_symlink("/dev", path("MUSIC/dev"));
+    // Every name matches: whatever the walk read there would be listed.
+    BOOL result = FALSE;
+    EXPECT_EQ(search("C:\\MUSIC", "*", TRUE, &result), entries({ "C:\\MUSIC\\SONG.WAV" }));
+    EXPECT_TRUE(result);
+}
+
 TEST_F(FileSearchTest, NamesThatWouldBreakTheListAreSkipped)
 {
     directory("DIR/line\nbreak");

@@ -29,12 +29,16 @@ struct Search {
 };
 
 // Searches by the address of their record; guarded by the mutex, which also
-// serialises the listings. The read-ahead runs while a walk is under way:
-// from a search that enters a subdirectory the directory pass of its parent
-// has just returned, until no directory pass is open any more.
+// serialises the listings. A walk is under way from the first directory
+// pass that opens until no directory pass is open any more. It lists each
+// directory once, by device and inode, however many links lead to it: the
+// first path it is listed under keeps it. The read-ahead runs from a search
+// that enters a subdirectory the directory pass of its parent has just
+// returned, until the walk ends.
 struct SearchTable {
     std::mutex mutex;
     std::map<const find_t*, Search> searches;
+    std::map<DirectoryListing::Identity, std::string> walked;  // to its Linux path
     ReadAhead readAhead;
 };
 
@@ -117,15 +121,30 @@ Result<std::shared_ptr<DirectoryListing>> listDirectory(SearchTable& table, cons
     return listing;
 }
 
-void endReadAheadAfterTheWalk(SearchTable& table)
+bool walkUnderWay(const SearchTable& table)
 {
-    if (!table.readAhead.running())
-        return;
     for (const auto& [record, search] : table.searches) {
         if (isDirectoryPass(search))
-            return;
+            return true;
     }
-    table.readAhead.stop();
+    return false;
+}
+
+// Whether a walk may list the directory: false when it has listed it under
+// another path already.
+bool firstVisit(SearchTable& table, const DirectoryListing& listing)
+{
+    const auto [visit, added] = table.walked.emplace(listing.identity(), listing.linuxPath());
+    return added || visit->second == listing.linuxPath();
+}
+
+void endWalkWhenDone(SearchTable& table)
+{
+    if (walkUnderWay(table))
+        return;
+    table.walked.clear();
+    if (table.readAhead.running())
+        table.readAhead.stop();
 }
 
 } // namespace
@@ -145,7 +164,8 @@ unsigned startSearch(SearchTable& table, const std::string& directory, const std
         return _DOS_PATH_NOT_FOUND;
     }
     Search search { listing.value(), 0, { pattern, attributes }, location->names.empty() };
-    if (!advance(search, info)) {
+    const bool inWalk = isDirectoryPass(search) || walkUnderWay(table);
+    if ((inWalk && !firstVisit(table, *search.listing)) || !advance(search, info)) {
         errno = ENOENT;
         return _DOS_FILE_NOT_FOUND;
     }
@@ -188,7 +208,7 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
     std::lock_guard lock(table.mutex);
     table.searches.erase(info);
     const unsigned result = startSearch(table, directory, pattern, attributes, info);
-    endReadAheadAfterTheWalk(table);
+    endWalkWhenDone(table);
     return result;
 }
 
@@ -200,7 +220,7 @@ unsigned _dos_findnext(find_t* info)
     if (found == table.searches.end() || !advance(found->second, info)) {
         if (found != table.searches.end()) {
             table.searches.erase(found);
-            endReadAheadAfterTheWalk(table);
+            endWalkWhenDone(table);
         }
         errno = ENOENT;
         return _DOS_NO_MORE_FILES;
@@ -213,5 +233,5 @@ void _dos_findclose(find_t* info)
     auto& table = searchTable();
     std::lock_guard lock(table.mutex);
     table.searches.erase(info);
-    endReadAheadAfterTheWalk(table);
+    endWalkWhenDone(table);
 }

@@ -63,7 +63,11 @@ struct find_t {
 // found (read-only and archive bits of the mask do not matter), in the
 // order the file system lists them, with their bytes as on disk. Names that
 // no DOS path could name again (with a backslash) are not found, and
-// neither is a link back onto the directory's own path. Returns 0, or a DOS
+// neither is a link back onto the directory's own path. A walk (from the
+// first directory pass that opens until none is open) lists each directory
+// once, by device and inode, under the first path that leads to it; a
+// search of it under another path finds nothing. A directory on a virtual
+// file system (proc, sysfs, devtmpfs...) holds nothing. Returns 0, or a DOS
 // error code.
 unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info);
 unsigned _dos_findnext(find_t* info);
