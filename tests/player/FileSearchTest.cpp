@@ -4,6 +4,7 @@
 #include "FileSearch.h"
 #include "PlayListDoc.h"
 
+#include "base/SessionEnd.h"
 #include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 #include "framework/resources.h"
@@ -328,6 +329,21 @@ TEST_F(FileSearchTest, LinksIntoVirtualFileSystemsLeadToNothing)
     BOOL result = FALSE;
     EXPECT_EQ(search("C:\\MUSIC", "*", TRUE, &result), entries({ "C:\\MUSIC\\SONG.WAV" }));
     EXPECT_TRUE(result);
+}
+
+TEST_F(FileSearchTest, AnEndingSessionStopsTheWalk)
+{
+    directory("DIR/SUB");
+    file("DIR/A.WAV");
+    file("DIR/SUB/B.WAV");
+    // The request cannot be taken back: in a process of its own.
+    EXPECT_EXIT(
+        {
+            platform::base::requestSessionEnd();
+            const std::string text = search("C:\\DIR");
+            std::exit(text.empty() && cwdOf(3) == "C:\\" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileSearchTest, NamesThatWouldBreakTheListAreSkipped)

@@ -4,6 +4,7 @@
 #include "DosState.h"
 #include "FindServices.h"
 #include "ReadAhead.h"
+#include "base/SessionEnd.h"
 #include "dos/Wildcard.h"
 
 #include <algorithm>
@@ -59,9 +60,12 @@ void fill(find_t* info, std::string_view name, const DirectoryListing::Details& 
     info->name[length] = '\0';
 }
 
-// Moves the search to its next entry; false when there is none.
+// Moves the search to its next entry; false when there is none, or when the
+// session is ending: a walk then stops at its next entry.
 bool advance(Search& search, find_t* info)
 {
+    if (platform::base::sessionEndRequested())
+        return false;
     DirectoryListing& listing = *search.listing;
     while (search.next < listing.size()) {
         const std::size_t index = search.next++;

@@ -67,8 +67,8 @@ struct find_t {
 // first directory pass that opens until none is open) lists each directory
 // once, by device and inode, under the first path that leads to it; a
 // search of it under another path finds nothing. A directory on a virtual
-// file system (proc, sysfs, devtmpfs...) holds nothing. Returns 0, or a DOS
-// error code.
+// file system (proc, sysfs, devtmpfs...) holds nothing. Once the session is
+// ending, searches find nothing more. Returns 0, or a DOS error code.
 unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info);
 unsigned _dos_findnext(find_t* info);
 void _dos_findclose(find_t* info);
