@@ -91,13 +91,17 @@ void CWinApp::SaveStdProfileSettings()
 {
     if (!m_recentFiles)
         return;
-    // Every slot is written: the entries from File1 on, and the keys of the
-    // empty slots removed, so a dropped entry does not come back.
+    // The entries from File1 on, in one write of the whole section: the keys
+    // of the empty slots go, so a dropped entry does not come back, and a
+    // program ended meanwhile leaves the old list or the new one.
+    std::string section;
     const auto& entries = m_recentFiles->entries();
-    for (std::size_t i = 0; i < m_recentFiles->capacity(); ++i) {
-        CString strKey = recentFileKey(static_cast<int>(i));
-        WriteProfileString(kRecentFileSection, strKey, i < entries.size() ? entries[i].c_str() : nullptr);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        section.append(recentFileKey(static_cast<int>(i)).view()).append("=").append(entries[i]);
+        section.push_back('\0');
     }
+    section.push_back('\0');
+    ::WritePrivateProfileSection(kRecentFileSection, section.data(), m_pszProfileName);
 }
 
 CString CWinApp::GetRecentFile(int nIndex) const
