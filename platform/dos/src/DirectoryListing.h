@@ -16,6 +16,7 @@
 #include "base/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ class DirectoryListing {
 public:
     // A directory's device and inode: the same however many paths lead to it.
     using Identity = std::pair<dev_t, ino_t>;
+    struct IdentityHash {
+        std::size_t operator()(const Identity& identity) const { return std::hash<ino_t> {}(identity.second) ^ (identity.first << 1); }
+    };
     struct Details {
         unsigned char attributes = 0;
         std::uint16_t time = 0;

@@ -76,8 +76,19 @@ bool onVirtualFileSystem(std::uint64_t mountId, dev_t device)
 {
     if (mountId == 0)
         return false;
+    // A walk mostly stays on one mount: each thread keeps its last answer
+    // rather than wait for the table's lock.
+    struct Last {
+        std::uint64_t mountId = 0;
+        dev_t device = 0;
+        bool isVirtual = false;
+    };
+    thread_local Last last;
+    if (last.mountId == mountId && last.device == device)
+        return last.isVirtual;
     static MountTable table;
-    return table.isVirtual(mountId, device);
+    last = { mountId, device, table.isVirtual(mountId, device) };
+    return last.isVirtual;
 }
 
 } // namespace platform::dos

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 using platform::dos::DirectoryListing;
 using platform::dos::DosLocation;
@@ -39,7 +40,7 @@ struct Search {
 struct SearchTable {
     std::mutex mutex;
     std::map<const find_t*, Search> searches;
-    std::map<DirectoryListing::Identity, std::string> walked;  // to its Linux path
+    std::unordered_map<DirectoryListing::Identity, std::string, DirectoryListing::IdentityHash> walked;  // to its Linux path
     ReadAhead readAhead;
 };
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::dos {
@@ -88,7 +89,7 @@ private:
     std::map<Key, Slot> m_slots;
     std::set<Key> m_pending;
     std::unordered_map<std::string, Key> m_keyOf;
-    std::set<DirectoryListing::Identity> m_met;  // directories read or to read
+    std::unordered_set<DirectoryListing::Identity, DirectoryListing::IdentityHash> m_met;  // directories read or to read
     std::size_t m_listingsHeld = 0;  // read, or being read
     std::size_t m_entriesHeld = 0;   // in the read listings
     unsigned m_idleWorkers = 0;
