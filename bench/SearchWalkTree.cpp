@@ -1,6 +1,6 @@
 #include "SearchWalkTree.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 
 #include <chrono>
 #include <cstdio>
@@ -74,7 +74,7 @@ void mapTreeAsDriveC(const fs::path& tree)
     const fs::path ini = tree.parent_path() / "platform.ini";
     std::ofstream(ini) << "[Drives]\nC=" << tree.string() << "\nZ=\n";
     setenv("OMBRELO_PLATFORM_INI", ini.c_str(), 1);
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
 }
 
 double timeFind(const fs::path& tree, const char* pattern)

@@ -1,6 +1,6 @@
 #include "SoundBenchSupport.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "mci/mmsystem.h"
 
 #include <sndfile.h>
@@ -28,7 +28,7 @@ void usePlatformIni(const std::string& directory, const std::string& text)
     const std::string path = directory + "/platform.ini";
     std::ofstream(path, std::ios::trunc) << text;
     ::setenv("OMBRELO_PLATFORM_INI", path.c_str(), 1);
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
 }
 
 bool writeConstantWave(const std::string& path, int rate, std::int64_t frames, float level)

@@ -7,8 +7,8 @@
 // platform, alternately; the best of several runs counts, after one of each
 // to warm up.
 #include "OmbreloApp.h"
+#include "OmbreloDoc.h"
 #include "OmbreloVw.h"
-#include "PlayListDoc.h"
 #include "MainFrame.h"
 
 #include "framework/testing/ProgramRun.h"

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (progman::groupStateText(progman::parseGroupState(stored)) != stored)
         std::abort();
 
-    const progman::MenuLocations locations { "/data/applications", "/data/desktop-directories", "/config/menus/applications-merged" };
+    const progman::MenuLocations locations { "/data/applications", "/data/desktop-directories",
+        "/config/menus/applications-merged", "/data/icons" };
     for (const auto& [path, file] : progman::menuFiles(groups, locations))
         checkMenuFile(locations, path, file);
     return 0;

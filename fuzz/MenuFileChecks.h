@@ -1,5 +1,6 @@
 // What every fuzz target of the group server checks of the menu files it
-// makes: each file lies directly in one of the menu directories under a
+// makes: each file lies directly in one of the menu directories (or the
+// icons directory) under a
 // name of its own characters only, and each desktop entry line is a key the
 // server writes, so no name can add a line, a key or a directory.
 #pragma once
@@ -24,7 +25,7 @@ inline bool isEntryLine(std::string_view line)
 {
     if (line == "[Desktop Entry]")
         return true;
-    for (std::string_view key : { "Type=", "Version=", "Name=", "Exec=", "Path=", "Icon=", "Terminal=" })
+    for (std::string_view key : { "Type=", "Version=", "Name=", "Exec=", "Path=", "Icon=", "StartupWMClass=", "Terminal=" })
         if (line.starts_with(key))
             return true;
     return false;
@@ -34,7 +35,8 @@ inline void checkMenuFile(const progman::MenuLocations& locations, const std::st
 {
     const std::size_t slash = path.rfind('/');
     const std::string_view directory(path.data(), slash == std::string::npos ? 0 : slash);
-    if (directory != locations.applications && directory != locations.directories && directory != locations.mergedMenus)
+    if (directory != locations.applications && directory != locations.directories && directory != locations.mergedMenus
+        && directory != locations.icons)
         std::abort();
     if (!isMenuFileName(std::string_view(path).substr(slash + 1)))
         std::abort();

@@ -4,8 +4,8 @@
 // says, a drive maps to an absolute directory, the current drive is one of
 // them and a device name is lower case.
 #include "SoundSettings.h"
+#include "base/PlatformSettings.h"
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "dos/dos.h"
 
 #include <cstdint>
@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "fuzz: OMBRELO_PLATFORM_INI names no settings file of this run's own\n");
         std::abort();
     }
-    std::ofstream(platform::dos::platformIniPath(), std::ios::binary | std::ios::trunc)
+    std::ofstream(platform::base::platformIniPath(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
 
     char directory[260];
     bool anyDrive = false;
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::mci::soundFontSetting();
     for (const char* extension : { "wav", "MID", "rmi", "omb", "" })
         checkDevice(extension);
-    for (const auto& [key, value] : platform::dos::platformSection("mci extensions"))
+    for (const auto& [key, value] : platform::base::platformSection("mci extensions"))
         checkDevice(key);
-    platform::dos::platformSetting("Shell", "progman", "");
+    platform::base::platformSetting("Shell", "progman", "");
     return 0;
 }

@@ -2,8 +2,8 @@
 // reads it through Serialize, the form fills its list from the text, and
 // idle time updates the buttons. What the document holds is the file up to
 // its first NUL byte.
+#include "OmbreloDoc.h"
 #include "OmbreloVw.h"
-#include "PlayListDoc.h"
 #include "PlayerRun.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "PlayerRun.h"
 
-#include "dos/PlatformConfig.h"
+#include "base/PlatformSettings.h"
+#include "dos/DosPath.h"
 #include "kernel/instance.h"
 #include "kernel/loader.h"
 #include "resource.h"
@@ -47,8 +48,8 @@ void useNullSound()
 {
     if (std::getenv("OMBRELO_PLATFORM_INI") == nullptr)
         fail("OMBRELO_PLATFORM_INI names no settings file of this run's own");
-    std::ofstream(platform::dos::platformIniPath()) << "[Sound]\noutput=null\n";
-    platform::dos::reloadPlatformConfig();
+    std::ofstream(platform::base::platformIniPath()) << "[Sound]\noutput=null\n";
+    platform::dos::reloadDrives();
 }
 
 // ctl3dv2.dll is on the disk directory, beside the directory of this program.

@@ -52,10 +52,10 @@ Bytes newLibrary()
     info.fileType = VFT_DLL;
     info.stringTables.push_back({ "040904E4", { { "FileVersion", "2.0.0.0" } } });
     info.translations.emplace_back(0x0409, 1252);
-    Bytes block;
-    std::string error;
-    if (!platform::version::buildVersionBlock(info, block, error))
+    const auto built = platform::version::buildVersionBlock(info);
+    if (!built)
         std::abort();
+    const Bytes& block = built.value();
     Bytes bytes;
     bytes.reserve(64 + block.size());
     bytes.resize(64, 0x90);

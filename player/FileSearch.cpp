@@ -1,6 +1,6 @@
 #include "FileSearch.h"
 
-#include "PlayListDoc.h"
+#include "OmbreloDoc.h"
 #include "resource.h"
 
 #include "dos/dos.h"

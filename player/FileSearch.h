@@ -6,7 +6,7 @@
 // changes the process's current drive and directory while it runs.
 #pragma once
 
-#include "kernel/CString.h"
+#include "afx/CString.h"
 
 #include <climits>
 #include <cstddef>

@@ -6,7 +6,7 @@
 // whole run; everything runs on the GUI thread.
 #pragma once
 
-#include "kernel/CString.h"
+#include "afx/CString.h"
 #include "kernel/wintypes.h"
 
 // Play cap in milliseconds; a play stops at the lesser of the file's length

@@ -2,8 +2,8 @@
 
 #include "AboutDlg.h"
 #include "MainFrame.h"
+#include "OmbreloDoc.h"
 #include "OmbreloVw.h"
-#include "PlayListDoc.h"
 #include "resource.h"
 
 #include "ctl3d/ctl3d.h"

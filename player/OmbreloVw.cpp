@@ -1,7 +1,7 @@
 #include "OmbreloVw.h"
 
 #include "MciEngine.h"
-#include "PlayListDoc.h"
+#include "OmbreloDoc.h"
 #include "resource.h"
 
 #include "ctl3d/ctl3d.h"

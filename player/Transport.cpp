@@ -5,7 +5,7 @@
 #include "OmbreloVw.h"
 
 #include "MciEngine.h"
-#include "PlayListDoc.h"
+#include "OmbreloDoc.h"
 #include "resource.h"
 
 #include "mci/mmsystem.h"

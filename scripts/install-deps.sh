@@ -11,6 +11,7 @@ packages=(
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libsamplerate0-dev
   libgtest-dev
   xvfb xauth openbox xdotool x11-utils imagemagick optipng libglib2.0-bin
+  xfwm4 icewm weston xwayland qt6-wayland
   desktop-file-utils python3 python3-xdg
   pulseaudio pulseaudio-utils dbus-daemon playerctl
   dpkg-dev file lintian appstream man-db

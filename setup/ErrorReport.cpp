@@ -1,7 +1,7 @@
 #include "ErrorReport.h"
 
 #include "framework/CWinApp.h"
-#include "kernel/CException.h"
+#include "afx/CException.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // installation: a failed write is dropped.
 #pragma once
 
-#include "kernel/CStdioFile.h"
+#include "afx/CStdioFile.h"
 #include "kernel/wintypes.h"
 
 class CErrorReport {

@@ -6,7 +6,7 @@
 
 #include "MakeDirectory.h"
 
-#include "kernel/CString.h"
+#include "afx/CString.h"
 #include "kernel/wintypes.h"
 
 // What the version services last reported, kept for the whole run: where a

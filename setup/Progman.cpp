@@ -1,7 +1,7 @@
 #include "Progman.h"
 
 #include "framework/CWinApp.h"
-#include "kernel/CString.h"
+#include "afx/CString.h"
 #include "kernel/winstrings.h"
 
 #include <cstring>

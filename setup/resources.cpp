@@ -32,8 +32,6 @@ std::vector<StringResource> setupStrings()
         {IDR_MAINFRAME, "Setup Windows Application\nSetup\nSetup Document\n\n\nSetup.Document\nSetup Document"},
 
         {AFX_IDS_APP_TITLE, "Setup Windows Application"},
-        {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
-        {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
 
         {IDS_VIF_MISMATCH, "New and preexisting files differ in one or more attributes."},
         {IDS_VIF_SRCOLD, "File to install is older than the preexisting file found on the system."},
@@ -70,28 +68,6 @@ MenuTemplate mainMenu()
 {
     return {
         {"JUNK", 0},
-    };
-}
-
-// The framework's default keys.
-AcceleratorTable mainAccelerators()
-{
-    return {
-        {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
-        {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
-        {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
-        {FVIRTKEY, VK_F1, ID_HELP},
-        {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},
-        {FVIRTKEY, VK_F6, ID_NEXT_PANE},
-        {FVIRTKEY | FSHIFT, VK_F6, ID_PREV_PANE},
-        {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},
-        {FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY},
-        {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},
-        {FVIRTKEY | FSHIFT, VK_DELETE, ID_EDIT_CUT},
-        {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
-        {FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE},
-        {FVIRTKEY | FCONTROL, 'Z', ID_EDIT_UNDO},
-        {FVIRTKEY | FALT, VK_BACK, ID_EDIT_UNDO},
     };
 }
 
@@ -268,7 +244,7 @@ const AFX_RESOURCES& AfxProgramResources()
     static const AFX_RESOURCES resources = {
         .strings = setupStrings(),
         .menus = {{IDR_MAINFRAME, mainMenu()}},
-        .accelerators = {{IDR_MAINFRAME, mainAccelerators()}},
+        .accelerators = {{IDR_MAINFRAME, AfxDefaultAccelerators()}},
         .dialogs = {welcomeTemplate(), directoryTemplate(), sharedFileTemplate(), confirmTemplate(),
             installErrorTemplate(), incompleteTemplate(), successTemplate(), aboutTemplate()},
         .icons = {{IDR_MAINFRAME, kSetupIcon}},

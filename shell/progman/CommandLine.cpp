@@ -15,9 +15,7 @@ using platform::base::Result;
 
 bool hasExtension(std::string_view dosPath)
 {
-    const std::size_t name = dosPath.find_last_of("\\/:");
-    const std::size_t dot = dosPath.rfind('.');
-    return dot != std::string_view::npos && (name == std::string_view::npos || dot > name);
+    return dosPath.find('.', platform::dos::lastNameOffset(dosPath)) != std::string_view::npos;
 }
 
 Result<std::string> existing(std::string_view dosPath, mode_t kind, const char* what);

@@ -77,8 +77,10 @@ ProgramGroups parseGroupState(std::string_view text)
             item.command.push_back(escaped(file, section, "Command" + std::to_string(i)));
         item.directory = escaped(file, section, "Directory");
         item.icon = escaped(file, section, "Icon");
-        if (!item.name.empty() && !item.command.empty())
-            groups.back().items.push_back(std::move(item));
+        if (item.name.empty() || item.command.empty())
+            continue;
+        readIdentityOf(item);
+        groups.back().items.push_back(std::move(item));
     }
     return ProgramGroups(std::move(groups), file.value("Progman", "Active").value_or(""));
 }

@@ -11,7 +11,14 @@ constexpr const char* kFilePrefix = "ombrelo-progman_";
 std::string groupId(const ProgramGroup& group) { return kFilePrefix + group.slug; }
 std::string itemId(const ProgramGroup& group, const ProgramItem& item) { return groupId(group) + "_" + item.slug; }
 
-std::string desktopEntry(const ProgramItem& item)
+std::string ownIconPath(const MenuLocations& locations, const ProgramGroup& group, const ProgramItem& item)
+{
+    return locations.icons + "/" + itemId(group, item) + ".png";
+}
+
+// The window class ties the program's windows to the entry that started
+// them, so a dock shows the entry's name and icon for them.
+std::string desktopEntry(const ProgramItem& item, const std::string& ownIcon)
 {
     std::string text = "[Desktop Entry]\n"
                        "Type=Application\n"
@@ -21,6 +28,10 @@ std::string desktopEntry(const ProgramItem& item)
     text += "Path=" + escapeValue(item.directory) + "\n";
     if (!item.icon.empty())
         text += "Icon=" + escapeValue(item.icon) + "\n";
+    else if (!ownIcon.empty())
+        text += "Icon=" + escapeValue(ownIcon) + "\n";
+    if (!item.windowClass.empty())
+        text += "StartupWMClass=" + escapeValue(item.windowClass) + "\n";
     text += "Terminal=false\n";
     return text;
 }
@@ -58,7 +69,7 @@ MenuLocations userMenuLocations()
 {
     const std::string data = platform::base::dataHome();
     return { data + "/applications", data + "/desktop-directories",
-        platform::base::configHome() + "/menus/applications-merged" };
+        platform::base::configHome() + "/menus/applications-merged", data + "/icons" };
 }
 
 std::map<std::string, std::string> menuFiles(const ProgramGroups& groups, const MenuLocations& locations)
@@ -67,8 +78,14 @@ std::map<std::string, std::string> menuFiles(const ProgramGroups& groups, const 
     for (const ProgramGroup& group : groups.groups()) {
         files[locations.directories + "/" + groupId(group) + ".directory"] = directoryEntry(group);
         files[locations.mergedMenus + "/" + groupId(group) + ".menu"] = menuFile(group);
-        for (const ProgramItem& item : group.items)
-            files[locations.applications + "/" + itemId(group, item) + ".desktop"] = desktopEntry(item);
+        for (const ProgramItem& item : group.items) {
+            std::string ownIcon;
+            if (item.icon.empty() && !item.programIcon.empty()) {
+                ownIcon = ownIconPath(locations, group, item);
+                files[ownIcon] = item.programIcon;
+            }
+            files[locations.applications + "/" + itemId(group, item) + ".desktop"] = desktopEntry(item, ownIcon);
+        }
     }
     return files;
 }

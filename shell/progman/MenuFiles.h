@@ -16,11 +16,13 @@ struct MenuLocations {
     std::string applications;  // $XDG_DATA_HOME/applications
     std::string directories;   // $XDG_DATA_HOME/desktop-directories
     std::string mergedMenus;   // $XDG_CONFIG_HOME/menus/applications-merged
+    std::string icons;         // $XDG_DATA_HOME/icons: the programs' own icons
 };
 
 MenuLocations userMenuLocations();
 
-// Every file of the groups: its path and its whole text.
+// Every file of the groups: its path and its whole text (the bytes of a
+// program's own icon, which an item that names no image shows).
 std::map<std::string, std::string> menuFiles(const ProgramGroups& groups, const MenuLocations& locations);
 
 } // namespace progman

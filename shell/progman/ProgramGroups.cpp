@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DesktopEntryText.h"
+#include "ProgramIdentity.h"
 #include "base/ascii.h"
 
 #include <algorithm>
@@ -197,11 +198,20 @@ Result<void> ProgramGroups::addItem(const std::vector<std::string>& parameters)
         if (icon && isImage(icon.value()) && isRepresentable(icon.value()))
             item.icon = icon.value();
     }
+    readIdentityOf(item);
     item.slug = uniqueSlug(group->items, item.name);
     const std::size_t at = std::min(m_replaceAt.value_or(group->items.size()), group->items.size());
     group->items.insert(group->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
     m_replaceAt.reset();
     return {};
+}
+
+void readIdentityOf(ProgramItem& item)
+{
+    if (auto identity = readProgramIdentity(item.command.front())) {
+        item.windowClass = std::move(identity->entryName);
+        item.programIcon = std::move(identity->iconPng);
+    }
 }
 
 Result<void> ProgramGroups::replaceItem(const std::vector<std::string>& parameters, bool keepPlace)

@@ -20,7 +20,15 @@ struct ProgramItem {
     std::vector<std::string> command;  // the program's Linux path, then its arguments
     std::string directory;             // the Linux directory it starts in
     std::string icon;                  // the Linux path of an image, or empty
+    // What the program file says of itself (read again when the state is
+    // read): the window class its windows have, and its own icon, a PNG
+    // picture, which the item shows when it names no image.
+    std::string windowClass;
+    std::string programIcon;
 };
+
+// Takes the window class and own icon from the item's program file.
+void readIdentityOf(ProgramItem& item);
 
 struct ProgramGroup {
     std::string name;

@@ -5,7 +5,6 @@
 #include <ostream>
 
 using platform::base::ansiEqualsNoCase;
-using platform::base::ansiLower;
 using platform::base::ansiToUtf8;
 using platform::base::ansiUpper;
 
@@ -47,7 +46,6 @@ TEST(AnsiCase, UpperCaseFollowsUnicode)
 {
     EXPECT_EQ(ansiUpper("canci\xC3\xB3n \xE6\x9B\xB2.omb"), "CANCI\xC3\x93N \xE6\x9B\xB2.OMB");
     EXPECT_EQ(ansiUpper("\xD0\xBC\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0"), "\xD0\x9C\xD0\xA3\xD0\x97\xD0\xAB\xD0\x9A\xD0\x90");  // музыка
-    EXPECT_EQ(ansiLower("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9");
 }
 
 TEST(AnsiCase, Cp1252BytesStayInTheirCodePage)
@@ -55,7 +53,6 @@ TEST(AnsiCase, Cp1252BytesStayInTheirCodePage)
     EXPECT_EQ(ansiUpper("caf\xE9"), "CAF\xC9");
     // y diaeresis upper-cases to a character of the 0x80 row, s caron too.
     EXPECT_EQ(ansiUpper("\xFF\x9A"), "\x9F\x8A");
-    EXPECT_EQ(ansiLower("\xDA"), "\xFA");
 }
 
 TEST(AnsiCase, EqualityWithoutRegardToCaseAcrossEncodings)

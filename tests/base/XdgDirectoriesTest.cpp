@@ -55,4 +55,23 @@ TEST(XdgDirectoriesTest, UnsetOrEmptyVariablesFallBackBelowHome)
     EXPECT_EQ(dataHome(), "/home/u/.local/share");
 }
 
+TEST(XdgDirectoriesTest, RuntimeDirectoryOnlyWhenAbsolute)
+{
+    struct Case {
+        const char* value;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        { "/run/user/1000", "/run/user/1000" },
+        { nullptr, std::nullopt },
+        { "", std::nullopt },
+        { "run/user/1000", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(unset)");
+        ScopedVariable runtime("XDG_RUNTIME_DIR", c.value);
+        EXPECT_EQ(runtimeDirectory(), c.expected);
+    }
+}
+
 } // namespace

@@ -192,6 +192,8 @@ TEST_F(FileDialogTest, TypedNamesMoveFilterOrAreAccepted)
         { "*.txt", nullptr, "C:\\SOUNDS", { "readme.txt" } },
         { "*.txt;*.MID", nullptr, "C:\\SOUNDS", { "readme.txt", "song.mid" } },
         { "WAVE\\t*", nullptr, "C:\\SOUNDS\\WAVE", { "Tada.WAV" } },
+        { "WAVE/t*", nullptr, "C:\\SOUNDS\\WAVE", { "Tada.WAV" } },
+        { "../SOUNDS/WAVE/d*", nullptr, "C:\\SOUNDS\\WAVE", { "ding.wav" } },
     };
     for (const Case& c : cases) {
         ASSERT_EQ(_chdrive(3), 0);

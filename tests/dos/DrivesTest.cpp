@@ -1,5 +1,4 @@
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 
@@ -35,7 +34,7 @@ TEST(Drives, DefaultsAreHomeAndRoot)
 {
     // No [Drives] section: C: is the home directory, Z: is /. The working
     // directory of a test is its home, so it starts at C:\.
-    reloadPlatformConfig();
+    reloadDrives();
     EXPECT_EQ(_getdrive(), 3);
     EXPECT_EQ(cwd(), "C:\\");
     EXPECT_EQ(dosOf("/usr/share"), "Z:\\usr\\share");
@@ -51,7 +50,7 @@ TEST(Drives, StartsInTheDirectoryThatHoldsTheWorkingDirectory)
     fs::create_directories(drives.linuxPath('D', "Music/Old"));
     const fs::path saved = fs::current_path();
     fs::current_path(drives.linuxPath('D', "Music/Old"));
-    reloadPlatformConfig();
+    reloadDrives();
     EXPECT_EQ(_getdrive(), 4);
     EXPECT_EQ(cwd(), "D:\\Music\\Old");
     EXPECT_EQ(cwd(3), "C:\\");
@@ -272,7 +271,7 @@ TEST(Drives, LinuxPathsMapToTheDriveWithTheLongestRoot)
     const std::string nested = drives.linuxPath('C', "inner");
     fs::create_directories(nested);
     std::ofstream(drives.iniPath()) << "[Drives]\nC=" << drives.root('C') << "\nD=" << nested << "\nZ=\n";
-    reloadPlatformConfig();
+    reloadDrives();
     EXPECT_EQ(dosOf(nested + "/x/y.wav"), "D:\\x\\y.wav");
     EXPECT_EQ(dosOf(drives.linuxPath('C', "innerly")), "C:\\innerly");
     EXPECT_EQ(dosOf(drives.root('C')), "C:\\");
@@ -280,7 +279,7 @@ TEST(Drives, LinuxPathsMapToTheDriveWithTheLongestRoot)
     EXPECT_FALSE(linuxToDosPath(drives.linuxPath('C', "back\\slash")));
 }
 
-TEST(Drives, CreateTestRemoveAndRename)
+TEST(Drives, CreateTestAndRemove)
 {
     TempDrives drives("C");
     EXPECT_EQ(_mkdir("C:\\ombrelo"), 0);
@@ -299,21 +298,10 @@ TEST(Drives, CreateTestRemoveAndRename)
     EXPECT_EQ(_access("C:\\OMBRELO\\FILE.TXT", _ACCESS_READ | _ACCESS_WRITE), 0);
 
     ASSERT_EQ(_chdir("C:\\ombrelo"), 0);
-    std::ofstream(drives.linuxPath('C', "ombrelo/other.txt")) << "y";
-    EXPECT_EQ(_rename("file.txt", "other.txt"), -1);  // never replaces
-    EXPECT_EQ(errno, EACCES);
-    EXPECT_EQ(_rename("file.txt", "renamed.txt"), 0);
-    EXPECT_TRUE(fs::exists(drives.linuxPath('C', "ombrelo/renamed.txt")));
-    EXPECT_EQ(_unlink("RENAMED.TXT"), 0);
-    EXPECT_EQ(_unlink("RENAMED.TXT"), -1);
+    EXPECT_EQ(_unlink("file.txt"), 0);
+    EXPECT_FALSE(fs::exists(drives.linuxPath('C', "ombrelo/File.txt")));
+    EXPECT_EQ(_unlink("FILE.TXT"), -1);
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(_unlink("other.txt"), 0);
-
-    EXPECT_EQ(_rmdir("C:\\"), -1);
-    ASSERT_EQ(_chdir("\\"), 0);
-    EXPECT_EQ(_rmdir("OMBRELO"), 0);
-    EXPECT_FALSE(fs::exists(drives.linuxPath('C', "ombrelo")));
-    EXPECT_EQ(_rmdir("OMBRELO"), -1);
 }
 
 } // namespace

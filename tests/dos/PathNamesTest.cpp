@@ -30,6 +30,24 @@ TEST(PathNamesTest, TakesNamesBetweenSeparators)
     EXPECT_EQ(namesOf("/home/a\\b", "/"), (Names { "home", "a\\b" }));
 }
 
+TEST(PathNamesTest, LastNameStartsAfterTheLastSeparatorOrTheDrive)
+{
+    struct Case {
+        const char* path;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        { "C:\\DIR\\FILE.TXT", 7 },
+        { "DIR/FILE.TXT", 4 },
+        { "C:\\DIR/SUB\\", 11 },
+        { "D:*.WAV", 2 },
+        { "FILE.TXT", 0 },
+        { "", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lastNameOffset(c.path), c.offset) << c.path;
+}
+
 TEST(PathNamesTest, DriveLettersNumberFromA)
 {
     EXPECT_EQ(driveNumber('A'), 1);

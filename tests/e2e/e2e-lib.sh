@@ -73,12 +73,24 @@ wait_trace() {
 
 # The helpers below run on the virtual display.
 #
-# start_desktop: starts the window manager (openbox) and waits until it is
-# ready, so that windows get frames, titles and the focus as on any desktop.
-# Openbox claims the screen before it has read its theme and fonts (seconds on
-# a cold font cache) and does not focus a window that maps in between, so the
-# wait is for its start-up command, which it runs once it manages windows.
+# start_desktop: starts the window manager and waits until it is ready, so
+# that windows get frames, titles and the focus as on any desktop. E2E_WM
+# names it: openbox (the default), xfwm4 or icewm.
 start_desktop() {
+  case ${E2E_WM:-openbox} in
+    openbox) start_openbox ;;
+    # Xfwm4 reads its settings through a session bus of its own.
+    xfwm4) start_wm dbus-run-session -- xfwm4 --compositor=off --sm-client-disable ;;
+    icewm) start_wm icewm ;;
+    *) echo "$E2E_NAME: no window manager named ${E2E_WM}" >&2; return 1 ;;
+  esac
+}
+
+# Openbox claims the screen before it has read its theme and fonts (seconds
+# on a cold font cache) and does not focus a window that maps in between, so
+# the wait is for its start-up command, which it runs once it manages
+# windows.
+start_openbox() {
   local ready
   ready=$(mktemp -u)
   openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
@@ -90,6 +102,24 @@ start_desktop() {
     sleep 0.1
   done
   echo "$E2E_NAME: the window manager did not start" >&2
+  return 1
+}
+
+# start_wm COMMAND ARGS: a window manager that says it is there as the
+# desktop's standard asks: a window of its own, named in the root window's
+# _NET_SUPPORTING_WM_CHECK, which it sets once it manages windows.
+start_wm() {
+  "$@" >/dev/null 2>&1 &
+  local check
+  for _ in $(seq 300); do
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    if [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME >/dev/null 2>&1; then
+      sleep 1 # its panels and theme come just after
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "$E2E_NAME: the window manager $* did not start" >&2
   return 1
 }
 
@@ -314,4 +344,36 @@ screenshot() {
   [ -n "${SCREENSHOT_DIR:-}" ] || return 0
   sleep 0.4  # let the windows finish painting
   import -window root "$SCREENSHOT_DIR/$1.png"
+}
+
+# start_weston wayland|xwayland: starts weston as a window of the virtual
+# display (its X11 back end, 1024x768, drawn in software) and waits until
+# it takes Wayland clients on WAYLAND_DISPLAY, which it exports; screenshots
+# of the virtual display show what weston shows. With xwayland it also
+# serves X clients through XWayland, on the display it exports as XWAYLAND.
+start_weston() {
+  local log=$work/weston.log options=()
+  [ "$1" = xwayland ] && options+=(--xwayland)
+  export WAYLAND_DISPLAY=wayland-$E2E_NAME XDG_SESSION_TYPE=wayland
+  weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
+    --socket="$WAYLAND_DISPLAY" --log="$log" "${options[@]}" >/dev/null 2>&1 &
+  weston=$!
+  # shellcheck disable=SC2064 # the run's own weston and work directory
+  trap "kill $weston 2>/dev/null; rm -rf '$work'" EXIT
+  for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && grep -q "launching '.*weston-desktop-shell'" "$log" 2>/dev/null \
+      && break
+    sleep 0.1
+  done
+  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "$E2E_NAME: weston did not start:" >&2; cat "$log" >&2; return 1; }
+  if [ "$1" = xwayland ]; then
+    for _ in $(seq 100); do
+      XWAYLAND=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log")
+      [ -n "$XWAYLAND" ] && break
+      sleep 0.1
+    done
+    [ -n "$XWAYLAND" ] || { echo "$E2E_NAME: weston started no XWayland:" >&2; cat "$log" >&2; return 1; }
+    export XWAYLAND
+  fi
+  sleep 1 # its panel and background come just after
 }

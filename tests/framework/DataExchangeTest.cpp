@@ -1,6 +1,6 @@
 #include "ProgramFixture.h"
 
-#include "kernel/CException.h"
+#include "afx/CException.h"
 #include "user/testing/ScriptedUser.h"
 
 using platform::user::testing::ScriptedUser;

@@ -1,8 +1,8 @@
 #include "ProgramFixture.h"
 
 #include "dos/dos.h"
-#include "kernel/CException.h"
-#include "kernel/CFile.h"
+#include "afx/CException.h"
+#include "afx/CFile.h"
 #include "user/testing/ScriptedUser.h"
 
 #include <csignal>

@@ -87,8 +87,6 @@ TEST_F(FileDialog, ResultsGiveThePathTheNameOffsetAndTheFilterIndex)
     EXPECT_EQ(dlg.m_ofn.nFilterIndex, 2u);
     EXPECT_EQ(dlg.GetPathName(), "C:\\DIR\\SUB\\C.LOG");
     EXPECT_EQ(dlg.GetFileName(), "C.LOG");
-    EXPECT_EQ(dlg.GetFileExt(), "LOG");
-    EXPECT_EQ(dlg.GetFileTitle(), "C");
 }
 
 TEST_F(FileDialog, SaveAsProposesTheTitleWithTheExtensionAndAddsItToABareName)

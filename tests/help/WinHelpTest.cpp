@@ -1,4 +1,4 @@
-#include "HelpViewers.h"
+#include "HelpViewerSet.h"
 #include "help/testing/HelpTesting.h"
 #include "dos/testing/TempDrives.h"
 #include "help/winhelp.h"

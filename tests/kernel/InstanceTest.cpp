@@ -1,5 +1,4 @@
 #include "kernel/instance.h"
-#include "kernel/CString.h"
 
 #include <gtest/gtest.h>
 
@@ -64,19 +63,4 @@ TEST(Instance, ProgramPathIsTheRunningExecutable)
     const auto path = instanceLinuxPath(programInstance());
     ASSERT_TRUE(path.has_value());
     EXPECT_NE(path->find("kernel_tests"), std::string::npos) << *path;
-}
-
-TEST(Instance, ResourceInstanceChoosesWhereCStringLoads)
-{
-    const HINSTANCE library = createLibraryInstance("/lib/res.so");
-    const StringResource table[] = { { 9, "from library" } };
-    ASSERT_TRUE(registerStringTable(library, table));
-    EXPECT_EQ(resourceInstance(), programInstance());
-    CString text;
-    EXPECT_FALSE(text.LoadString(9));
-    setResourceInstance(library);
-    EXPECT_TRUE(text.LoadString(9));
-    EXPECT_EQ(text, "from library");
-    setResourceInstance(programInstance());
-    freeLibraryInstance(library);
 }

@@ -1,4 +1,4 @@
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "dos/dos.h"
 #include "kernel/instance.h"
 #include "kernel/loader.h"
@@ -28,7 +28,7 @@ class LoaderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::dos::reloadPlatformConfig();  // C: is the test's home
+        platform::dos::reloadDrives();  // C: is the test's home
         m_home = fs::current_path();
         m_current = m_home / "current";
         fs::create_directories(m_current);

@@ -1,6 +1,6 @@
 #include "Fixtures.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "mci/mmsystem.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ void writePlatformIni(const std::string& text)
     const std::string path = pathInHome("platform.ini");
     std::ofstream(path, std::ios::trunc) << text;
     ::setenv("OMBRELO_PLATFORM_INI", path.c_str(), 1);
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
 }
 
 } // namespace fixtures

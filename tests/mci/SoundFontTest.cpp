@@ -1,6 +1,6 @@
 // Without a SoundFont the sequencer cannot open; a suite of its own, since
 // the SoundFont is loaded once for the process.
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "mci/mmsystem.h"
 #include "mci/testing/MciTesting.h"
 
@@ -17,7 +17,7 @@ TEST(SoundFont, MissingSoundFontRefusesTheSequencerWithItsOwnError)
     const std::string ini = home + "/no-font.ini";
     std::ofstream(ini) << "[Sound]\nsoundfont=" << home << "/missing.sf2\n";
     ::setenv("OMBRELO_PLATFORM_INI", ini.c_str(), 1);
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
 
     // One quarter note's End of Track, format 0.
     const std::vector<char> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,

@@ -2,7 +2,7 @@
 // what is found and what is skipped, the size limit, and the current drive
 // and directories afterwards.
 #include "FileSearch.h"
-#include "PlayListDoc.h"
+#include "OmbreloDoc.h"
 
 #include "base/SessionEnd.h"
 #include "dos/testing/TempDrives.h"

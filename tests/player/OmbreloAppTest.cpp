@@ -217,9 +217,9 @@ TEST_F(PlayerTest, RecentFilesSurviveARestartAndOpenWithoutChangingDirectory)
     exitPlayer();
 
     startPlayer();
-    ASSERT_EQ(m_app->GetRecentFileCount(), 2);
     EXPECT_EQ(upper(std::string(m_app->GetRecentFile(0).view())), upper(second));
     EXPECT_EQ(upper(std::string(m_app->GetRecentFile(1).view())), upper(first));
+    EXPECT_TRUE(m_app->GetRecentFile(2).IsEmpty());
     // The entries took the place of the menu's placeholder.
     char szItem[260] = {};
     ::GetMenuString(::GetMenu(frame()->GetSafeHwnd()), ID_FILE_MRU_FILE1, szItem, sizeof szItem, MF_BYCOMMAND);
@@ -243,7 +243,7 @@ TEST_F(PlayerTest, AProfileThatIsAFifoIsLeftAloneAndThePlayerStarts)
 
     startPlayer();
     EXPECT_TRUE(frame()->IsWindowVisible());
-    EXPECT_EQ(m_app->GetRecentFileCount(), 0);
+    EXPECT_TRUE(m_app->GetRecentFile(0).IsEmpty());
     ASSERT_NE(m_app->OpenDocumentFile(writeFile("list.omb", "C:\\A.WAV\r\n").c_str()), nullptr);
     exitPlayer();
     struct stat info;

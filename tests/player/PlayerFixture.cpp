@@ -1,6 +1,6 @@
 #include "PlayerFixture.h"
 
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "dos/dos.h"
 #include "kernel/instance.h"
 #include "kernel/loader.h"
@@ -27,7 +27,7 @@ fs::path home()
 
 void PlayerTest::SetUp()
 {
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
     // The 3-D controls library is found through PATH, as an installed
     // copy elsewhere would be.
     std::string path = std::string(std::getenv("OMBRELO_DISK_DIR")) + ":" + std::getenv("PATH");

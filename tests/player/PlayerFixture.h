@@ -6,8 +6,8 @@
 
 #include "MainFrame.h"
 #include "OmbreloApp.h"
+#include "OmbreloDoc.h"
 #include "OmbreloVw.h"
-#include "PlayListDoc.h"
 
 #include "framework/testing/ProgramRun.h"
 #include "user/testing/ScriptedUser.h"

@@ -124,8 +124,10 @@ std::vector<HelpContext> contextsTheProgramAsksFor()
     }
     // The player's own messages and the framework's.
     for (const StringResource& string : resources.strings)
-        if (std::string_view(string.text).starts_with("KSError: ") || (string.id >= 0xF100 && string.id < 0xF200))
+        if (std::string_view(string.text).starts_with("KSError: "))
             contexts.push_back({HID_BASE_PROMPT + string.id, ""});
+    for (const StringResource& string : AfxStandardStrings())
+        contexts.push_back({HID_BASE_PROMPT + string.id, ""});
     return contexts;
 }
 

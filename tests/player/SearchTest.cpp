@@ -5,7 +5,6 @@
 #include "SearchDlg.h"
 
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "dos/dos.h"
 #include "help/testing/HelpTesting.h"
 #include "resource.h"
@@ -43,7 +42,7 @@ protected:
     {
         PlayerTest::TearDown();
         ::setenv("OMBRELO_PLATFORM_INI", m_savedIni.c_str(), 1);
-        platform::dos::reloadPlatformConfig();
+        platform::dos::reloadDrives();
         fs::remove_all(m_driveD);
         fs::remove(m_ini);
     }

@@ -2,6 +2,7 @@
 #include "GroupState.h"
 #include "ProgmanCommand.h"
 #include "ProgmanService.h"
+#include "ProgramIdentity.h"
 #include "dde/ddeml.h"
 #include "dos/testing/TempDrives.h"
 
@@ -191,6 +192,64 @@ TEST(GroupState, ASectionRepeatedInTheFileIsOneGroupOrItem)
     EXPECT_EQ(progman::groupStateText(progman::parseGroupState(stored)), stored);
 }
 
+namespace {
+
+struct IdentityCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool found;
+    std::string entryName;
+    std::size_t iconSize;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const auto& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+const std::vector<std::uint8_t> kMarker { 'O', 'm', 'b', 'r', 'e', 'l', 'o', 'D', 'e', 's', 'k', 't', 'o', 'p', 'I', 'd' };
+const std::vector<std::uint8_t> kPng { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x00 };
+
+class ProgramIdentityTest : public testing::TestWithParam<IdentityCase> {};
+
+TEST_P(ProgramIdentityTest, ReadsTheNameAndIconAfterTheMarkerWithinTheFile)
+{
+    const IdentityCase& c = GetParam();
+    const auto identity = progman::parseProgramIdentity(c.bytes);
+    ASSERT_EQ(identity.has_value(), c.found);
+    if (c.found) {
+        EXPECT_EQ(identity->entryName, c.entryName);
+        EXPECT_EQ(identity->iconPng.size(), c.iconSize);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramFiles, ProgramIdentityTest,
+    testing::Values(
+        IdentityCase { "NameAndPicture",
+            concat({ { 0x7F, 'E', 'L', 'F' }, kMarker,
+                { 3, 0, 0, 0 }, { 'a', '.', 'b' },   // name length, name
+                { 9, 0, 0, 0 }, kPng,                // picture length, picture
+                { 0xFF } }),                         // the rest of the file
+            true, "a.b", 9 },
+        IdentityCase { "NoMarker", concat({ { 0x7F, 'E', 'L', 'F' }, { 3, 0, 0, 0 }, { 'a', '.', 'b' } }), false, "", 0 },
+        IdentityCase { "MarkerAtTheEnd", concat({ { 0x7F }, kMarker }), false, "", 0 },
+        IdentityCase { "NameLongerThanTheFile", concat({ kMarker, { 0xFF, 0xFF, 0xFF, 0x7F }, { 'a' } }), false, "", 0 },
+        IdentityCase { "NameThatIsAPath",
+            concat({ kMarker, { 4, 0, 0, 0 }, { '.', '.', '/', 'x' }, { 9, 0, 0, 0 }, kPng }), false, "", 0 },
+        IdentityCase { "EmptyName", concat({ kMarker, { 0, 0, 0, 0 }, { 9, 0, 0, 0 }, kPng }), false, "", 0 },
+        IdentityCase { "PictureLongerThanTheFile",
+            concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 10, 0, 0, 0 }, kPng }), false, "", 0 },
+        IdentityCase { "PictureThatIsNoPng",
+            concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 4, 0, 0, 0 }, { 'G', 'I', 'F', '8' } }), true, "a", 0 }),
+    [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
 TEST(DesktopEntryText, EscapesValuesAndQuotesCommands)
 {
     EXPECT_EQ(progman::escapeValue("a\\b\nExec=x\tc\r"), "a\\\\b\\nExec=x\\tc\\r");
@@ -325,11 +384,13 @@ TEST_F(ProgmanTest, NoNameWritesOutsideTheMenuDirectoriesAndTheStateFile)
     };
     const auto locations = progman::userMenuLocations();
     const std::string statePath = progman::groupStatePath();
-    const std::vector<std::string> menuDirectories { locations.applications, locations.directories, locations.mergedMenus };
-    // What the server may make: the menu directories and the state file,
-    // with the directories that lead to them.
+    const std::vector<std::string> menuDirectories { locations.applications, locations.directories, locations.mergedMenus,
+        locations.icons };
+    // What the server may make: the menu directories, the icons directory
+    // and the state file, with the directories that lead to them.
     const auto isServersOwn = [&](const fs::path& path) {
-        for (const std::string& own : { locations.applications, locations.directories, locations.mergedMenus, statePath })
+        for (const std::string& own : { locations.applications, locations.directories, locations.mergedMenus,
+                 locations.icons, statePath })
             if (own == path.string() || own.starts_with(path.string() + "/"))
                 return true;
         const std::string parent = path.parent_path().string();
@@ -381,6 +442,34 @@ TEST_F(ProgmanTest, ARefusedTextChangesNothing)
     }
     EXPECT_TRUE(filesIn(progman::userMenuLocations().directories).empty());
     EXPECT_FALSE(fs::exists(progman::groupStatePath()));
+}
+
+// The installer names no icon: the item shows the player's own, drawn from
+// its program file, and ties the player's windows to itself by their class.
+// The icon goes with the item.
+TEST_F(ProgmanTest, AnItemWithoutIconShowsTheProgramsOwnAndMatchesItsWindows)
+{
+    installPlayer("ombrelo");
+    {
+        ProgmanService service = newService();
+        send(service, installerTexts("c:\\ombrelo"));
+    }
+    const auto locations = progman::userMenuLocations();
+    const std::string icon = locations.icons + "/ombrelo-progman_ombrelo_ombrelo.png";
+    const std::string entry = readText(locations.applications + "/ombrelo-progman_ombrelo_ombrelo.desktop");
+    EXPECT_NE(entry.find("\nIcon=" + icon + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nStartupWMClass=org.ombrelo.Ombrelo\n"), std::string::npos) << entry;
+    EXPECT_TRUE(readText(icon).starts_with("\x89PNG\r\n\x1a\n")) << "the icon is a PNG picture";
+    expectValidEntries();
+
+    // A server started later reads its state and keeps the icon; the group
+    // gone, the icon goes.
+    ProgmanService later = newService();
+    ASSERT_EQ(later.execute("[CreateGroup(Tools)][AddItem(c:\\ombrelo\\ombrelo.exe,Other)]"), Answer::accepted);
+    EXPECT_TRUE(fs::exists(icon)) << "rewritten from the state file";
+    ASSERT_EQ(later.execute("[DeleteGroup(Ombrelo)]"), Answer::accepted);
+    EXPECT_FALSE(fs::exists(icon));
+    EXPECT_EQ(filesIn(locations.icons), std::vector<std::string> { "ombrelo-progman_tools_other.png" });
 }
 
 TEST_F(ProgmanTest, DeleteItemAndDeleteGroupRemoveTheirFiles)

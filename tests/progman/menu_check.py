@@ -9,7 +9,7 @@ import sys
 
 import xdg.Menu
 
-ALLOWED_KEYS = {"Type", "Version", "Name", "Exec", "Path", "Icon", "Terminal"}
+ALLOWED_KEYS = {"Type", "Version", "Name", "Exec", "Path", "Icon", "StartupWMClass", "Terminal"}
 
 
 def unescape(value):

@@ -4,7 +4,7 @@
 #include "SetupFixture.h"
 
 #include "dde/DdeServer.h"
-#include "dos/PlatformConfig.h"
+#include "dos/DosPath.h"
 #include "resource.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ protected:
         SetupTest::SetUp();
         // No group server is started in its place.
         std::ofstream(std::getenv("OMBRELO_PLATFORM_INI")) << "[Shell]\nprogman=off\n";
-        platform::dos::reloadPlatformConfig();
+        platform::dos::reloadDrives();
         startServer(GetParam().fault);
     }
 

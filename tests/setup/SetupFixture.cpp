@@ -4,7 +4,6 @@
 #include "resource.h"
 
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "kernel/instance.h"
 #include "kernel/profile.h"
 #include "user/loop.h"
@@ -25,7 +24,7 @@ constexpr char kCaption[] = "Setup Windows Application";
 
 void SetupTest::SetUp()
 {
-    platform::dos::reloadPlatformConfig();
+    platform::dos::reloadDrives();
     // The explanations the tests expect come from the program's strings.
     AfxRegisterResources(platform::kernel::programInstance(), AfxProgramResources());
     fs::create_directories(home() / "disk");
@@ -150,9 +149,9 @@ void SetupTest::writeVersionedFile(const fs::path& path, const char* lpszVersion
     std::snprintf(szTable, sizeof szTable, "%04X04E4", wLanguage);
     info.stringTables = {{szTable, {{"FileVersion", lpszVersion}}}};
     info.translations = {{wLanguage, 1252}};
-    std::vector<BYTE> block;
-    std::string error;
-    ASSERT_TRUE(platform::version::buildVersionBlock(info, block, error)) << error;
+    const auto built = platform::version::buildVersionBlock(info);
+    ASSERT_TRUE(built) << built.error().describe();
+    const std::vector<BYTE>& block = built.value();
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     // The block is found by its signature; it lies on a 4-byte boundary.

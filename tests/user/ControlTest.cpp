@@ -2,6 +2,7 @@
 // template the way the programs build theirs.
 #include "UserTestSupport.h"
 
+#include "user/look3d.h"
 #include "user/qtbridge.h"
 
 #include <QAbstractButton>
@@ -238,6 +239,52 @@ TEST_F(ControlTest, HorizontalExtentSetsTheScrollableWidth)
     list->doItemsLayout();
     QApplication::processEvents();
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), std::max(0, 500 - list->viewport()->width()));
+}
+
+// Scrolled to the end of its extent, the list shows the right part of its
+// entries, text and selection highlight, not an empty strip.
+TEST_F(ControlTest, ScrolledSidewaysTheListShowsTheRightPartOfEntriesAndHighlight)
+{
+    QListView* list = listView(kList);
+    std::string path = "C:\\";
+    while (path.size() < 161)
+        path += "LONGNAME\\";
+    path += "END.WAV";
+    ASSERT_GE(send(kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str())), 0);
+    ASSERT_GE(send(kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("C:\\SHORT.WAV")), 0);
+    send(kList, LB_SETSEL, TRUE, 0);
+    const int extent = QFontMetrics(list->font()).horizontalAdvance(QString::fromStdString(path)) + 8;
+    send(kList, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent));
+    QApplication::processEvents();
+    ASSERT_GT(extent, list->viewport()->width() + 100) << "the entry must be wider than the list";
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QImage image = list->viewport()->grab().toImage();
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+    ASSERT_GT(rowHeight, 0);
+    const QColor base = list->palette().color(QPalette::Base);
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 48;
+    };
+    auto isHighlight = [&](QColor c) {
+        return near(c, list->palette().color(QPalette::Active, QPalette::Highlight))
+            || near(c, list->palette().color(QPalette::Inactive, QPalette::Highlight));
+    };
+    // The right half of the first (selected) row: highlight, and text drawn
+    // on it (its pixels are neither the highlight nor the list's base).
+    int highlighted = 0;
+    int text = 0;
+    for (int y = 1; y < rowHeight - 1; ++y) {
+        for (int x = image.width() / 2; x < image.width() - 2; ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (isHighlight(c))
+                ++highlighted;
+            else if (!near(c, base))
+                ++text;
+        }
+    }
+    EXPECT_GT(highlighted, (rowHeight - 2) * (image.width() / 2 - 2) / 2) << "the highlight ends short";
+    EXPECT_GT(text, 10) << "no text in the right part";
 }
 
 void click(QWidget* viewport, QPoint at, bool twice)
@@ -551,3 +598,95 @@ TEST_F(ControlTest, PathEllipsisStaticShortensInTheMiddleAndKeepsItsText)
     EXPECT_EQ(shown->text(), QStringLiteral("C:\\SOUNDS"));
     DestroyWindow(label);
 }
+
+namespace {
+
+// The looks a dialog is drawn in: the desktop's, the program's dialog
+// colours, and the 3-D look with and without a button text colour of the
+// program's own.
+struct LookCase {
+    const char* name;
+    bool dialogColors;
+    bool look3d;
+    bool buttonTextColor;
+};
+
+void PrintTo(const LookCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DisabledLookTest : public UserTest, public ::testing::WithParamInterface<LookCase> {
+protected:
+    void TearDown() override
+    {
+        OmbreloLookHooksTable()->clearLook3d();
+        platform::user::resetDialogColors();
+        int index = COLOR_BTNTEXT;
+        COLORREF black = RGB(0, 0, 0);
+        SetSysColors(1, &index, &black);
+        UserTest::TearDown();
+    }
+};
+
+// The darkest pixel of the right part of a control's picture, inside its
+// frame: its text (a button's or a check box's frame and box are left out).
+int darkest(QWidget* widget)
+{
+    QImage image = widget->grab().toImage();
+    int least = 255;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = image.width() * 45 / 100; x < image.width() - 3; ++x)
+            least = std::min(least, qGray(image.pixel(x, y)));
+    }
+    return least;
+}
+
+TEST_P(DisabledLookTest, DisabledControlsAreDrawnGreyedBesideEnabledOnes)
+{
+    const LookCase& look = GetParam();
+    if (look.dialogColors)
+        platform::user::setDialogColors(RGB(192, 192, 192), RGB(0, 0, 0));
+    if (look.buttonTextColor) {
+        int index = COLOR_BTNTEXT;
+        COLORREF black = RGB(0, 0, 0);
+        SetSysColors(1, &index, &black);
+    }
+    DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    t.cx = 200;
+    t.cy = 100;
+    t.caption = "Looks";
+    // Pairs of the same control, the second disabled.
+    t.controls = {
+        { "BUTTON", "Copy Anyway", 1, BS_PUSHBUTTON | WS_VISIBLE, 5, 5, 60, 14 },
+        { "BUTTON", "Copy Anyway", 2, BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED, 100, 5, 60, 14 },
+        { "BUTTON", "Partial", 3, BS_AUTORADIOBUTTON | WS_VISIBLE, 5, 25, 60, 10 },
+        { "BUTTON", "Partial", 4, BS_AUTORADIOBUTTON | WS_VISIBLE | WS_DISABLED, 100, 25, 60, 10 },
+        { "BUTTON", "Search All", 5, BS_AUTOCHECKBOX | WS_VISIBLE, 5, 40, 60, 10 },
+        { "BUTTON", "Search All", 6, BS_AUTOCHECKBOX | WS_VISIBLE | WS_DISABLED, 100, 40, 60, 10 },
+        { "STATIC", "Duration:", 7, SS_LEFT | WS_VISIBLE, 5, 55, 60, 10 },
+        { "STATIC", "Duration:", 8, SS_LEFT | WS_VISIBLE | WS_DISABLED, 100, 55, 60, 10 },
+    };
+    HWND dialog = CreateDialogIndirectParam(kInstance, &t, 0, nullptr, 0);
+    ASSERT_NE(dialog, 0);
+    if (look.look3d)
+        OmbreloLookHooksTable()->setDialogLook3d(dialog, LOOK_ALL);
+    ShowWindow(dialog, SW_SHOW);
+    QApplication::processEvents();
+    for (int id = 1; id <= 7; id += 2) {
+        int enabled = darkest(platform::user::widgetOf(GetDlgItem(dialog, id)));
+        int disabled = darkest(platform::user::widgetOf(GetDlgItem(dialog, id + 1)));
+        EXPECT_LT(enabled, 80) << "control " << id << " shows dark text";
+        EXPECT_GT(disabled, enabled + 40) << "control " << id + 1 << " is drawn like the enabled one";
+    }
+    DestroyWindow(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DisabledLookTest,
+    ::testing::Values(LookCase { "DesktopLook", false, false, false },
+        LookCase { "ProgramDialogColours", true, false, false }, LookCase { "Look3d", false, true, false },
+        LookCase { "Look3dWithButtonTextColour", true, true, true }),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -223,6 +223,59 @@ TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRunsAndEnabledAfter)
     DestroyWindow(owner);
 }
 
+// Whatever activates a window that a modal dialog has disabled, a click on
+// it or the desktop's own activation, the activation and the keyboard go
+// back to the newest enabled window it owns: the dialog, or the message box
+// the dialog shows.
+TEST_F(DialogTest, ActivatingTheDisabledOwnerActivatesTheModalWindowInstead)
+{
+    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
+        kInstance, nullptr);
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    auto activateOwner = [&] {
+        platform::user::widgetOf(owner)->activateWindow();
+        settle();
+    };
+    auto clickOwner = [&] {
+        QWidget* client = platform::user::clientWidgetOf(owner);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), client->mapToGlobal(QPointF(20, 20)),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(client, &press);
+        settle();
+    };
+    HWND activeAfterActivation = 0;
+    HWND activeAfterClick = 0;
+    HWND boxActive = 0;
+    HWND ownerActiveForBox = 0;
+    runSample([&](HWND d) {
+        settle();
+        activateOwner();
+        activeAfterActivation = GetActiveWindow();
+        clickOwner();
+        activeAfterClick = GetActiveWindow();
+        platform::user::setModalHook([&](HWND box, UINT) {
+            boxActive = box;
+            activateOwner();
+            ownerActiveForBox = GetActiveWindow();
+            EndDialog(box, IDOK);
+        });
+        MessageBox(d, "Replace it?", "Sample", MB_OK);
+        EndDialog(d, IDOK);
+    }, owner);
+    EXPECT_NE(activeAfterActivation, owner);
+    EXPECT_NE(activeAfterActivation, 0);
+    EXPECT_EQ(activeAfterActivation, activeAfterClick);
+    EXPECT_NE(boxActive, 0);
+    EXPECT_EQ(ownerActiveForBox, boxActive) << "the message box, not the dialog under it";
+    // With the dialog gone, the owner keeps an activation it is given.
+    activateOwner();
+    EXPECT_EQ(GetActiveWindow(), owner);
+    DestroyWindow(owner);
+}
+
 TEST_F(DialogTest, InitDialogSeesTheControlsAndItsParameter)
 {
     static LPARAM s_param = 0;
@@ -396,6 +449,31 @@ TEST_F(DialogTest, MessageBoxIsCentredOnItsOwnerOrTheScreen)
         EXPECT_LE(std::abs(box.center().y() - around.center().y()), 1) << "owner " << boxOwner;
     }
     DestroyWindow(owner);
+}
+
+// A box is as wide as its whole caption needs in the desktop's title bar
+// (bold, beside the title bar's buttons), however short its text; a short
+// caption leaves the box as wide as its text.
+TEST_F(DialogTest, MessageBoxIsWideEnoughForItsWholeCaption)
+{
+    auto boxWidth = [](const char* text, const char* caption) {
+        int width = 0;
+        platform::user::setModalHook([&](HWND d, UINT) {
+            width = platform::user::widgetOf(d)->width();
+            EndDialog(d, IDOK);
+        });
+        MessageBox(0, text, caption, MB_OK);
+        return width;
+    };
+    const char* caption = "Setup Windows Application";
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    bold.setBold(true);
+    QFontMetrics title(bold);
+    const int needed = title.horizontalAdvance(QString::fromLatin1(caption)) + 3 * title.height();
+    EXPECT_GE(boxWidth("Done.", caption), needed);
+    EXPECT_GT(boxWidth("Done.", caption), boxWidth("Done.", "Ombrelo"));
+    const std::string longText(120, 'W');
+    EXPECT_GT(boxWidth(longText.c_str(), "Ombrelo"), boxWidth("Done.", caption) / 2) << "the text still counts";
 }
 
 // The classic sans fonts name a family that is installed, and the

@@ -185,7 +185,6 @@ TEST_F(MenuTest, AcceleratorsSendCommandsWithTheirModifiers)
         EXPECT_EQ(sent[0].first, c.command);
         EXPECT_EQ(HIWORD(static_cast<DWORD>(sent[0].second)), 1) << "an accelerator says so in the high word";
     }
-    DestroyAcceleratorTable(table);
 }
 
 TEST_F(MenuTest, AltAndAMnemonicOrF10OpensAPopup)
@@ -202,8 +201,8 @@ TEST_F(MenuTest, DestroyingTheWindowDestroysItsMenu)
     HMENU bar = GetMenu(m_frame);
     HMENU file = GetSubMenu(bar, 0);
     DestroyWindow(m_frame);
-    EXPECT_FALSE(IsMenu(bar));
-    EXPECT_FALSE(IsMenu(file));
+    EXPECT_EQ(GetMenuItemCount(bar), -1);
+    EXPECT_EQ(GetMenuItemCount(file), -1);
 }
 
 } // namespace

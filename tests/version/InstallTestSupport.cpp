@@ -32,9 +32,9 @@ platform::version::VersionInfo libraryInfo(const char* version)
 
 std::vector<BYTE> versionedFile(const platform::version::VersionInfo& info, const std::string& marker)
 {
-    std::vector<BYTE> block;
-    std::string error;
-    EXPECT_TRUE(platform::version::buildVersionBlock(info, block, error)) << error;
+    const auto built = platform::version::buildVersionBlock(info);
+    EXPECT_TRUE(built) << built.error().describe();
+    const std::vector<BYTE> block = built ? built.value() : std::vector<BYTE> {};
     std::vector<BYTE> bytes;
     bytes.reserve(100 + block.size() + marker.size());
     bytes.resize(100, 0x90);

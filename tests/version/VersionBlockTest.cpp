@@ -35,10 +35,9 @@ VersionInfo playerInfo()
 
 std::vector<BYTE> build(const VersionInfo& info)
 {
-    std::vector<BYTE> image;
-    std::string error;
-    EXPECT_TRUE(buildVersionBlock(info, image, error)) << error;
-    return image;
+    auto image = buildVersionBlock(info);
+    EXPECT_TRUE(image) << image.error().describe();
+    return image ? std::move(image).value() : std::vector<BYTE> {};
 }
 
 std::string stringAt(std::span<const BYTE> block, std::string_view path)
@@ -178,11 +177,9 @@ TEST(VersionBlock, RefusesWhatTheLayoutCannotHold)
     for (const Case& c : cases) {
         VersionInfo info;
         info.stringTables.push_back(c.table);
-        std::vector<BYTE> image { 1, 2, 3 };
-        std::string error;
-        EXPECT_FALSE(buildVersionBlock(info, image, error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
-        EXPECT_EQ(image, (std::vector<BYTE> { 1, 2, 3 })) << c.what;
+        const auto image = buildVersionBlock(info);
+        ASSERT_FALSE(image) << c.what;
+        EXPECT_FALSE(image.error().text.empty()) << c.what;
     }
 }
 

@@ -25,4 +25,12 @@ std::string configHome() { return directoryOr("XDG_CONFIG_HOME", "/.config"); }
 
 std::string dataHome() { return directoryOr("XDG_DATA_HOME", "/.local/share"); }
 
+std::optional<std::string> runtimeDirectory()
+{
+    std::string value = environment("XDG_RUNTIME_DIR");
+    if (value.empty() || value.front() != '/')
+        return std::nullopt;
+    return value;
+}
+
 } // namespace platform::base

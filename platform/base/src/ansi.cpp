@@ -139,11 +139,6 @@ std::string ansiUpper(std::string_view text)
     return mapText(text, Case::Upper);
 }
 
-std::string ansiLower(std::string_view text)
-{
-    return mapText(text, Case::Lower);
-}
-
 bool ansiEqualsNoCase(std::string_view left, std::string_view right)
 {
     std::size_t l = 0;

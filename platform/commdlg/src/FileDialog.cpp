@@ -83,17 +83,11 @@ bool isDirectory(const dos::DosLocation& location)
     return location.exists() && std::filesystem::is_directory(location.linuxPath, ec);
 }
 
-std::string::size_type nameOffset(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\:");
-    return slash == std::string::npos ? 0 : slash + 1;
-}
-
 // The directory of a typed path, without the backslash before the name
 // unless it is the root's: "C:\DIR\X" gives "C:\DIR", "C:\X" gives "C:\".
 std::string directoryPart(const std::string& text)
 {
-    std::string directory = text.substr(0, nameOffset(text));
+    std::string directory = text.substr(0, dos::lastNameOffset(text));
     if (directory.size() > 1 && directory.back() == '\\' && directory[directory.size() - 2] != ':')
         directory.pop_back();
     return directory;
@@ -183,7 +177,7 @@ void FileDialog::initialize()
         SetWindowLong(label, GWL_STYLE, GetWindowLong(label, GWL_STYLE) | SS_PATHELLIPSIS);
     fillFilters();
     std::string initialName = m_ofn.lpstrFile != nullptr ? std::string(m_ofn.lpstrFile) : std::string();
-    if (const std::size_t offset = nameOffset(initialName); offset > 0) {
+    if (const std::size_t offset = dos::lastNameOffset(initialName); offset > 0) {
         // A proposed name with a directory starts the dialog there.
         moveTo(fullPath(directoryPart(initialName)), OnFailure::StaySilent);
         initialName = initialName.substr(offset);
@@ -424,7 +418,7 @@ BOOL FileDialog::processOK()
 
 bool FileDialog::applyWildcards(const std::string& text)
 {
-    const std::size_t offset = nameOffset(text);
+    const std::size_t offset = dos::lastNameOffset(text);
     if (offset > 0 && !moveTo(fullPath(directoryPart(text)), OnFailure::Report))
         return false;
     const std::string patterns = text.substr(offset);
@@ -437,7 +431,7 @@ bool FileDialog::applyWildcards(const std::string& text)
 bool FileDialog::accept(const std::string& fullName)
 {
     std::string path = fullName;
-    const std::size_t offset = nameOffset(path);
+    const std::size_t offset = dos::lastNameOffset(path);
     // The default extension goes to a name typed without one, unless a file
     // of exactly that name exists.
     const bool hasExtension = path.find('.', offset) != std::string::npos;
@@ -470,7 +464,7 @@ bool FileDialog::accept(const std::string& fullName)
 
 bool FileDialog::writeResults(const std::string& path)
 {
-    const std::size_t offset = nameOffset(path);
+    const std::size_t offset = dos::lastNameOffset(path);
     const std::string name = path.substr(offset);
     const bool titleFits = m_ofn.lpstrFileTitle == nullptr || name.size() < m_ofn.nMaxFileTitle;
     if (path.size() >= m_ofn.nMaxFile || !titleFits) {

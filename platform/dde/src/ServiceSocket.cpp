@@ -1,9 +1,9 @@
 #include "ServiceSocket.h"
 
+#include "base/XdgDirectories.h"
 #include "base/ascii.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -44,10 +44,8 @@ base::Result<void> checkPrivateDirectory(const std::string& directory)
 
 base::Result<std::string> serviceDirectory()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string directory = runtime != nullptr && runtime[0] == '/'
-        ? std::string(runtime) + "/ombrelo-dde"
-        : "/tmp/ombrelo-dde-" + std::to_string(::geteuid());
+    const auto runtime = base::runtimeDirectory();
+    const std::string directory = runtime ? *runtime + "/ombrelo-dde" : "/tmp/ombrelo-dde-" + std::to_string(::geteuid());
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         return base::Error(errno);
     TRY(checkPrivateDirectory(directory));

@@ -1,7 +1,7 @@
 #include "ServiceStarter.h"
 
 #include "base/ascii.h"
-#include "dos/PlatformConfig.h"
+#include "base/PlatformSettings.h"
 
 #include <chrono>
 #include <climits>
@@ -38,7 +38,7 @@ std::optional<std::string> serverProgram(std::string_view service)
 {
     if (!base::equalsNoCase(service, "PROGMAN"))
         return std::nullopt;
-    const std::string setting = dos::platformSetting("Shell", "progman", "");
+    const std::string setting = base::platformSetting("Shell", "progman", "");
     if (base::equalsNoCase(setting, "off"))
         return std::nullopt;
     if (!setting.empty() && setting.front() == '/')

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <poll.h>
@@ -188,26 +187,6 @@ BOOL DdeFreeStringHandle(DWORD idInst, HSZ hsz)
     std::lock_guard guard(state().lock);
     Instance* instance = findInstance(idInst);
     return instance != nullptr && instance->strings.erase(hsz) == 1;
-}
-
-DWORD DdeQueryString(DWORD idInst, HSZ hsz, LPSTR psz, DWORD cchMax, int)
-{
-    std::lock_guard guard(state().lock);
-    const Instance* instance = findInstance(idInst);
-    if (instance == nullptr)
-        return 0;
-    const auto found = instance->strings.find(hsz);
-    if (found == instance->strings.end())
-        return 0;
-    const std::string& name = found->second;
-    if (psz == nullptr)
-        return static_cast<DWORD>(name.size());
-    if (cchMax == 0)
-        return 0;
-    const std::size_t copied = std::min<std::size_t>(name.size(), cchMax - 1);
-    std::memcpy(psz, name.data(), copied);
-    psz[copied] = '\0';
-    return static_cast<DWORD>(copied);
 }
 
 HCONV DdeConnect(DWORD idInst, HSZ hszService, HSZ hszTopic, CONVCONTEXT*)

@@ -1,6 +1,6 @@
 #include "DosState.h"
 
-#include "dos/PlatformConfig.h"
+#include "base/PlatformSettings.h"
 #include "base/XdgDirectories.h"
 #include "base/ansi.h"
 #include "base/ascii.h"
@@ -151,37 +151,6 @@ base::Result<DosLocation> walkNames(DosLocation location, std::string_view dosPa
 
 } // namespace
 
-int driveNumber(char letter)
-{
-    const char upper = base::asciiUpper(letter);
-    return (upper >= 'A' && upper <= 'Z') ? upper - 'A' + 1 : 0;
-}
-
-char driveLetter(int drive) { return static_cast<char>('A' + drive - 1); }
-
-base::Result<std::optional<int>> takeDrive(std::string_view& dosPath)
-{
-    if (dosPath.size() < 2 || dosPath[1] != ':')
-        return std::optional<int>();
-    const int drive = driveNumber(dosPath[0]);
-    if (drive == 0)
-        return base::Error { EINVAL };
-    dosPath.remove_prefix(2);
-    return std::optional<int>(drive);
-}
-
-std::optional<std::string_view> takeName(std::string_view& path, std::string_view separators)
-{
-    while (!path.empty()) {
-        const std::size_t end = std::min(path.find_first_of(separators), path.size());
-        const std::string_view name = path.substr(0, end);
-        path.remove_prefix(std::min(end + 1, path.size()));
-        if (!name.empty() && name != ".")
-            return name;
-    }
-    return std::nullopt;
-}
-
 std::string joinLinux(const std::string& directory, std::string_view name)
 {
     std::string path = directory;
@@ -195,19 +164,6 @@ std::string joinLinux(const std::string& directory, std::string_view name)
 bool validName(std::string_view name)
 {
     return name.find('\0') == std::string_view::npos;
-}
-
-std::string DosLocation::dosPath() const
-{
-    std::string path;
-    path += driveLetter(drive);
-    path += ":\\";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            path += '\\';
-        path += names[i];
-    }
-    return path;
 }
 
 DosState& DosState::get()
@@ -235,7 +191,7 @@ void DosState::loadLocked()
     std::array<std::string, DriveCount + 1> roots;
     roots[HomeDrive] = base::homeDirectory();
     roots[RootDrive] = "/";
-    for (const auto& [key, value] : platformSection("Drives")) {
+    for (const auto& [key, value] : base::platformSection("Drives")) {
         if (const int drive = driveFromKey(key); drive != 0)
             roots[static_cast<std::size_t>(drive)] = value;  // an empty value unmaps the drive
     }
@@ -392,16 +348,6 @@ base::Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
     }
     location.existing = location.names.size();
     return location;
-}
-
-base::Result<DosLocation> resolveDosPath(std::string_view dosPath)
-{
-    return DosState::get().resolve(dosPath);
-}
-
-base::Result<std::string> linuxToDosPath(std::string_view linuxPath)
-{
-    return DosState::get().toDosPath(linuxPath);
 }
 
 } // namespace platform::dos

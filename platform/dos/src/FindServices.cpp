@@ -152,10 +152,6 @@ void endWalkWhenDone(SearchTable& table)
         table.readAhead.stop();
 }
 
-} // namespace
-
-namespace {
-
 unsigned startSearch(SearchTable& table, const std::string& directory, const std::string& pattern, unsigned attributes, find_t* info)
 {
     auto location = DosState::get().resolve(directory.empty() ? "." : directory);
@@ -205,9 +201,9 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
         return _DOS_FILE_NOT_FOUND;
     }
     const std::string_view full(path);
-    const std::size_t cut = full.find_last_of("\\/:");
-    const std::string directory(cut == std::string_view::npos ? "" : full.substr(0, cut + 1));
-    const std::string pattern(cut == std::string_view::npos ? full : full.substr(cut + 1));
+    const std::size_t nameStart = platform::dos::lastNameOffset(full);
+    const std::string directory(full.substr(0, nameStart));
+    const std::string pattern(full.substr(nameStart));
 
     auto& table = searchTable();
     std::lock_guard lock(table.mutex);

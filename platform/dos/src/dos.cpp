@@ -223,16 +223,6 @@ int _mkdir(const char* path)
     return onLinux(::mkdir(location->linuxPath.c_str(), 0777));
 }
 
-int _rmdir(const char* path)
-{
-    auto location = existing(path);
-    if (!location)
-        return fail(location.error().code);
-    if (location->names.empty())
-        return fail(EBUSY);  // a drive's root
-    return onLinux(::rmdir(location->linuxPath.c_str()));
-}
-
 int _access(const char* path, int mode)
 {
     auto location = existing(path);
@@ -254,17 +244,3 @@ int _unlink(const char* path)
     return onLinux(::unlink(location->linuxPath.c_str()));
 }
 
-int _rename(const char* oldPath, const char* newPath)
-{
-    auto from = existing(oldPath);
-    if (!from)
-        return fail(from.error().code);
-    if (newPath == nullptr)
-        return fail(EINVAL);
-    auto to = DosState::get().resolve(newPath);
-    if (!to)
-        return fail(to.error().code);
-    if (to->exists() && to->linuxPath != from->linuxPath)
-        return fail(EACCES);
-    return onLinux(::rename(from->linuxPath.c_str(), to->linuxPath.c_str()));
-}

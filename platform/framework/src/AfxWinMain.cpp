@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,12 +50,33 @@ void watchTerminationSignals(QApplication& application)
         ::sigaction(signal, &action, nullptr);
 }
 
+// On X a program places its own windows, as the desktop's programs always
+// could; a Wayland compositor places them itself. So an X display is taken
+// where there is one, unless the user named a platform.
+void preferXDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && display != nullptr && *display != '\0')
+        ::setenv("QT_QPA_PLATFORM", "xcb", 0);
+}
+
+// The window class (X) and application id (Wayland) tie the windows to the
+// program's desktop entry, whose icon and name docks show.
+void nameDesktopEntry()
+{
+    const QString entry = QString::fromLatin1(AfxDesktopEntryName());
+    QGuiApplication::setDesktopFileName(entry);
+    QCoreApplication::setApplicationName(entry);
+}
+
 } // namespace
 
 int AfxWinMain(int argc, char** argv)
 {
     const std::jthread fonts = startReadingFontConfiguration();
+    preferXDisplay();
     QApplication application(argc, argv);
+    nameDesktopEntry();
     const std::jthread bus = startConnectingSessionBus();
     application.setStyle(new DeferredIconStyle);
     platform::user::useDialogFamilyForApplication();

@@ -2,7 +2,7 @@
 
 #include "framework/CWinApp.h"
 #include "framework/afxres.h"
-#include "kernel/CException.h"
+#include "afx/CException.h"
 #include "kernel/winstrings.h"
 
 #include <climits>

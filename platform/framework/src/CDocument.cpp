@@ -8,9 +8,9 @@
 #include "framework/CView.h"
 #include "framework/CWinApp.h"
 #include "framework/afxres.h"
-#include "kernel/CArchive.h"
-#include "kernel/CException.h"
-#include "kernel/CFile.h"
+#include "afx/CArchive.h"
+#include "afx/CException.h"
+#include "afx/CFile.h"
 
 #include <algorithm>
 

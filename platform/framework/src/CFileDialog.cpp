@@ -94,16 +94,3 @@ CString CFileDialog::GetFileName() const
     return m_ofn.nFileOffset <= strPath.GetLength() ? strPath.Mid(m_ofn.nFileOffset) : CString();
 }
 
-CString CFileDialog::GetFileExt() const
-{
-    CString strName = GetFileName();
-    int nDot = strName.ReverseFind('.');
-    return nDot < 0 ? CString() : strName.Mid(nDot + 1);
-}
-
-CString CFileDialog::GetFileTitle() const
-{
-    CString strName = GetFileName();
-    int nDot = strName.ReverseFind('.');
-    return nDot < 0 ? strName : strName.Left(nDot);
-}

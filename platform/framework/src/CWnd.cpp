@@ -4,7 +4,7 @@
 #include "framework/CDataExchange.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
-#include "kernel/CException.h"
+#include "afx/CException.h"
 #include "user/qtbridge.h"
 
 using platform::framework::HandleMap;

@@ -111,11 +111,6 @@ CString CWinApp::GetRecentFile(int nIndex) const
     return CString(m_recentFiles->entries()[nIndex].c_str());
 }
 
-int CWinApp::GetRecentFileCount() const
-{
-    return m_recentFiles ? static_cast<int>(m_recentFiles->entries().size()) : 0;
-}
-
 void CWinApp::UpdateRecentFileMenu(HMENU hMenu)
 {
     if (!m_recentFiles || hMenu == 0)

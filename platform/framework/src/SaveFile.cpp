@@ -2,7 +2,7 @@
 
 #include "dos/DosPath.h"
 #include "dos/dos.h"
-#include "kernel/CException.h"
+#include "afx/CException.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "base/AtomicFile.h"
-#include "kernel/CFile.h"
+#include "afx/CFile.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "SessionBus.h"
 
+#include "base/XdgDirectories.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -61,8 +63,8 @@ bool sessionBusAnswers()
     std::string socketName;
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
         socketName = unixSocketOfBusAddress(address);
-    else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
-        socketName = std::string(runtime) + "/bus";
+    else if (const auto runtime = base::runtimeDirectory())
+        socketName = *runtime + "/bus";
     sockaddr_un where {};
     if (socketName.empty() || socketName.size() >= sizeof where.sun_path)
         return false;

@@ -1,6 +1,6 @@
 #include "help/winhelp.h"
 
-#include "HelpViewers.h"
+#include "HelpViewerSet.h"
 #include "dos/DosPath.h"
 #include "user/qtbridge.h"
 #include "user/window.h"
@@ -13,7 +13,7 @@ BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileNa
     QWidget* owner)
 {
     if (command == HELP_QUIT) {
-        HelpViewers::closeAll();
+        HelpViewerSet::closeAll();
         return TRUE;
     }
     if (command != HELP_CONTEXT && command != HELP_INDEX && command != HELP_HELPONHELP)
@@ -22,7 +22,7 @@ BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileNa
         return FALSE;
 
     QWidget& window = *owner->window();
-    HelpViewer& viewer = HelpViewers::of(window).open(file, fileName);
+    HelpViewer& viewer = HelpViewerSet::of(window).open(file, fileName);
     // The help window is the program's: it shows the program's icon.
     viewer.setWindowIcon(window.windowIcon());
     if (command == HELP_HELPONHELP) {

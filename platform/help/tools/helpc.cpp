@@ -7,6 +7,7 @@
 //   title <caption of the viewer>
 //   contents <context>
 //   topic <context> <HTML file, relative to the project> <title>
+#include "base/AtomicFile.h"
 #include "help/HelpFile.h"
 
 #include <cstdio>
@@ -105,22 +106,6 @@ base::Result<HelpFile> compile(const std::filesystem::path& projectPath)
     return file;
 }
 
-// Written beside the target and renamed over it, so a failed build leaves no
-// half-written help file.
-bool writeAtomically(const std::filesystem::path& path, const std::string& text)
-{
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush())
-            return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    return !ec;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,7 +119,8 @@ int main(int argc, char** argv)
     const std::string text = file->serialize();
     if (const auto check = HelpFile::parse(text); !check)
         return fail("compiled file does not read back: " + check.error().text);
-    if (!writeAtomically(argv[2], text))
-        return fail(std::string("cannot write ") + argv[2]);
+    // Replaced whole, so a failed build leaves no half-written help file.
+    if (const auto written = base::replaceFile(argv[2], text); !written)
+        return fail(std::string("cannot write ") + argv[2] + ": " + written.error().describe());
     return 0;
 }

@@ -30,7 +30,7 @@ public:
         while (m_next == 0 || m_blocks.contains(m_next))
             ++m_next;
         const HGLOBAL handle = m_next++;
-        m_blocks.emplace(handle, Block { std::move(data), bytes, 0 });
+        m_blocks.emplace(handle, Block { std::move(data), 0 });
         return handle;
     }
 
@@ -59,13 +59,6 @@ public:
         return m_blocks.erase(handle) == 1 ? 0 : handle;
     }
 
-    DWORD size(HGLOBAL handle)
-    {
-        std::lock_guard lock(m_mutex);
-        auto found = m_blocks.find(handle);
-        return found == m_blocks.end() ? 0 : found->second.size;
-    }
-
     void setFault(platform::kernel::GlobalMemoryFault fault)
     {
         std::lock_guard lock(m_mutex);
@@ -78,7 +71,6 @@ private:
 
     struct Block {
         std::unique_ptr<char[]> data;
-        DWORD size;
         unsigned locks;
     };
 
@@ -94,7 +86,6 @@ HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes) { return GlobalHeap::get().alloc
 LPVOID GlobalLock(HGLOBAL hMem) { return GlobalHeap::get().lock(hMem); }
 BOOL GlobalUnlock(HGLOBAL hMem) { return GlobalHeap::get().unlock(hMem); }
 HGLOBAL GlobalFree(HGLOBAL hMem) { return GlobalHeap::get().free(hMem); }
-DWORD GlobalSize(HGLOBAL hMem) { return GlobalHeap::get().size(hMem); }
 
 namespace platform::kernel {
 

@@ -10,6 +10,7 @@
 #include "SoundSettings.h"
 #include "base/ascii.h"
 #include "base/Trace.h"
+#include "dos/DosPath.h"
 #include "mci/CommandHook.h"
 
 namespace platform::mci {
@@ -32,9 +33,8 @@ const char* commandName(UINT message)
 
 std::string extensionOf(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of("/\\:");
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    if (dot == std::string::npos || dot < dos::lastNameOffset(path))
         return {};
     return path.substr(dot + 1);
 }

@@ -1,6 +1,6 @@
 #include "SoundSettings.h"
 
-#include "dos/PlatformConfig.h"
+#include "base/PlatformSettings.h"
 #include "base/ascii.h"
 
 #include <sys/stat.h>
@@ -18,7 +18,7 @@ bool isFile(const std::string& path)
 
 OutputSetting outputSetting()
 {
-    const std::string value = dos::platformSetting("Sound", "output", "device");
+    const std::string value = base::platformSetting("Sound", "output", "device");
     if (base::toLower(value.substr(0, 5)) == "file:")
         return { OutputKind::File, value.substr(5) };
     if (base::toLower(value) == "null")
@@ -28,7 +28,7 @@ OutputSetting outputSetting()
 
 std::string soundFontSetting()
 {
-    if (auto configured = dos::platformSetting("Sound", "soundfont"); configured && !configured->empty())
+    if (auto configured = base::platformSetting("Sound", "soundfont"); configured && !configured->empty())
         return *configured;
     for (const char* candidate : { "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2" })
         if (isFile(candidate))
@@ -39,7 +39,7 @@ std::string soundFontSetting()
 std::optional<std::string> deviceForExtension(std::string_view extension)
 {
     const std::string wanted = base::toLower(extension);
-    for (const auto& [key, value] : dos::platformSection("mci extensions"))
+    for (const auto& [key, value] : base::platformSection("mci extensions"))
         if (base::toLower(key) == wanted)
             return base::toLower(value);
     if (wanted == "wav")

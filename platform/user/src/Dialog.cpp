@@ -1,8 +1,8 @@
 #include "Dialog.h"
 
+#include "AutoLook3d.h"
 #include "Control.h"
 #include "DialogFont.h"
-#include "Look3d.h"
 #include "Loop.h"
 #include "ResourceRegistry.h"
 #include "SysColors.h"

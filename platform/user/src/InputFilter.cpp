@@ -110,8 +110,11 @@ bool InputFilter::eventFilter(QObject* object, QEvent* event)
     HWND hwnd = windowOfWidget(widget);
     if (hwnd == 0)
         return false;
-    if (!IsWindowEnabled(topLevelOf(hwnd)))
+    if (!IsWindowEnabled(topLevelOf(hwnd))) {
+        if (event->type() == QEvent::MouseButtonPress)
+            activateEnabledPopup(topLevelOf(hwnd));
         return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // Keys are the window system's: no Qt shortcut (a button's own
         // mnemonic) acts behind the dialog manager's back.

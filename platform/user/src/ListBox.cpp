@@ -2,15 +2,44 @@
 
 #include <QListView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace platform::user {
 namespace {
+
+// With a horizontal extent, entries exactly as wide as it: the part scrolled
+// into view shows their text and highlight rather than an empty strip, and
+// what lies beyond the extent is cut.
+class ExtentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int extent = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return extent > 0 ? QSize(extent, hint.height()) : hint;
+    }
+};
 
 // A list view whose horizontal scroll range is the extent set by
 // LB_SETHORIZONTALEXTENT rather than the entries' widths.
 class ListView : public QListView {
 public:
-    using QListView::QListView;
+    explicit ListView(QWidget* parent)
+        : QListView(parent)
+        , m_delegate(new ExtentDelegate(this))
+    {
+        setItemDelegate(m_delegate);
+    }
+
+    void setExtent(int value)
+    {
+        extent = value;
+        m_delegate->extent = value;
+        doItemsLayout();
+    }
+
     int extent = 0;
 
 protected:
@@ -21,6 +50,9 @@ protected:
         horizontalScrollBar()->setRange(0, std::max(0, extent - room));
         horizontalScrollBar()->setPageStep(room);
     }
+
+private:
+    ExtentDelegate* m_delegate;
 };
 
 } // namespace
@@ -183,8 +215,7 @@ LRESULT ListBox::setCaret(LRESULT index)
 LRESULT ListBox::setExtent(int extent)
 {
     m_extent = extent;
-    static_cast<ListView*>(m_list.data())->extent = extent;
-    m_list->doItemsLayout();
+    static_cast<ListView*>(m_list.data())->setExtent(extent);
     return 0;
 }
 

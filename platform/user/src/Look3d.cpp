@@ -1,7 +1,7 @@
 // The three-dimensional look: the classic style with grey faces, raised
 // buttons and sunken edits and lists, given to dialogs and their controls.
 // The flat look is the desktop's own style.
-#include "Look3d.h"
+#include "AutoLook3d.h"
 
 #include "SysColors.h"
 #include "Window.h"
@@ -49,12 +49,19 @@ QPalette palette3d()
                 palette.setColor(role, toQColor(*color));
         }
     };
+    // Text colours are those of enabled controls; disabled ones stay grey.
+    auto applyText = [&palette](int index, std::initializer_list<QPalette::ColorRole> roles) {
+        if (auto color = sysColorOverride(index)) {
+            for (QPalette::ColorRole role : roles)
+                setEnabledColor(palette, role, toQColor(*color));
+        }
+    };
     apply(COLOR_BTNFACE, { QPalette::Button, QPalette::Window });
     apply(COLOR_BTNSHADOW, { QPalette::Mid, QPalette::Dark });
     apply(COLOR_BTNHIGHLIGHT, { QPalette::Light });
-    apply(COLOR_BTNTEXT, { QPalette::ButtonText, QPalette::WindowText });
+    applyText(COLOR_BTNTEXT, { QPalette::ButtonText, QPalette::WindowText });
     apply(COLOR_WINDOW, { QPalette::Base });
-    apply(COLOR_WINDOWTEXT, { QPalette::Text });
+    applyText(COLOR_WINDOWTEXT, { QPalette::Text });
     return palette;
 }
 

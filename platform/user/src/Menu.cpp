@@ -314,11 +314,6 @@ BOOL DestroyMenu(HMENU handle)
     return TRUE;
 }
 
-BOOL IsMenu(HMENU menu)
-{
-    return findMenu(menu) != nullptr ? TRUE : FALSE;
-}
-
 BOOL AppendMenu(HMENU handle, UINT flags, UINT newItem, LPCSTR text)
 {
     Menu* menu = findMenu(handle);
@@ -508,14 +503,6 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name)
 {
     const AcceleratorTable* t = acceleratorResources().find(instance, name);
     return t != nullptr ? accelerators().add(std::make_unique<AcceleratorTable>(*t)) : 0;
-}
-
-BOOL DestroyAcceleratorTable(HACCEL table)
-{
-    if (accelerators().find(table) == nullptr)
-        return FALSE;
-    accelerators().remove(table);
-    return TRUE;
 }
 
 int TranslateAccelerator(HWND hwnd, HACCEL handle, MSG* msg)

@@ -8,9 +8,11 @@
 #include "base/Trace.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 using namespace platform::user;
@@ -60,6 +62,21 @@ UINT iconFor(UINT style)
 int toUnitsX(int pixels, const BaseUnits& base) { return (pixels * 4 + base.x - 1) / base.x; }
 int toUnitsY(int pixels, const BaseUnits& base) { return (pixels * 8 + base.y - 1) / base.y; }
 
+// The width the desktop's title bar takes for the whole caption: the text in
+// a bold title font (window managers draw titles bold, up to 12 points),
+// beside the window's icon and its close, minimize and maximize buttons,
+// each about as wide as the title bar is high.
+int captionPixels(const std::string& caption)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (font.pointSizeF() < 12)
+        font.setPointSizeF(12);
+    QFontMetrics metrics(font);
+    constexpr int kTitleBarItems = 4;
+    return metrics.horizontalAdvance(QString::fromStdString(caption)) + kTitleBarItems * (metrics.height() + 8);
+}
+
 DialogTemplate makeTemplate(const std::string& caption, const std::string& text, UINT style)
 {
     constexpr int kMargin = 8;
@@ -92,7 +109,7 @@ DialogTemplate makeTemplate(const std::string& caption, const std::string& text,
     std::vector<ButtonSpec> buttons = buttonsFor(style);
     int count = static_cast<int>(buttons.size());
     int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-    int width = std::max(textX + textWidth + kMargin, rowWidth + 2 * kMargin);
+    int width = std::max({ textX + textWidth + kMargin, rowWidth + 2 * kMargin, toUnitsX(captionPixels(caption), base) });
     int buttonY = top + textHeight + kMargin;
     int x = (width - rowWidth) / 2;
     int def = static_cast<int>((style & MB_DEFMASK) >> 8);

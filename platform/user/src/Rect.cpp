@@ -22,26 +22,6 @@ BOOL IsRectEmpty(const RECT* rect)
     return rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top;
 }
 
-BOOL PtInRect(const RECT* rect, POINT point)
-{
-    return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top
-        && point.y < rect->bottom;
-}
-
-BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b)
-{
-    if (out == nullptr || a == nullptr || b == nullptr)
-        return FALSE;
-    RECT r { std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-        std::min(a->bottom, b->bottom) };
-    if (IsRectEmpty(&r)) {
-        SetRectEmpty(out);
-        return FALSE;
-    }
-    *out = r;
-    return TRUE;
-}
-
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b)
 {
     if (out == nullptr || a == nullptr || b == nullptr)

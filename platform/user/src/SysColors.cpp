@@ -110,6 +110,12 @@ bool dialogColorsSet()
     return dialogColors().set;
 }
 
+void setEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
 QPalette dialogPalette()
 {
     QPalette palette = QApplication::palette();
@@ -118,9 +124,9 @@ QPalette dialogPalette()
         QColor background = toQColor(colors.background);
         QColor text = toQColor(colors.text);
         palette.setColor(QPalette::Window, background);
-        palette.setColor(QPalette::WindowText, text);
+        setEnabledColor(palette, QPalette::WindowText, text);
         palette.setColor(QPalette::Button, background);
-        palette.setColor(QPalette::ButtonText, text);
+        setEnabledColor(palette, QPalette::ButtonText, text);
     }
     return palette;
 }

@@ -9,6 +9,7 @@
 #include "user/qtbridge.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QVariant>
 
 namespace platform::user {
@@ -132,6 +133,47 @@ HWND topLevelOf(HWND hwnd)
         w = parent;
     }
     return w != nullptr ? w->hwnd : 0;
+}
+
+namespace {
+
+bool isOwnedBy(const Window& w, HWND owner)
+{
+    for (const Window* o = findWindow(w.owner); o != nullptr; o = findWindow(o->owner)) {
+        if (o->hwnd == owner)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+HWND enabledPopupOf(HWND hwnd)
+{
+    HWND popup = 0;
+    for (HWND candidate : allWindows()) {
+        Window* w = findWindow(candidate);
+        if (w != nullptr && w->isTopLevel() && (w->style & WS_DISABLED) == 0 && w->frame != nullptr
+            && w->frame->isVisible() && isOwnedBy(*w, hwnd))
+            popup = candidate;
+    }
+    return popup;
+}
+
+void activateEnabledPopup(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    if (w == nullptr || !w->isTopLevel() || (w->style & WS_DISABLED) == 0 || w->frame == nullptr)
+        return;
+    // Queued: the window manager first finishes giving the focus to the
+    // window it was clicked on; the handle is looked up again then.
+    QTimer::singleShot(0, w->frame, [hwnd] {
+        Window* disabled = findWindow(hwnd);
+        if (disabled == nullptr || (disabled->style & WS_DISABLED) == 0)
+            return;
+        if (HWND popup = enabledPopupOf(hwnd))
+            SetActiveWindow(popup);
+    });
 }
 
 HWND windowOfWidget(const QWidget* widget)

@@ -80,6 +80,13 @@ void untagWidget(QWidget* widget);
 std::vector<HWND> allWindows();
 // The top-level window that contains hwnd (hwnd itself when top-level).
 HWND topLevelOf(HWND hwnd);
+// The window that takes the activation in place of a top-level window
+// disabled by a modal dialog: the newest visible, enabled top-level window
+// it owns, directly or through other owned windows; 0 when there is none.
+HWND enabledPopupOf(HWND hwnd);
+// A click on, or the activation of, a disabled top-level window activates
+// that popup instead, once the desktop is done with the activation it made.
+void activateEnabledPopup(HWND hwnd);
 // The window behind a widget, looking up its parents.
 HWND windowOfWidget(const QWidget* widget);
 

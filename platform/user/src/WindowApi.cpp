@@ -453,33 +453,6 @@ BOOL IsChild(HWND parent, HWND hwnd)
     return FALSE;
 }
 
-namespace {
-
-// Visits the descendants of parent depth first; false once proc said stop.
-bool enumDescendants(HWND parent, WNDENUMPROC proc, LPARAM lParam)
-{
-    Window* w = findWindow(parent);
-    if (w == nullptr)
-        return true;
-    std::vector<HWND> children = w->children;
-    for (HWND child : children) {
-        if (!IsWindow(child))
-            continue;
-        if (!proc(child, lParam) || !enumDescendants(child, proc, lParam))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
-{
-    if (!IsWindow(parent) || proc == nullptr)
-        return FALSE;
-    return enumDescendants(parent, proc, lParam) ? TRUE : FALSE;
-}
-
 BOOL ShowWindow(HWND hwnd, int command)
 {
     Window* w = findWindow(hwnd);

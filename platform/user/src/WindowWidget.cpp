@@ -5,8 +5,10 @@
 #include "user/window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace platform::user {
 namespace {
@@ -34,6 +36,23 @@ WPARAM mouseKeys(const QMouseEvent* event)
 UINT buttonMessage(Qt::MouseButton button, UINT left, UINT right)
 {
     return button == Qt::RightButton ? right : left;
+}
+
+// The states a window's frame does not offer, which it refuses when a title
+// bar that offers them anyway (Qt's own on Wayland) asks: a window of fixed
+// size is never maximized; a modal frame is minimized only with its owner,
+// which a Wayland compositor does not do, so never on its own there.
+Qt::WindowStates refusedStates(HWND hwnd)
+{
+    Window* w = findWindow(hwnd);
+    if (w == nullptr)
+        return {};
+    Qt::WindowStates refused;
+    if (!isResizable(*w))
+        refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (hasModalFrame(*w) && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        refused |= Qt::WindowMinimized;
+    return refused;
 }
 
 } // namespace
@@ -148,8 +167,16 @@ void FrameWidget::moveEvent(QMoveEvent*)
 
 void FrameWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange)
+    if (event->type() == QEvent::WindowStateChange && (windowState() & refusedStates(m_hwnd)) != 0) {
+        // Given back once the change is done with.
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~refusedStates(m_hwnd)); });
+    }
+    if (event->type() == QEvent::ActivationChange) {
         SendMessage(m_hwnd, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+        // A window disabled by a modal dialog gives the keyboard back to it.
+        if (isActiveWindow() && !IsWindowEnabled(m_hwnd))
+            activateEnabledPopup(m_hwnd);
+    }
     QWidget::changeEvent(event);
 }
 

@@ -95,25 +95,19 @@ std::span<const BYTE> stringValue(const std::string& text)
     return { reinterpret_cast<const BYTE*>(text.c_str()), text.size() + 1 };
 }
 
-bool checkInfo(const VersionInfo& info, std::string& error)
+base::Result<void> checkInfo(const VersionInfo& info)
 {
     for (const StringTable& table : info.stringTables) {
-        if (!isEightHexDigits(table.languageCodePage)) {
-            error = "string table name \"" + table.languageCodePage + "\" is not eight hex digits";
-            return false;
-        }
+        if (!isEightHexDigits(table.languageCodePage))
+            return base::Error("string table name \"" + table.languageCodePage + "\" is not eight hex digits");
         for (const auto& [key, value] : table.strings) {
-            if (!isUsableKey(key)) {
-                error = "empty string key or key with a NUL in table " + table.languageCodePage;
-                return false;
-            }
-            if (value.find('\0') != std::string::npos) {
-                error = "string \"" + key + "\" holds a NUL";
-                return false;
-            }
+            if (!isUsableKey(key))
+                return base::Error("empty string key or key with a NUL in table " + table.languageCodePage);
+            if (value.find('\0') != std::string::npos)
+                return base::Error("string \"" + key + "\" holds a NUL");
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -141,10 +135,9 @@ bool parseVersionQuad(std::string_view text, DWORD& ms, DWORD& ls)
     return true;
 }
 
-bool buildVersionBlock(const VersionInfo& info, std::vector<BYTE>& image, std::string& error)
+base::Result<std::vector<BYTE>> buildVersionBlock(const VersionInfo& info)
 {
-    if (!checkInfo(info, error))
-        return false;
+    TRY(checkInfo(info));
 
     std::vector<BYTE> out;
     BlockWriter writer(out);
@@ -170,12 +163,9 @@ bool buildVersionBlock(const VersionInfo& info, std::vector<BYTE>& image, std::s
     fits = writer.close(varInfo) && fits;
     fits = writer.close(root) && fits;
 
-    if (!fits || pairs.size() > 0xFFFF) {
-        error = "version block larger than 65535 bytes";
-        return false;
-    }
-    image = std::move(out);
-    return true;
+    if (!fits || pairs.size() > 0xFFFF)
+        return base::Error("version block larger than 65535 bytes");
+    return out;
 }
 
 } // namespace platform::version

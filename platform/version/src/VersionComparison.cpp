@@ -1,5 +1,6 @@
 #include "VersionComparison.h"
 
+#include "base/ByteReader.h"
 #include "version/VersionBlockReader.h"
 #include "version/ver.h"
 
@@ -30,11 +31,14 @@ std::optional<VS_FIXEDFILEINFO> fixedInfo(std::span<const BYTE> block)
 std::optional<std::pair<WORD, WORD>> firstTranslation(std::span<const BYTE> block)
 {
     const auto value = queryVersionValue(block, "\\VarFileInfo\\Translation");
-    if (!value || value->size() < 4)
+    if (!value)
         return std::nullopt;
-    const auto& bytes = *value;
-    return std::pair<WORD, WORD> { static_cast<WORD>(bytes[0] | (bytes[1] << 8)),
-        static_cast<WORD>(bytes[2] | (bytes[3] << 8)) };
+    base::ByteReader reader(*value);
+    WORD language = 0;
+    WORD codePage = 0;
+    if (!reader.readU16le(language) || !reader.readU16le(codePage))
+        return std::nullopt;
+    return std::pair { language, codePage };
 }
 
 std::uint64_t fileVersion(const VS_FIXEDFILEINFO& info)

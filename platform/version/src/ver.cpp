@@ -1,6 +1,7 @@
 #include "version/ver.h"
 
 #include "FileBytes.h"
+#include "base/ByteReader.h"
 #include "dos/DosPath.h"
 #include "version/VersionBlockReader.h"
 
@@ -52,7 +53,9 @@ BOOL VerQueryValue(const void* lpvBlock, LPCSTR lpszSubBlock, void** lplpBuffer,
         return FALSE;
     // The block's own first WORD gives its size.
     const auto* bytes = static_cast<const BYTE*>(lpvBlock);
-    const std::span<const BYTE> block(bytes, static_cast<std::size_t>(bytes[0] | (bytes[1] << 8)));
+    std::uint16_t size = 0;
+    platform::base::ByteReader(std::span(bytes, sizeof size)).readU16le(size);
+    const std::span<const BYTE> block(bytes, size);
     if (!platform::version::isValidVersionBlock(block))
         return FALSE;
     const auto value = platform::version::queryVersionValue(block, lpszSubBlock);

@@ -126,12 +126,13 @@ int main(int argc, char** argv)
 {
     Options options;
     VersionInfo info;
-    std::vector<BYTE> image;
     std::string error;
-    if (!parseOptions(argc, argv, options, error) || !makeInfo(options, info, error)
-        || !platform::version::buildVersionBlock(info, image, error))
+    if (!parseOptions(argc, argv, options, error) || !makeInfo(options, info, error))
         return fail(error);
-    if (!writeSource(options.output, image))
+    const auto image = platform::version::buildVersionBlock(info);
+    if (!image)
+        return fail(image.error().describe());
+    if (!writeSource(options.output, image.value()))
         return fail("cannot write " + options.output);
     return 0;
 }

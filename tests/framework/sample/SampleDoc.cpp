@@ -2,8 +2,8 @@
 
 #include "FindDlg.h"
 #include "SampleLog.h"
-#include "kernel/CArchive.h"
-#include "kernel/CException.h"
+#include "afx/CArchive.h"
+#include "afx/CException.h"
 #include "resource.h"
 
 IMPLEMENT_DYNCREATE(CSampleDoc, CDocument)

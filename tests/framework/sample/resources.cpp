@@ -116,21 +116,6 @@ const AFX_RESOURCES& AfxProgramResources()
                 {AFX_IDS_OPENFILE, "File Open"},
                 {AFX_IDS_SAVEFILE, "File Save As"},
                 {AFX_IDS_ALLFILTER, "All Files (*.*)"},
-                {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
-                {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
-                {AFX_IDP_ASK_TO_SAVE, "Save Changes to %1?"},
-                {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
-                {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
-                {AFX_IDP_PARSE_INT, "Please enter an integer."},
-                {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
-                {AFX_IDP_FAILED_INVALID_FORMAT, "Unexpected file format."},
-                {AFX_IDP_FAILED_INVALID_PATH,
-                    "%1\nCannot find this file.\nPlease verify that the correct path and file name are given."},
-                {AFX_IDP_FAILED_DISK_FULL, "Destination disk drive is full."},
-                {AFX_IDP_FAILED_ACCESS_READ, "Unable to read from %1, it is opened by someone else."},
-                {AFX_IDP_FAILED_ACCESS_WRITE, "Unable to write to %1, it is read-only or opened by someone else."},
-                {AFX_IDP_FAILED_IO_ERROR_READ, "An unexpected error occured while reading %1."},
-                {AFX_IDP_FAILED_IO_ERROR_WRITE, "An unexpected error occured while writing %1."},
             },
         .menus =
             {
@@ -158,17 +143,7 @@ const AFX_RESOURCES& AfxProgramResources()
                             }},
                     }},
             },
-        .accelerators =
-            {
-                {IDR_MAINFRAME,
-                    {
-                        {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
-                        {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
-                        {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
-                        {FVIRTKEY, VK_F1, ID_HELP},
-                        {FVIRTKEY | FSHIFT, VK_F1, ID_CONTEXT_HELP},
-                    }},
-            },
+        .accelerators = {{IDR_MAINFRAME, AfxDefaultAccelerators()}},
         .dialogs = {formTemplate(), aboutTemplate(), findTemplate()},
         .icons = {{IDR_MAINFRAME, {{
                  "................................",

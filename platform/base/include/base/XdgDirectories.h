@@ -3,6 +3,7 @@
 // directory. Read from the environment at each call.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform::base {
@@ -13,5 +14,8 @@ std::string homeDirectory();
 std::string configHome();
 // $XDG_DATA_HOME, else ~/.local/share.
 std::string dataHome();
+// $XDG_RUNTIME_DIR when it is an absolute path; it has no default, so
+// nullopt otherwise, and the caller chooses its own fallback.
+std::optional<std::string> runtimeDirectory();
 
 } // namespace platform::base

@@ -19,9 +19,8 @@ char32_t cp1252Character(unsigned char byte);
 // The text in UTF-8, bytes that are not UTF-8 read as Windows-1252.
 std::string ansiToUtf8(std::string_view text);
 
-// The text upper-cased (or lower-cased) character by character.
+// The text upper-cased character by character.
 std::string ansiUpper(std::string_view text);
-std::string ansiLower(std::string_view text);
 
 // Whether the texts name the same characters without regard to case, each
 // read as above.

@@ -80,9 +80,6 @@ BOOL DdeUninitialize(DWORD idInst);
 // case); 0 on failure.
 HSZ DdeCreateStringHandle(DWORD idInst, LPCSTR psz, int iCodePage);
 BOOL DdeFreeStringHandle(DWORD idInst, HSZ hsz);
-// Copies the name into psz (at most cchMax - 1 bytes and a NUL) and returns
-// its length; with psz NULL only the length.
-DWORD DdeQueryString(DWORD idInst, HSZ hsz, LPSTR psz, DWORD cchMax, int iCodePage);
 
 // A conversation with the server of the service on the topic, or 0
 // (DMLERR_NO_CONV_ESTABLISHED) when none answers or it refuses the topic.

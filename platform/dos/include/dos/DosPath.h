@@ -39,6 +39,9 @@ base::Result<std::optional<int>> takeDrive(std::string_view& dosPath);
 // separators, and empty names and "." are skipped. Nullopt at the end.
 constexpr std::string_view kDosSeparators = "\\/";
 std::optional<std::string_view> takeName(std::string_view& path, std::string_view separators = kDosSeparators);
+// Where a path's last name starts: just past its last separator or the
+// colon of its drive; 0 when it has neither.
+std::size_t lastNameOffset(std::string_view dosPath);
 
 // Fails for an unmapped drive (ENODEV), a name holding NUL (EINVAL),
 // ".." above the root (ENOENT) or a missing directory in the middle of the
@@ -47,5 +50,11 @@ base::Result<DosLocation> resolveDosPath(std::string_view dosPath);
 // The DOS path of an absolute Linux path, on the drive with the longest
 // root that holds it; ENOENT when no drive does.
 base::Result<std::string> linuxToDosPath(std::string_view linuxPath);
+
+// Reads platform.ini again, from the path the environment names now, and
+// builds the drive table, current drive and current directories afresh
+// from its [Drives] and the working directory. For tests, which point
+// OMBRELO_PLATFORM_INI at a file with drives of their own.
+void reloadDrives();
 
 } // namespace platform::dos

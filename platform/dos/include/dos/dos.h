@@ -92,9 +92,6 @@ int _chdir(const char* path);
 // The absolute path, by the names alone: nothing needs to exist.
 char* _fullpath(char* buffer, const char* path, std::size_t maxLength);
 int _mkdir(const char* path);
-int _rmdir(const char* path);
 int _access(const char* path, int mode);
 // Deletes a file. (The C library's remove keeps its meaning on Linux paths.)
 int _unlink(const char* path);
-// Renames a file or directory; an existing target is refused (EACCES).
-int _rename(const char* oldPath, const char* newPath);

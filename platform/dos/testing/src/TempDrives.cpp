@@ -1,7 +1,6 @@
 #include "dos/testing/TempDrives.h"
 
 #include "dos/DosPath.h"
-#include "dos/PlatformConfig.h"
 #include "base/ascii.h"
 #include "dos/dos.h"
 
@@ -34,7 +33,7 @@ TempDrives::TempDrives(std::string_view letters, std::string_view extraIni)
     ini += extraIni;
     std::ofstream(iniPath(), std::ios::binary) << ini;
     ::setenv("OMBRELO_PLATFORM_INI", iniPath().c_str(), 1);
-    reloadPlatformConfig();
+    reloadDrives();
     if (!letters.empty())
         _chdrive(driveNumber(letters.front()));
 }
@@ -47,7 +46,7 @@ TempDrives::~TempDrives()
         ::setenv("OMBRELO_PLATFORM_INI", m_savedIni.c_str(), 1);
     else
         ::unsetenv("OMBRELO_PLATFORM_INI");
-    reloadPlatformConfig();
+    reloadDrives();
 }
 
 std::string TempDrives::root(char letter) const

@@ -1,6 +1,10 @@
 // The program's start-up. Programs link the target ombrelo_framework_main,
 // whose main() creates the Qt application and calls AfxRunProgram with the
-// program's AfxProgramResources(); a program has no main of its own.
+// program's AfxProgramResources(); a program has no main of its own. Where
+// an X display is there (XWayland on a Wayland session too) the program runs
+// on it, so that it places its own windows, unless QT_QPA_PLATFORM names
+// another platform. Its windows belong to the desktop entry that
+// AfxDesktopEntryName() names (ombrelo_add_desktop_identity in the build).
 // AfxRunProgram, in order:
 //   1. registers the resources for the program's instance;
 //   2. sets the application object's instance and the names that derive
@@ -21,4 +25,6 @@
 #include "framework/resources.h"
 
 int AfxWinMain(int argc, char** argv);
+// Defined by the build for each program: its desktop entry's name.
+const char* AfxDesktopEntryName();
 int AfxRunProgram(int argc, char** argv, const AFX_RESOURCES& resources);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "framework/CCmdTarget.h"
-#include "kernel/CString.h"
+#include "afx/CString.h"
 
 class CDocument;
 class CFrameWnd;

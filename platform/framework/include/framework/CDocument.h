@@ -14,7 +14,7 @@
 #pragma once
 
 #include "framework/CCmdTarget.h"
-#include "kernel/CString.h"
+#include "afx/CString.h"
 
 #include <vector>
 

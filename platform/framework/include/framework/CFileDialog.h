@@ -43,8 +43,6 @@ public:
 
     CString GetPathName() const;
     CString GetFileName() const;
-    CString GetFileExt() const;
-    CString GetFileTitle() const;
 
     BOOL OnInitDialog() override;
     void OnOK() override;

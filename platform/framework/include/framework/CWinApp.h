@@ -19,7 +19,7 @@
 #pragma once
 
 #include "framework/CCmdTarget.h"
-#include "kernel/CString.h"
+#include "afx/CString.h"
 #include "user/styles.h"
 #include "user/types.h"
 
@@ -76,7 +76,6 @@ public:
     void SaveStdProfileSettings();
     // The recent-file entry at nIndex (0-based), or an empty string.
     CString GetRecentFile(int nIndex) const;
-    int GetRecentFileCount() const;
 
     // Background and text colour of every dialog and message box.
     void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));

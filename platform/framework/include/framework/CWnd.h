@@ -13,7 +13,7 @@
 
 #include "framework/CCmdTarget.h"
 #include "framework/afxres.h"
-#include "kernel/CString.h"
+#include "afx/CString.h"
 #include "user/user.h"
 
 class CDataExchange;

@@ -54,6 +54,17 @@ struct AFX_RESOURCES {
 // Defined by the program, in its resources.cpp.
 const AFX_RESOURCES& AfxProgramResources();
 
-// Registers every resource for the instance (the start-up does this for the
-// program; tests of a program do it themselves).
+// The framework's own messages (AFX_IDP_*), which every program's string
+// table holds: AfxRegisterResources adds them, and a program's string of the
+// same number takes the place of the framework's.
+const std::vector<StringResource>& AfxStandardStrings();
+
+// The framework's default keys: Ctrl+N, Ctrl+O and Ctrl+S for the file
+// commands, F1 and Shift+F1 for help, F6 and Shift+F6 for the panes, and the
+// editing keys. A program's main accelerator table starts from them.
+AcceleratorTable AfxDefaultAccelerators();
+
+// Registers every resource for the instance, with the framework's strings
+// (the start-up does this for the program; tests of a program do it
+// themselves).
 void AfxRegisterResources(HINSTANCE hInstance, const AFX_RESOURCES& resources);

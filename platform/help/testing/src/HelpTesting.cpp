@@ -1,6 +1,6 @@
 #include "help/testing/HelpTesting.h"
 
-#include "HelpViewers.h"
+#include "HelpViewerSet.h"
 
 #include <QUrl>
 
@@ -9,7 +9,7 @@ namespace {
 
 HelpViewer* findViewer(const std::string& fileName)
 {
-    for (HelpViewers* viewers : HelpViewers::all()) {
+    for (HelpViewerSet* viewers : HelpViewerSet::all()) {
         if (HelpViewer* viewer = viewers->find(fileName))
             return viewer;
     }
@@ -21,7 +21,7 @@ HelpViewer* findViewer(const std::string& fileName)
 std::vector<HelpViewerState> helpViewerStates()
 {
     std::vector<HelpViewerState> states;
-    for (HelpViewers* viewers : HelpViewers::all()) {
+    for (HelpViewerSet* viewers : HelpViewerSet::all()) {
         for (const auto& [key, viewer] : viewers->viewers()) {
             HelpViewerState state;
             state.fileName = viewer->fileName();

@@ -18,7 +18,6 @@ LPVOID GlobalLock(HGLOBAL hMem);
 BOOL GlobalUnlock(HGLOBAL hMem);
 // 0 when freed, the handle itself for a bad handle.
 HGLOBAL GlobalFree(HGLOBAL hMem);
-DWORD GlobalSize(HGLOBAL hMem);
 
 namespace platform::kernel {
 

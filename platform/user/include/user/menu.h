@@ -47,7 +47,6 @@ HMENU CreatePopupMenu();
 // Destroys the menu and its popups. A menu attached to a window is destroyed
 // with the window.
 BOOL DestroyMenu(HMENU menu);
-BOOL IsMenu(HMENU menu);
 // With MF_POPUP, newItem is the popup's HMENU.
 BOOL AppendMenu(HMENU menu, UINT flags, UINT newItem, LPCSTR text);
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT newItem, LPCSTR text);
@@ -89,7 +88,6 @@ using AcceleratorTable = std::vector<ACCEL>;
 
 void RegisterAccelerators(HINSTANCE instance, UINT id, AcceleratorTable table);
 HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
-BOOL DestroyAcceleratorTable(HACCEL table);
 // When msg is a WM_KEYDOWN or WM_SYSKEYDOWN that matches an entry, sends
 // WM_COMMAND (wParam: the entry's command, lParam MAKELPARAM(0, 1)) to hwnd
 // and returns TRUE. A command whose menu item is grayed is not sent.

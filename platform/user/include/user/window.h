@@ -65,8 +65,6 @@ HWND GetParent(HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
-using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
-BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 
 // State.
 BOOL ShowWindow(HWND hwnd, int command);
@@ -111,6 +109,4 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(RECT* rect);
 BOOL IsRectEmpty(const RECT* rect);
-BOOL PtInRect(const RECT* rect, POINT point);
-BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);

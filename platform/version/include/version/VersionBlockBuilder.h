@@ -7,6 +7,7 @@
 // (language and code page WORD pairs).
 #pragma once
 
+#include "base/Result.h"
 #include "kernel/wintypes.h"
 #include "version/ver.h"
 
@@ -39,8 +40,8 @@ struct VersionInfo {
 // Parses "a.b.c.d" (each part 0..65535) into the MS and LS DWORDs.
 bool parseVersionQuad(std::string_view text, DWORD& ms, DWORD& ls);
 
-// Fails, with a reason in `error`, when a key is empty or holds a NUL, a table
+// The image; fails, saying why, when a key is empty or holds a NUL, a table
 // name is not eight hex digits, or a block would exceed 65535 bytes.
-bool buildVersionBlock(const VersionInfo& info, std::vector<BYTE>& image, std::string& error);
+base::Result<std::vector<BYTE>> buildVersionBlock(const VersionInfo& info);
 
 } // namespace platform::version
