@@ -3,6 +3,7 @@
 #include "dos/DosPath.h"
 #include "mci/mmsystem.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -20,7 +21,9 @@ std::string pathInHome(const std::string& name)
     // Tests of one suite run at the same time: each gets its own directory.
     const char* home = std::getenv("HOME");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string directory = std::string(home != nullptr ? home : ".") + "/" + test->test_suite_name() + "." + test->name();
+    std::string own = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(own.begin(), own.end(), '/', '.');  // the names of a table's cases hold slashes
+    const std::string directory = std::string(home != nullptr ? home : ".") + "/" + own;
     ::mkdir(directory.c_str(), 0700);
     return directory + "/" + name;
 }

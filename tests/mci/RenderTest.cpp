@@ -12,6 +12,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 using platform::mci::testing::NotificationCatcher;
 using platform::mci::testing::reopenSoundOutput;
 
@@ -293,4 +297,123 @@ TEST_F(Render, OutputThatFailsDuringThePlayFailsThePlay)
     // The sound goes on to the null output: the next play works.
     EXPECT_EQ(playAndWait(id, 0, 10), MCI_NOTIFY_SUCCESSFUL);
     EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+}
+
+namespace {
+
+struct Cut {
+    int notes;
+    DWORD atMs;
+};
+
+// A format 0 song of `notes` held notes on sustained instruments, with the
+// sustain pedal down and reverb and chorus full: half of them start at once,
+// the other half at 1,500 ms; nothing ends them before the song's end at
+// 4 s.
+std::vector<std::uint8_t> heldChord(int notes)
+{
+    constexpr std::uint8_t kPrograms[] = { 19, 48, 52, 89, 50, 16, 91, 95, 49, 53, 88, 92, 94, 20, 21 };
+    constexpr std::uint8_t kChannels[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15 };  // no drums
+    std::vector<std::uint8_t> events;
+    for (std::size_t i = 0; i < std::size(kChannels); ++i) {
+        const auto status = static_cast<std::uint8_t>(kChannels[i]);
+        events.insert(events.end(), { 0, static_cast<std::uint8_t>(0xC0 | status), kPrograms[i] });
+        events.insert(events.end(), { 0, static_cast<std::uint8_t>(0xB0 | status), 91, 127 });
+        events.insert(events.end(), { 0, static_cast<std::uint8_t>(0xB0 | status), 93, 127 });
+        events.insert(events.end(), { 0, static_cast<std::uint8_t>(0xB0 | status), 64, 127 });
+    }
+    auto noteOn = [&](int note) {
+        const auto channel = kChannels[static_cast<std::size_t>(note) % std::size(kChannels)];
+        const auto key = static_cast<std::uint8_t>(24 + (note / static_cast<int>(std::size(kChannels))) % 84);
+        events.insert(events.end(), { static_cast<std::uint8_t>(0x90 | channel), key, 110 });
+    };
+    for (int note = 0; note < notes / 2; ++note) {
+        events.push_back(0);
+        noteOn(note);
+    }
+    events.insert(events.end(), { 0x82, 0x20 });  // 288 ticks: 1,500 ms
+    noteOn(notes / 2);
+    for (int note = notes / 2 + 1; note < notes; ++note) {
+        events.push_back(0);
+        noteOn(note);
+    }
+    events.insert(events.end(), { 0x83, 0x60, 0xFF, 0x2F, 0 });  // 480 ticks on: 4 s
+    std::vector<std::uint8_t> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k' };
+    for (int shift = 24; shift >= 0; shift -= 8)
+        song.push_back(static_cast<std::uint8_t>(events.size() >> shift));
+    song.insert(song.end(), events.begin(), events.end());
+    return song;
+}
+
+class RenderAfterCut : public Render, public ::testing::WithParamInterface<Cut> {
+};
+
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+} // namespace
+
+TEST_P(RenderAfterCut, NothingOfTheCutSongIsHeardInTheNextFile)
+{
+    const Cut cut = GetParam();
+    const std::string loud = fixtures::pathInHome("chord.mid");
+    fixtures::writeBytes(loud, heldChord(cut.notes));
+    const std::string silent = fixtures::pathInHome("silent.mid");
+    fixtures::writeBytes(silent, { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+        'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x81, 0x40, 0xFF, 0x2F, 0x00 });  // End of Track after 1 s
+    const UINT first = openElement(loud);
+    EXPECT_EQ(playAndWait(first, 0, cut.atMs), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(first, MCI_CLOSE, 0, 0), 0u);
+    const UINT second = openElement(silent);
+    EXPECT_EQ(playAndWait(second, 0, 1000), MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(mciSendCommand(second, MCI_CLOSE, 0, 0), 0u);
+
+    const Rendered rendered = finish();
+    const std::size_t cutFrame = cut.atMs * 44100u / 1000;
+    ASSERT_EQ(rendered.left.size(), cutFrame + 44100u);
+    EXPECT_GT(rms(std::vector<float>(rendered.left.begin(), rendered.left.begin() + static_cast<std::ptrdiff_t>(cutFrame))), 0.01);
+    for (const std::vector<float>* channel : { &rendered.left, &rendered.right }) {
+        const auto after = channel->begin() + static_cast<std::ptrdiff_t>(cutFrame);
+        EXPECT_LT(rms(std::vector<float>(after, after + 2205)), 0.001);  // -60 dBFS in its first 50 ms
+        EXPECT_LT(rms(std::vector<float>(after, channel->end())), 0.001);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldChords, RenderAfterCut,
+    ::testing::ValuesIn([] {
+        std::vector<Cut> cuts;
+        for (int notes : { 16, 64, 256, 1024, 4096 })
+            for (DWORD at : { 300u, 1497u, 1500u, 2000u })
+                cuts.push_back({ notes, at });
+        return cuts;
+    }()),
+    [](const ::testing::TestParamInfo<Cut>& info) {
+        return std::to_string(info.param.notes) + "NotesCutAt" + std::to_string(info.param.atMs) + "Ms";
+    });
+
+TEST_F(Render, ClosedSongLetsTheSamplesOfItsInstrumentsGo)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer keeps freed memory from the system";
+#endif
+    const std::string song = fixtures::pathInHome("chord.mid");
+    fixtures::writeBytes(song, heldChord(256));  // fifteen instruments
+    const UINT id = openElement(song);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // what an earlier song left has gone
+    const long opened = residentKilobytes();
+    EXPECT_EQ(playAndWait(id, 0, 500), MCI_NOTIFY_SUCCESSFUL);
+    const long playing = residentKilobytes();
+    EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    // Kept a moment for the next file of a run, then given back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const long closed = residentKilobytes();
+    ASSERT_GT(playing, opened);
+    EXPECT_LT(closed - opened, (playing - opened) / 2) << "opened " << opened << " kB, playing " << playing << " kB, closed " << closed << " kB";
 }

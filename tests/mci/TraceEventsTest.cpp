@@ -1,6 +1,7 @@
 // The trace lines a play leaves: the commands, the notification, and the
 // start and end of the sound. A suite of its own, since the trace file is
-// chosen once for the process, at its first event.
+// chosen once for the process, at its first event: its tests share it, each
+// reading the lines it added, in whatever order they run.
 #include "mci/mmsystem.h"
 #include "mci/testing/MciTesting.h"
 
@@ -14,12 +15,35 @@
 
 namespace {
 
-std::vector<std::string> linesWith(const std::string& path, const std::string& event)
+// The process's trace file, named before its first event.
+const std::string& traceFile()
 {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
+    static const std::string path = [] {
+        const std::string file = std::string(std::getenv("HOME")) + "/mci-trace.json";
+        std::remove(file.c_str());
+        ::setenv("OMBRELO_TRACE", file.c_str(), 1);
+        return file;
+    }();
+    return path;
+}
+
+// What the trace holds now, in lines; a test reads those after it.
+std::size_t traceLines()
+{
+    std::ifstream in(traceFile());
+    std::size_t count = 0;
     for (std::string line; std::getline(in, line);)
-        if (line.find("\"ev\":\"" + event + "\"") != std::string::npos)
+        ++count;
+    return count;
+}
+
+std::vector<std::string> linesWith(std::size_t after, const std::string& event)
+{
+    std::ifstream in(traceFile());
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::string line; std::getline(in, line); ++at)
+        if (at >= after && line.find("\"ev\":\"" + event + "\"") != std::string::npos)
             lines.push_back(line);
     return lines;
 }
@@ -34,9 +58,7 @@ bool has(const std::string& line, const std::string& part)
 TEST(TraceEvents, APlayLeavesItsCommandsNotificationAndSound)
 {
     const std::string home = std::getenv("HOME");
-    const std::string trace = home + "/mci-trace.json";
-    std::remove(trace.c_str());
-    ::setenv("OMBRELO_TRACE", trace.c_str(), 1);
+    const std::size_t trace = traceLines();
 
     const std::string wave = home + "/trace-half.wav";
     SF_INFO info { 0, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0 };
@@ -81,10 +103,7 @@ TEST(TraceEvents, APlayLeavesItsCommandsNotificationAndSound)
 
 TEST(TraceEvents, WithoutASoundDeviceTheSilentOutputIsSaidOnceOnStandardErrorAndInTheTrace)
 {
-    const std::string home = std::getenv("HOME");
-    const std::string trace = home + "/device-trace.json";
-    std::remove(trace.c_str());
-    ::setenv("OMBRELO_TRACE", trace.c_str(), 1);
+    const std::size_t trace = traceLines();
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // no device, whatever the machine has
 
     ::testing::internal::CaptureStderr();

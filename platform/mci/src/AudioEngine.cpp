@@ -14,6 +14,10 @@
 namespace platform::mci {
 namespace {
 
+// How long the synthesizer keeps the samples of a closed song, for the next
+// file of a run.
+constexpr auto kSynthIdleRelease = std::chrono::seconds(1);
+
 // Failures the user should learn of also outside the program's boxes.
 void tellStandardError(const std::string& text)
 {
@@ -98,10 +102,20 @@ int AudioEngine::rate()
 
 bool AudioEngine::prepareSynth()
 {
-    const int outputRate = rate();
+    int outputRate = 44100;
+    int cores = 1;
+    {
+        std::unique_lock lock(m_mutex);
+        waitForOutput(lock);
+        if (m_output) {
+            outputRate = m_output->rate();
+            if (m_output->rendersAhead())
+                cores = Synth::renderCores();
+        }
+    }
     {
         std::lock_guard lock(m_synthMutex);
-        if (m_synth && m_synth->rate() == outputRate)
+        if (m_synth && m_synth->rate() == outputRate && m_synth->cores() == cores)
             return true;
     }
     auto synth = std::make_unique<Synth>();
@@ -110,7 +124,7 @@ bool AudioEngine::prepareSynth()
         tellStandardError("no SoundFont for MIDI is installed; name one with soundfont= in the [Sound] section of platform.ini");
         return false;
     }
-    if (!synth->load(font, outputRate)) {
+    if (!synth->load(font, outputRate, cores)) {
         tellStandardError("the SoundFont " + font + " could not be loaded");
         return false;
     }
@@ -118,6 +132,21 @@ bool AudioEngine::prepareSynth()
     // No play uses the old synthesizer: its rate was another output's.
     m_synth = std::move(synth);
     return true;
+}
+
+void AudioEngine::releaseSynth(UINT device)
+{
+    if (synthBusy(device))
+        return;
+    {
+        std::lock_guard synthLock(m_synthMutex);
+        if (!m_synth)
+            return;
+        m_synth->markIdle();
+    }
+    std::lock_guard lock(m_mutex);
+    m_synthReleaseAt = std::chrono::steady_clock::now() + kSynthIdleRelease;
+    m_work.notify_all();
 }
 
 void AudioEngine::play(PlayRequest request)
@@ -331,13 +360,40 @@ void AudioEngine::waitForWork(std::unique_lock<std::mutex>& lock)
         AudioOutput* output = m_output.get();
         const std::uint64_t target = m_written;
         lock.unlock();
-        output->waitPlayed(target);
+        const bool played = output->waitPlayed(target);
         lock.lock();
-        completePlayedOut(m_output->playedFrames());
+        if (m_quit)
+            return;
+        if (!played)
+            failEverything();
+        else
+            completePlayedOut(m_output->playedFrames());
         return;
     }
     m_output->setBusy(false);
-    m_work.wait(lock, [&] { return m_quit || !m_playbacks.empty(); });
+    // Woken by a play, by quitting, or by a release of the synthesizer's
+    // samples to come.
+    while (!m_quit && m_playbacks.empty()) {
+        if (!m_synthReleaseAt)
+            m_work.wait(lock);
+        else if (m_work.wait_until(lock, *m_synthReleaseAt) == std::cv_status::timeout)
+            releaseIdleSynth(lock);
+    }
+}
+
+// Lets the synthesizer's samples go unless a play has reset it since it
+// was marked idle. The lock is let go meanwhile: the synthesizer's is
+// never taken under it. Assumes m_mutex, through lock.
+void AudioEngine::releaseIdleSynth(std::unique_lock<std::mutex>& lock)
+{
+    m_synthReleaseAt.reset();
+    lock.unlock();
+    {
+        std::lock_guard synthLock(m_synthMutex);
+        if (m_synth)
+            m_synth->releaseIfIdle();
+    }
+    lock.lock();
 }
 
 // Mixes as much as the output takes now, up to the end of the first play

@@ -19,10 +19,12 @@
 #include "Synth.h"
 #include "kernel/wintypes.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,10 +52,16 @@ public:
     // is opened by the audio thread; what needs the output waits for it.
     bool start();
     int rate();
-    // Loads the synthesizer at the output's rate unless it is loaded. The
-    // SoundFont loads without the lock, so sound that plays goes on. False
-    // when it cannot be loaded.
+    // Loads the synthesizer at the output's rate unless it is loaded (on
+    // several cores for the file output, which renders ahead; on one for
+    // real time). The SoundFont loads without the lock, so sound that plays
+    // goes on. False when it cannot be loaded.
     bool prepareSynth();
+    // Gives back what the synthesizer holds for a play (its samples) a
+    // moment after the device closed, unless a play has used it since or
+    // another device than this one plays through it. The next file of a
+    // run, opened at once, finds them loaded.
+    void releaseSynth(UINT device);
     // The synthesizer prepared; null when there is none. Only under
     // lockSynth().
     Synth* synth() { return m_synth.get(); }
@@ -95,6 +103,7 @@ private:
     void run();
     bool anyToMix() const;
     void waitForWork(std::unique_lock<std::mutex>& lock);
+    void releaseIdleSynth(std::unique_lock<std::mutex>& lock);
     void mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<float>& mix);
     void stopThread();
     // Until the audio thread has opened the device. Assumes m_mutex.
@@ -126,6 +135,9 @@ private:
     std::uint64_t m_nextSerial = 1;
     std::vector<Pull> m_pulls;  // audio thread only
     std::map<UINT, std::uint64_t> m_lastFrames;
+    // When the audio thread lets the synthesizer's samples go, if it has
+    // been idle since; none: nothing to let go.
+    std::optional<std::chrono::steady_clock::time_point> m_synthReleaseAt;
     std::uint64_t m_written = 0;  // output frames written; audio thread only while it runs
     bool m_quit = false;
     std::thread m_thread;

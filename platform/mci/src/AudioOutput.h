@@ -14,6 +14,8 @@ public:
     virtual ~AudioOutput() = default;
     virtual int rate() const = 0;
     virtual std::string name() const = 0;
+    // Takes frames as fast as they come (a file), rather than in real time.
+    virtual bool rendersAhead() const { return false; }
     // The most frames mixed and written at once. Short periods let a play
     // that starts be heard soon after what was written before it.
     virtual std::size_t periodFrames() const { return 512; }
@@ -28,8 +30,12 @@ public:
     // in a device's queue.
     virtual std::uint64_t playedFrames() const = 0;
     // Waits (briefly) until the frames written so far up to `frame` have
-    // been heard.
-    virtual void waitPlayed(std::uint64_t frame) { (void)frame; }
+    // been heard. False when the output has failed meanwhile.
+    virtual bool waitPlayed(std::uint64_t frame)
+    {
+        (void)frame;
+        return true;
+    }
     // Milliseconds between writing a frame and hearing it.
     virtual std::uint32_t latencyMs() const { return 0; }
     // The mixer has nothing to play (false) or something again (true).

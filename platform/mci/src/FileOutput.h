@@ -20,6 +20,7 @@ public:
     ~FileOutput() override;
     int rate() const override { return m_rate; }
     std::string name() const override { return "file"; }
+    bool rendersAhead() const override { return true; }
     std::size_t periodFrames() const override { return 8192; }
     bool write(const float* frames, std::size_t count) override;
     std::uint64_t playedFrames() const override { return m_written; }

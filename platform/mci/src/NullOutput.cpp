@@ -42,10 +42,11 @@ std::uint64_t NullOutput::playedFrames() const
     return due < m_written ? due : m_written;
 }
 
-void NullOutput::waitPlayed(std::uint64_t frame)
+bool NullOutput::waitPlayed(std::uint64_t frame)
 {
     if (!m_restart)
         std::this_thread::sleep_until(dueTime(frame));
+    return true;
 }
 
 } // namespace platform::mci

@@ -16,7 +16,7 @@ public:
     std::string name() const override { return "null"; }
     bool write(const float* frames, std::size_t count) override;
     std::uint64_t playedFrames() const override;
-    void waitPlayed(std::uint64_t frame) override;
+    bool waitPlayed(std::uint64_t frame) override;
     void setBusy(bool busy) override;
 
 private:

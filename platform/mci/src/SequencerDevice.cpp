@@ -53,6 +53,12 @@ SequencerDevice::SequencerDevice(UINT id)
 {
 }
 
+void SequencerDevice::close()
+{
+    Device::close();
+    AudioEngine::instance().releaseSynth(id());
+}
+
 DWORD SequencerDevice::load(const std::string& path)
 {
     auto bytes = readSongFile(path);

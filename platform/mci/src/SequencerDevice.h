@@ -11,6 +11,9 @@ namespace platform::mci {
 class SequencerDevice final : public Device {
 public:
     explicit SequencerDevice(UINT id);
+    // Also lets the synthesizer give back the samples of the song's
+    // instruments.
+    void close() override;
 
 protected:
     DWORD load(const std::string& path) override;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <sched.h>
 
 namespace platform::mci {
@@ -18,8 +19,8 @@ constexpr std::size_t kBlockFrames = 64;  // FluidSynth renders in blocks of thi
 constexpr double kGain = 0.8;
 constexpr float kCeiling = 0.891f;  // -1 dBFS
 constexpr double kReleaseSeconds = 0.2;
-// More cores gain nothing: a busy song has a few dozen voices, and each
-// core more is one more thread to wake for every block.
+// More cores gain nothing when rendering ahead: a busy song has a few dozen
+// voices, and each core more is one more thread to wake for every block.
 constexpr int kMostRenderCores = 8;
 
 } // namespace
@@ -34,13 +35,14 @@ int Synth::renderCores()
 
 Synth::~Synth()
 {
-    if (m_synth != nullptr)
-        delete_fluid_synth(m_synth);
+    release();
+    if (m_keeper != nullptr)
+        delete_fluid_synth(m_keeper);  // with the SoundFont
     if (m_settings != nullptr)
         delete_fluid_settings(m_settings);
 }
 
-bool Synth::load(const std::string& soundFont, int rate)
+bool Synth::load(const std::string& soundFont, int rate, int cores)
 {
     // FluidSynth reports through its own logger on stderr; failures reach
     // the caller as results instead.
@@ -52,40 +54,62 @@ bool Synth::load(const std::string& soundFont, int rate)
         return false;
     fluid_settings_setnum(m_settings, "synth.sample-rate", rate);
     fluid_settings_setnum(m_settings, "synth.gain", kGain);
-    // Voices render on several cores; the threads FluidSynth adds for that
-    // keep the ordinary priority.
-    fluid_settings_setint(m_settings, "synth.cpu-cores", renderCores());
     fluid_settings_setint(m_settings, "audio.realtime-prio", 0);
     fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
-    m_synth = new_fluid_synth(m_settings);
-    if (m_synth == nullptr)
+    // A General MIDI font holds some 140 MB of samples; a song uses a few
+    // of its instruments.
+    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+    m_keeper = new_fluid_synth(m_settings);
+    if (m_keeper == nullptr)
         return false;
+    // The plays' voices render on one core for real time, on several for a
+    // file; the threads FluidSynth adds for that keep the ordinary priority.
+    fluid_settings_setint(m_settings, "synth.cpu-cores", cores);
     // FluidSynth loads samples in an OpenMP parallel region, which would
     // start a pool of one thread per core; one is enough for one SoundFont.
     omp_set_num_threads(1);
-    if (fluid_synth_sfload(m_synth, soundFont.c_str(), 1) == FLUID_FAILED) {
-        delete_fluid_synth(m_synth);
-        m_synth = nullptr;
+    // Loaded without selecting an instrument: the keeper holds no sample.
+    const int id = fluid_synth_sfload(m_keeper, soundFont.c_str(), 0);
+    if (id == FLUID_FAILED)
         return false;
-    }
+    m_font = fluid_synth_get_sfont_by_id(m_keeper, id);
     m_rate = rate;
+    m_cores = cores;
     m_release = static_cast<float>(std::exp(-1.0 / (kReleaseSeconds * rate)));
     return true;
 }
 
 void Synth::reset()
 {
-    // A system reset alone releases the sounding notes, which then ring on
-    // into the reverb after it has been cleared. So: every voice off at
-    // once, one block rendered (and dropped) for the synth to carry it out,
-    // then the reset, which also clears the reverb and chorus.
-    fluid_synth_all_sounds_off(m_synth, -1);
-    float scratch[2 * kBlockFrames];
-    render(scratch, kBlockFrames);
-    fluid_synth_system_reset(m_synth);
-    // And the block FluidSynth rendered ahead before the reset is dropped.
-    render(scratch, kBlockFrames);
+    // A synth's reset leaves its reverb ringing on from what it played, so
+    // every play has a new one. Made first: samples both use stay loaded.
+    fluid_synth_t* fresh = new_fluid_synth(m_settings);
+    if (fresh != nullptr)
+        fluid_synth_add_sfont(fresh, m_font);  // every channel selects its first instrument
+    release();
+    m_synth = fresh;
+    m_idle = false;
     m_reduction = 1.0f;
+}
+
+void Synth::releaseIfIdle()
+{
+    if (m_idle) {
+        release();
+        // The samples are many small blocks of the heap: give its free
+        // pages back, or the memory stays with the process.
+        malloc_trim(0);
+    }
+    m_idle = false;
+}
+
+void Synth::release()
+{
+    if (m_synth == nullptr)
+        return;
+    fluid_synth_remove_sfont(m_synth, m_font);  // the keeper still owns it
+    delete_fluid_synth(m_synth);
+    m_synth = nullptr;
 }
 
 void Synth::channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
@@ -114,6 +138,10 @@ void Synth::sysex(std::span<const std::uint8_t> body)
 
 void Synth::render(float* stereo, std::size_t frames)
 {
+    if (m_synth == nullptr) {
+        std::fill(stereo, stereo + 2 * frames, 0.0f);  // no memory for a synthesizer: silence
+        return;
+    }
     fluid_synth_write_float(m_synth, static_cast<int>(frames), stereo, 0, 2, stereo, 1, 2);
     if (std::any_of(stereo, stereo + 2 * frames, [](float sample) { return std::fabs(sample) > kCeiling; }))
         limit(stereo, frames);

@@ -99,6 +99,10 @@ bool InputFilter::eventFilter(QObject* object, QEvent* event)
     }
     if (!isInput(event->type()) || !object->isWidgetType())
         return false;
+    // Posted messages are taken before input: one posted before this input
+    // came through (the notification of a play that the key before stopped)
+    // is handled first, though Qt had queued both keys at once.
+    dispatchPostedMessages();
     auto* widget = static_cast<QWidget*>(object);
     if (event->type() == QEvent::KeyPress && qobject_cast<QMenu*>(widget) != nullptr
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1

@@ -119,6 +119,13 @@ bool quitPending()
     return loops().quitPending;
 }
 
+void dispatchPostedMessages()
+{
+    MSG msg;
+    while (!loops().quitPending && kernel::takeMessage(msg, 0, 0, 0, true))
+        dispatchPosted(msg);
+}
+
 int dispatchDepth()
 {
     return loops().dispatchDepth;

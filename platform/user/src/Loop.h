@@ -17,6 +17,9 @@ enum class LoopKind { Main, Modal };
 int runLoop(QEventLoop& loop, LoopKind kind);
 // A WM_QUIT came and has not been consumed by a main loop yet.
 bool quitPending();
+// Dispatches every message posted so far, oldest first: posted messages
+// are taken before input that came after them.
+void dispatchPostedMessages();
 
 // Depth of SendMessage calls now running.
 int dispatchDepth();
