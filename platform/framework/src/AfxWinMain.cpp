@@ -2,6 +2,7 @@
 
 #include "DeferredIconStyle.h"
 #include "StartUpWarmUp.h"
+#include "base/SessionEnd.h"
 #include "framework/CWinApp.h"
 #include "user/qtbridge.h"
 
@@ -22,7 +23,10 @@ int g_signalPipe[2] = { -1, -1 };
 
 void onTerminationSignal(int)
 {
-    // Only a write is safe here; the GUI thread reads the pipe.
+    // Only a flag and a write are safe here. Work that keeps the GUI thread
+    // from the pipe (a walk of a directory tree) stops on the flag; the GUI
+    // thread then reads the pipe.
+    platform::base::requestSessionEnd();
     const char byte = 1;
     [[maybe_unused]] ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }

@@ -11,6 +11,7 @@
 #include "WindowClass.h"
 #include "user/loop.h"
 
+#include "base/SessionEnd.h"
 #include "base/Trace.h"
 #include "base/ascii.h"
 
@@ -238,7 +239,10 @@ int runModalDialog(HWND dialog, HWND owner)
         EnableWindow(ownerTop, FALSE);
 
     QEventLoop loop;
-    if (!state->ended) {
+    // Once the session is ending nothing is asked any more: the dialog ends
+    // unseen, as cancelled.
+    const bool ending = base::sessionEndRequested();
+    if (!state->ended && !ending) {
         Window* w = findWindow(dialog);
         // Modal for its owner, as the disabled owner says: the program's other
         // top-level windows, its help window among them, stay usable.
@@ -246,7 +250,7 @@ int runModalDialog(HWND dialog, HWND owner)
         ShowWindow(dialog, SW_SHOW);
         state = stateOf(dialog);
     }
-    if (state != nullptr && !state->ended) {
+    if (state != nullptr && !state->ended && !ending) {
         state->loop = &loop;
         if (modalHook()) {
             QTimer::singleShot(0, &loop, [dialog, templateId] {

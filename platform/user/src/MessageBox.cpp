@@ -4,6 +4,7 @@
 #include "Loop.h"
 #include "user/messagebox.h"
 
+#include "base/SessionEnd.h"
 #include "base/Trace.h"
 
 #include <QApplication>
@@ -183,6 +184,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
             return *answer;
         }
     }
+    // Once the session is ending nothing is asked any more: no box shows,
+    // as when one cannot be made.
+    if (platform::base::sessionEndRequested())
+        return 0;
     DialogTemplate t = makeTemplate(title, body, style);
     HWND dialog = createDialog(0, t, owner, messageBoxProc, 0, DialogMode::Modal);
     int result = 0;
