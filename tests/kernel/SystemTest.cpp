@@ -243,6 +243,9 @@ TEST_F(ProfileTest, OfTwoWritersOfASectionEachReaderSeesOneWhole)
         }
         std::_Exit(0);
     };
+    // The file is there before the writers start, so that they and the
+    // reader below, which reads it by its name on disk, share one file.
+    std::ofstream(m_file, std::ios::binary) << "";
     pid_t writers[2];
     for (int i = 0; i < 2; ++i) {
         writers[i] = ::fork();
@@ -262,23 +265,29 @@ TEST_F(ProfileTest, OfTwoWritersOfASectionEachReaderSeesOneWhole)
     auto whole = [](const std::vector<std::string>& values) {
         return std::all_of(values.begin(), values.end(), [&](const std::string& value) { return value == values.front(); });
     };
-    // A key at a time may see two different writes; the whole file at once may not.
+    // A key at a time may see two different writes; the whole file at once
+    // may not. The reads go on for as long as the writers write.
     int mixed = 0;
-    for (int read = 0; read < 200; ++read) {
+    int running = 2;
+    while (running > 0) {
         const std::string text = contents(m_file);
         const auto file1 = text.find("File1=");
-        if (file1 == std::string::npos)
-            continue;
-        const std::string first = text.substr(file1 + 6, text.find('\r', file1) - file1 - 6);
-        for (int key = 2; key <= 4; ++key)
-            mixed += text.find("File" + std::to_string(key) + "=" + first + "\r\n") == std::string::npos;
-    }
-    for (pid_t child : writers) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (file1 != std::string::npos) {
+            const std::string first = text.substr(file1 + 6, text.find('\r', file1) - file1 - 6);
+            for (int key = 2; key <= 4; ++key)
+                mixed += text.find("File" + std::to_string(key) + "=" + first + "\r\n") == std::string::npos;
+        }
+        for (pid_t& child : writers) {
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                child = 0;
+                --running;
+            }
+        }
     }
     EXPECT_EQ(mixed, 0);
+    EXPECT_FALSE(fs::exists(m_windows / "PROFTEST.INI"));
     const auto last = readList();
     EXPECT_TRUE(whole(last)) << last[0] << " " << last[1] << " " << last[2] << " " << last[3];
     EXPECT_TRUE(last[0] == "a" + std::to_string(Rounds - 1) || last[0] == "b" + std::to_string(Rounds - 1)) << last[0];

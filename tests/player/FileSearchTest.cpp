@@ -336,7 +336,10 @@ TEST_F(FileSearchTest, AnEndingSessionStopsTheWalk)
     directory("DIR/SUB");
     file("DIR/A.WAV");
     file("DIR/SUB/B.WAV");
-    // The request cannot be taken back: in a process of its own.
+    // The request cannot be taken back: in a process of its own, started
+    // afresh, since earlier tests of the program may have left threads that
+    // a plain fork would copy in the middle of their work.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             platform::base::requestSessionEnd();

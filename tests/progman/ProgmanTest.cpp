@@ -112,6 +112,8 @@ protected:
         const progman::MenuLocations user = progman::userMenuLocations();
         for (const std::string& directory : { user.applications, user.directories, user.mergedMenus, user.icons })
             fs::remove_all(directory);
+        for (const std::string& merged : user.prefixedMergedMenus)
+            fs::remove_all(merged);
         fs::remove(progman::groupStatePath());
 
         const std::string home = std::getenv("HOME");

@@ -76,6 +76,9 @@ class MakeDirectoryCase : public SetupTest, public ::testing::WithParamInterface
 protected:
     void prepare(const MakeCase& c)
     {
+        // What an earlier case of the same program made is gone.
+        fs::remove_all(home() / "ombrelo");
+        fs::remove_all(home() / "work");
         if (c.before == Before::Directory)
             fs::create_directory(home() / "ombrelo");
         if (c.before == Before::File)

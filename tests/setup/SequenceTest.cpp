@@ -143,7 +143,7 @@ TEST_F(SetupTest, OverLongDirectoryIsRefusedWithTheDestinationMessage)
 
 TEST_F(SetupTest, DirectoryNoMenuEntryCanNameIsRefusedBeforeAnyCopy)
 {
-    const char* directory = "c:\\apps\tplayer\x1b";
+    const char* directory = "c:\\unnamable\tplayer\x1b";
     answerWelcome(IDOK);
     answerDirectory(IDOK, directory);
     answerSharedFile(IDOK);
@@ -153,7 +153,7 @@ TEST_F(SetupTest, DirectoryNoMenuEntryCanNameIsRefusedBeforeAnyCopy)
 
     runSetup("-d");
 
-    EXPECT_FALSE(fs::exists(home() / "apps"));
+    EXPECT_FALSE(fs::exists(home() / "unnamable"));
     EXPECT_FALSE(fs::exists(systemDirectory() / "ctl3dv2.dll"));
     EXPECT_TRUE(fakeDde().log.empty());
     EXPECT_EQ(readFile(home() / "setup.err"),
