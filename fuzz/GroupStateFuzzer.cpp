@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     const progman::MenuLocations locations { "/data/applications", "/data/desktop-directories",
-        "/config/menus/applications-merged", "/data/icons" };
+        "/config/menus/applications-merged", "/data/icons", { "/config/menus/lxqt-applications-merged" },
+        "/data/ombrelo/progman/programs" };
     for (const auto& [path, file] : progman::menuFiles(groups, locations))
         checkMenuFile(locations, path, file);
     return 0;

@@ -7,6 +7,7 @@
 
 #include "MenuFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -35,7 +36,10 @@ inline void checkMenuFile(const progman::MenuLocations& locations, const std::st
 {
     const std::size_t slash = path.rfind('/');
     const std::string_view directory(path.data(), slash == std::string::npos ? 0 : slash);
-    if (directory != locations.applications && directory != locations.directories && directory != locations.mergedMenus
+    const bool merged = directory == locations.mergedMenus
+        || std::find(locations.prefixedMergedMenus.begin(), locations.prefixedMergedMenus.end(), directory)
+            != locations.prefixedMergedMenus.end();
+    if (directory != locations.applications && directory != locations.directories && !merged
         && directory != locations.icons)
         std::abort();
     if (!isMenuFileName(std::string_view(path).substr(slash + 1)))

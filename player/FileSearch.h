@@ -28,8 +28,8 @@ BOOL SearchDirectory(LPCSTR lpszDirectory, LPCSTR lpszPattern, BOOL bRecurse, CS
 // Walks the current directory and, when bRecurse, its subdirectories; FALSE
 // only when the size limit stopped it. A file whose path holds CR or LF or
 // does not fit g_szFoundPath, a name that no DOS path can name (one holding
-// a backslash, or not UTF-8) and a directory that cannot be entered are
-// skipped.
+// a backslash) and a directory that cannot be entered are skipped. A name
+// that is not UTF-8 is appended with its bytes as on disk.
 BOOL SearchTree(LPCSTR lpszPattern, BOOL bRecurse, CString* pPlayList);
 
 // Appends lpszPath and CR LF when the text stays within PLAYLIST_MAX_LENGTH;

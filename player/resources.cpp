@@ -269,6 +269,7 @@ const AFX_RESOURCES& AfxProgramResources()
         .accelerators = {{IDR_MAINFRAME, AfxDefaultAccelerators()}},
         .dialogs = {formTemplate(), aboutTemplate(), searchTemplate()},
         .icons = {{IDR_MAINFRAME, kUmbrellaWithNote}, {IDI_UMBRELLA, kUmbrella}},
+        .displayName = "Ombrelo",
     };
     return resources;
 }

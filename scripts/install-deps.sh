@@ -13,7 +13,10 @@ packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick optipng libglib2.0-bin
   xfwm4 icewm weston xwayland qt6-wayland
   desktop-file-utils python3 python3-xdg
+  dex python3-gi gnome-menus gir1.2-gmenu-3.0 libgarcon-common gir1.2-garcon-1.0
+  mate-menus gir1.2-matemenu-2.0 libkf5service-bin libkf5service-data lxqt-panel inotify-tools
   pulseaudio pulseaudio-utils dbus-daemon playerctl
+  at-spi2-core python3-pyatspi orca
   dpkg-dev file lintian appstream man-db
   clang libclang-rt-14-dev libomp-14-dev
 )

@@ -16,7 +16,9 @@ CErrorReport::~CErrorReport()
 
 void CErrorReport::Open(LPCSTR lpszFileName)
 {
-    if (!m_file.Open(lpszFileName, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+    // The current directory may be one that others write too: a report
+    // name they planted, as a link or a file of theirs, is not written.
+    if (!m_file.OpenOwn(lpszFileName, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
         AfxMessageBox("Unable to open error report file.", MB_OK, 0);
         return;
     }

@@ -14,8 +14,9 @@ public:
     CErrorReport(const CErrorReport&) = delete;
     CErrorReport& operator=(const CErrorReport&) = delete;
 
-    // Creates (or truncates) the file in text mode; when that fails, says
-    // so in a message box and stays closed.
+    // Creates (or truncates) the file in text mode; when that fails, or the
+    // name is another user's link or file, says so in a message box and
+    // stays closed.
     void Open(LPCSTR lpszFileName);
     // Formats one entry as printf does and writes it, whole, as it is (no
     // line end added); nothing at all while the report is closed.

@@ -14,6 +14,18 @@ BOOL Exists(LPCSTR lpszPath)
     return _access(lpszPath, _ACCESS_EXISTS) == 0;
 }
 
+// The install directory is named by the menu entry that starts the player,
+// and an entry holds no control characters.
+BOOL HasControlCharacter(LPCSTR lpszPath)
+{
+    for (LPCSTR pch = lpszPath; *pch != '\0'; ++pch) {
+        const unsigned char ch = static_cast<unsigned char>(*pch);
+        if (ch < 0x20 || ch == 0x7F)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 } // namespace
 
 BOOL MakeDirectory(LPCSTR lpszPath)
@@ -21,7 +33,7 @@ BOOL MakeDirectory(LPCSTR lpszPath)
     theErrorReport.Printf("MakeDirectory received \"%s\"\n", lpszPath);
 
     // Refused rather than cut: a shortened path would be another directory.
-    if (std::strlen(lpszPath) >= SETUP_PATH_SIZE) {
+    if (std::strlen(lpszPath) >= SETUP_PATH_SIZE || HasControlCharacter(lpszPath)) {
         theErrorReport.Printf("MakeDirectory: something went wrong.");
         return FALSE;
     }

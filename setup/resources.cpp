@@ -248,6 +248,7 @@ const AFX_RESOURCES& AfxProgramResources()
         .dialogs = {welcomeTemplate(), directoryTemplate(), sharedFileTemplate(), confirmTemplate(),
             installErrorTemplate(), incompleteTemplate(), successTemplate(), aboutTemplate()},
         .icons = {{IDR_MAINFRAME, kSetupIcon}},
+        .displayName = "Ombrelo Setup",
     };
     return resources;
 }

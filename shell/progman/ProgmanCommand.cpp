@@ -60,10 +60,16 @@ private:
         skipBlanks();
         std::string value;
         if (take('"')) {
-            while (!atEnd() && peek() != '"')
-                value += m_text[m_at++];
-            if (!take('"'))
-                return fail("a quoted parameter ends with '\"'");
+            // Two quotes within the quotes stand for one.
+            for (;;) {
+                while (!atEnd() && peek() != '"')
+                    value += m_text[m_at++];
+                if (!take('"'))
+                    return fail("a quoted parameter ends with '\"'");
+                if (!take('"'))
+                    break;
+                value += '"';
+            }
             skipBlanks();
             if (atEnd() || (peek() != ',' && peek() != ')'))
                 return fail("a quoted parameter is followed by ',' or ')'");

@@ -223,7 +223,7 @@ Result<void> ProgramGroups::replaceItem(const std::vector<std::string>& paramete
     const auto found = std::find_if(group->items.begin(), group->items.end(),
         [&](const ProgramItem& item) { return platform::base::equalsNoCase(item.name, parameters[0]); });
     if (found == group->items.end())
-        return refuse("no item " + parameters[0] + " in " + group->name);
+        return Error("no item " + parameters[0] + " in " + group->name, ENOENT);
     const auto at = static_cast<std::size_t>(found - group->items.begin());
     group->items.erase(found);
     if (keepPlace)

@@ -2,8 +2,10 @@
 // on topic "PROGMAN" and keeps the groups that programs create as folders
 // of the user's applications menu. Started by a client that finds no
 // server, it detaches once it listens, so the client's wait ends, and exits
-// by itself after a minute without a client. It keeps no pipe of the
-// program that started it.
+// by itself after a minute without a client, or on SIGTERM or SIGINT,
+// giving up its socket and lock. It keeps no pipe of the program that
+// started it, and nothing of the medium it was started from (its working
+// directory, its own file), so that the medium can be taken away.
 #include "GroupState.h"
 #include "ProgmanService.h"
 #include "dde/DdeServer.h"
@@ -12,9 +14,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -42,11 +49,48 @@ void releaseStartersPipes()
     }
 }
 
+// Runs this program again from a copy in memory, so that no mapping of it
+// keeps the file system it lies on busy. Returns only when it cannot, and
+// at once in the copy.
+void runFromMemory(char** argv)
+{
+    char self[64] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) > 0 && std::strncmp(self, "/memfd:", 7) == 0)
+        return;
+    const int source = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return;
+    const int copy = ::memfd_create("progman", MFD_CLOEXEC);
+    struct stat info {};
+    bool copied = copy >= 0 && ::fstat(source, &info) == 0;
+    for (off_t left = info.st_size; copied && left > 0;) {
+        const ssize_t sent = ::sendfile(copy, source, nullptr, static_cast<std::size_t>(left));
+        copied = sent > 0;
+        left -= sent;
+    }
+    ::close(source);
+    if (copied)
+        ::fexecve(copy, argv, environ);
+    if (copy >= 0)
+        ::close(copy);
+}
+
+platform::dde::DdeServer* g_serving = nullptr;
+
+void stopServing(int)
+{
+    if (g_serving != nullptr)
+        g_serving->stop();  // a write to its wake pipe
+}
+
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
     closeInheritedDescriptors();
+    runFromMemory(argv);
+    if (::chdir("/") != 0)
+        std::perror("progman: chdir /");
     progman::ProgmanService service(progman::userMenuLocations(), progman::groupStatePath());
     auto handlers = service.handlers();
     platform::dde::DdeServer* running = nullptr;
@@ -75,6 +119,11 @@ int main()
 
     ::setsid();
     releaseStartersPipes();
+    g_serving = running;
+    struct sigaction stop {};
+    stop.sa_handler = stopServing;
+    ::sigaction(SIGTERM, &stop, nullptr);
+    ::sigaction(SIGINT, &stop, nullptr);
     server.value()->serve(std::chrono::minutes(1));
     return 0;
 }

@@ -95,11 +95,15 @@ TEST_F(CStringTest, FindsForwardAndBackward)
     EXPECT_EQ(CString().Find('a'), -1);
 }
 
-TEST_F(CStringTest, CaseChangesTouchOnlyAsciiLetters)
+TEST_F(CStringTest, CaseChangesFollowUnicode)
 {
-    CString text("Cafe\xC3\xA9 -d");
+    CString text("Cafe\xC3\xA9 -d \xE6\x9B\xB2");
     text.MakeUpper();
-    EXPECT_EQ(text, "CAFE\xC3\xA9 -D");
+    EXPECT_EQ(text, "CAFE\xC3\x89 -D \xE6\x9B\xB2");
+    // A byte that is not UTF-8 is a Windows-1252 letter, and stays one.
+    CString latin1("caf\xE9");
+    latin1.MakeUpper();
+    EXPECT_EQ(latin1, "CAF\xC9");
     EXPECT_EQ(CString("-D").CompareNoCase("-d"), 0);
     EXPECT_LT(CString("abc").CompareNoCase("ABD"), 0);
     EXPECT_GT(CString("abcd").CompareNoCase("ABC"), 0);

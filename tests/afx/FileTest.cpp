@@ -126,7 +126,7 @@ TEST_F(FileTest, OpenFailuresGiveTheirCause)
         { "C:\\Lists\\missing.omb", CFile::modeRead, CFileException::fileNotFound },
         { "C:\\NoDir\\x.omb", CFile::modeCreate | CFile::modeWrite, CFileException::fileNotFound },
         { "Q:\\x.omb", CFile::modeRead, CFileException::badPath },
-        { "C:\\Lists\\bad\xFF.omb", CFile::modeCreate | CFile::modeWrite, CFileException::badPath },
+        { "C:\\Lists\\bad\xFF\\x.omb", CFile::modeCreate | CFile::modeWrite, CFileException::fileNotFound },
         { "C:\\Lists\\dir.omb", CFile::modeRead, CFileException::accessDenied },
         { "C:\\Lists\\fifo.omb", CFile::modeRead, CFileException::accessDenied },
         { "C:\\Lists\\fifo.omb", CFile::modeWrite, CFileException::accessDenied },
@@ -140,6 +140,21 @@ TEST_F(FileTest, OpenFailuresGiveTheirCause)
         EXPECT_FALSE(file.IsOpen());
         EXPECT_EQ(fileCause([&] { CFile thrown(c.path, c.flags); }), c.cause) << c.path;
     }
+}
+
+TEST_F(FileTest, NamesThatAreNotUtf8AreWindows1252)
+{
+    {
+        CFile created("C:\\Lists\\caf\xE9.omb", CFile::modeCreate | CFile::modeWrite);
+        created.Write("latin", 5);
+    }
+    EXPECT_EQ(contents(linux("Lists/caf\xE9.omb")), "latin");  // the bytes as written
+    // The same file by its UTF-8 name, in another case.
+    CFile file;
+    ASSERT_TRUE(file.Open("C:\\LISTS\\CAF\xC3\x89.OMB", CFile::modeRead));
+    char text[8] = {};
+    EXPECT_EQ(file.Read(text, sizeof text), 5u);
+    EXPECT_STREQ(text, "latin");
 }
 
 TEST_F(FileTest, ShareModesConflict)

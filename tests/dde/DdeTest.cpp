@@ -3,6 +3,8 @@
 #include "dde/DdeServer.h"
 #include "dde/ddeml.h"
 
+#include "PrivateMounts.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -383,6 +385,66 @@ TEST(Dde, ADirectoryOthersMayOpenIsNotUsed)
     EXPECT_FALSE(DdeServer::open("TESTSVC", {}));
     EXPECT_FALSE(platform::dde::connectToService("TESTSVC"));
     ASSERT_EQ(::chmod(directory.c_str(), 0700), 0);
+}
+
+// A /tmp of this test's own, so that the other tests' and the machine's
+// services are left alone.
+bool privateTemporaryDirectory()
+{
+    return testsupport::enterPrivateMounts() && testsupport::mountSmallDisk("/tmp", 1 << 20);
+}
+
+TEST(Dde, ARefusedDirectoryIsExplainedWithItsPathAndOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the directory to another user here";
+    if (!privateTemporaryDirectory())
+        GTEST_SKIP() << "this system lets the test mount nothing";
+    // No runtime directory: the services live in /tmp, where another user
+    // may have made the directory first.
+    const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string directory = "/tmp/ombrelo-dde-" + std::to_string(::geteuid());
+    std::filesystem::remove_all(directory);
+    ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(directory.c_str(), 65534, 65534), 0);
+
+    const auto refused = platform::dde::connectToService("TESTSVC");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, EPERM);
+    EXPECT_EQ(refused.error().text, "the DDE directory " + directory + " belongs to nobody (uid 65534), not to this user");
+    ::testing::internal::CaptureStderr();
+    {
+        Client client;
+        EXPECT_EQ(client.conversation(), static_cast<HCONV>(0));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no DDE conversation with TESTSVC: the DDE directory " + directory + " belongs to nobody (uid 65534)"),
+        std::string::npos)
+        << said;
+
+    std::filesystem::remove_all(directory);
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+TEST(Dde, AServerThatEndsLeavesNeitherSocketNorLock)
+{
+    if (!privateTemporaryDirectory())
+        GTEST_SKIP() << "this system lets the test mount nothing";
+    const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string directory = platform::dde::serviceDirectory().value();
+    EXPECT_EQ(directory, "/tmp/ombrelo-dde-" + std::to_string(::geteuid()));
+    {
+        auto server = DdeServer::open("TESTSVC", {});
+        ASSERT_TRUE(server);
+        EXPECT_TRUE(std::filesystem::exists(directory + "/TESTSVC.lock"));
+        server.value()->serve(50ms);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(directory + "/TESTSVC")));
+    EXPECT_FALSE(std::filesystem::exists(directory + "/TESTSVC.lock"));
+    EXPECT_TRUE(DdeServer::open("TESTSVC", {})) << "the next server takes the name";
+    ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
 }
 
 TEST(Dde, OneServerAServiceAndAnIdleServerEndsByItself)

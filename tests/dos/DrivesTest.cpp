@@ -156,7 +156,7 @@ TEST(Drives, FullPathByNames)
         { "", "C:\\Dir" },
         { "\\..", nullptr },
         { "Q:x", nullptr },
-        { "bad\xFF", nullptr },
+        { "bad\xFF", "C:\\Dir\\bad\xFF" },  // a Windows-1252 name, kept as it is
     };
     for (const auto& c : cases) {
         char buffer[64];
@@ -171,6 +171,45 @@ TEST(Drives, FullPathByNames)
     char small[5];
     EXPECT_EQ(_fullpath(small, "abcdef", sizeof small), nullptr);
     EXPECT_EQ(errno, ERANGE);
+}
+
+TEST(Drives, NamesThatAreNotUtf8AreWindows1252)
+{
+    TempDrives drives("C");
+    fs::create_directories(drives.linuxPath('C', "M\xC3\xBAsica"));
+    std::ofstream(drives.linuxPath('C', "M\xC3\xBAsica/canci\xC3\xB3n.wav")) << "x";
+    std::ofstream(drives.linuxPath('C', "caf\xE9.wav")) << "latin-1";
+    // Two names that differ in case only, neither of them in Windows-1252.
+    std::ofstream(drives.linuxPath('C', "NA\xC3\x8FVE.wav")) << "upper";
+    std::ofstream(drives.linuxPath('C', "na\xC3\xAFve.wav")) << "lower";
+    struct Case {
+        const char* dos;
+        const char* linux;  // relative to the root
+        bool exists;
+    };
+    const Case cases[] = {
+        // A list written on Windows: U acute and O acute in code page 1252,
+        // the names on disk in UTF-8 and another case.
+        { "C:\\M\xDASICA\\CANCI\xD3N.WAV", "M\xC3\xBAsica/canci\xC3\xB3n.wav", true },
+        { "C:\\M\xFAsica\\canci\xF3n.wav", "M\xC3\xBAsica/canci\xC3\xB3n.wav", true },
+        { "C:\\M\xC3\xBAsica\\CANCI\xC3\x93N.WAV", "M\xC3\xBAsica/canci\xC3\xB3n.wav", true },
+        // A Latin-1 name on disk: by its bytes, by its UTF-8 form in any case.
+        { "C:\\caf\xE9.wav", "caf\xE9.wav", true },
+        { "C:\\caf\xC3\xA9.wav", "caf\xE9.wav", true },
+        { "C:\\CAF\xC3\x89.WAV", "caf\xE9.wav", true },
+        // The exact bytes come first, then their Windows-1252 reading, then
+        // the first name equal without regard to case.
+        { "C:\\NA\xC3\x8FVE.wav", "NA\xC3\x8FVE.wav", true },
+        { "C:\\na\xEFve.wav", "na\xC3\xAFve.wav", true },
+        { "C:\\NA\xCFVE.wav", "NA\xC3\x8FVE.wav", true },
+        { "C:\\M\xDASICA\\nada.wav", "M\xC3\xBAsica/nada.wav", false },
+    };
+    for (const auto& c : cases) {
+        auto location = resolveDosPath(c.dos);
+        ASSERT_TRUE(location) << c.dos;
+        EXPECT_EQ(location->linuxPath, drives.linuxPath('C', c.linux)) << c.dos;
+        EXPECT_EQ(location->exists(), c.exists) << c.dos;
+    }
 }
 
 TEST(Drives, PathsResolveWithoutRegardToCase)
@@ -193,7 +232,7 @@ TEST(Drives, PathsResolveWithoutRegardToCase)
         { "C:\\Sounds\\same", "Sounds/same", true },
         { "C:\\sounds\\New.txt", "Sounds/New.txt", false },
         { "C:\\nothere\\New.txt", nullptr, false },
-        { "C:\\Sounds\\\xC3\x28", nullptr, false },    // not UTF-8
+        { "C:\\Sounds\\\xC3\x28", "Sounds/\xC3\x28", false },  // not UTF-8, and not there
         { "C:\\Sounds\\caf\xC3\xA9", "Sounds/caf\xC3\xA9", false },
         { "C:\\Sounds\\Jazz\\Take5.WAV", "Sounds/Jazz/Take5.WAV", true },   // exact throughout
         { "C:\\Sounds\\Jazz\\take5.wav", "Sounds/Jazz/Take5.WAV", true },   // only the last differs
@@ -222,7 +261,7 @@ TEST(Drives, PathsResolveWithoutRegardToCase)
     EXPECT_EQ(relative->dosPath(), "C:\\Sounds\\Jazz\\Take5.WAV");
     EXPECT_EQ(relative->existing, 3u);
     EXPECT_EQ(resolveDosPath("Q:\\x").error().code, ENODEV);
-    EXPECT_EQ(resolveDosPath("C:\\a\xFF").error().code, EINVAL);
+    EXPECT_EQ(resolveDosPath(std::string_view("C:\\a\0b", 6)).error().code, EINVAL);
 }
 
 TEST(Drives, LinuxPathsMapToTheDriveWithTheLongestRoot)

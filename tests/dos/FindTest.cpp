@@ -272,9 +272,51 @@ TEST_F(FindTest, RecordsSearchIndependentlyAndCanBeReused)
 
 TEST_F(FindTest, NamesNoDosPathCanNameAreNotFound)
 {
-    touch(path("DIR/SUB/bad\xFF.wav"));
     touch(path("DIR/SUB/back\\slash.wav"));
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+}
+
+TEST_F(FindTest, NamesThatAreNotUtf8AreFoundWithTheirBytes)
+{
+    touch(path("DIR/SUB/caf\xE9.wav"));
+    touch(path("DIR/SUB/\xFF.wav"));  // y diaeresis: '?' takes it whole
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV", "caf\xE9.wav", "\xFF.wav" }));
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\?.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV", "\xFF.wav" }));
+}
+
+TEST_F(FindTest, AVirtualFileSystemHoldsNothing)
+{
+    ASSERT_TRUE(fs::exists("/proc/self")) << "this test needs /proc";
+    fs::create_directory_symlink("/proc", path("proc"));
+    fs::create_directory_symlink("/sys", path("sys"));
+    find_t info;
+    EXPECT_EQ(_dos_findfirst("C:\\proc\\*.*", _A_SUBDIR, &info), _DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(_dos_findfirst("C:\\proc\\self\\*.*", _A_SUBDIR | _A_HIDDEN | _A_SYSTEM, &info), _DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(_dos_findfirst("C:\\sys\\*.*", _A_SUBDIR, &info), _DOS_FILE_NOT_FOUND);
+    // The links themselves are there, as directories.
+    EXPECT_EQ(namesOf(findAll("C:\\*.*", _A_SUBDIR)), (std::vector<std::string> { "DIR", "proc", "sys" }));
+}
+
+TEST_F(FindTest, AWalkListsADirectoryOnceHoweverManyLinksLeadToIt)
+{
+    fs::create_directory_symlink(path("DIR/SUB"), path("DIR/again"));
+    fs::create_directory_symlink(path("DIR/SUB"), path("other"));
+    find_t pass;
+    ASSERT_EQ(_dos_findfirst("C:\\DIR\\*.*", _A_SUBDIR, &pass), 0u);  // a walk is under way
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+    // The same directory under the same path again: its directory pass.
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.*", _A_SUBDIR)), (std::vector<std::string> { ".", "..", "C.WAV" }));
+    // Under other paths it holds nothing more.
+    find_t info;
+    EXPECT_EQ(_dos_findfirst("C:\\DIR\\again\\*.*", _A_SUBDIR, &info), _DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(_dos_findfirst("C:\\other\\*.wav", _A_RDONLY, &info), _DOS_FILE_NOT_FOUND);
+    _dos_findclose(&pass);
+    // The walk is over: the next one lists it again, under the first path it meets.
+    EXPECT_EQ(namesOf(findAll("C:\\other\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+    ASSERT_EQ(_dos_findfirst("C:\\*.*", _A_SUBDIR, &pass), 0u);
+    EXPECT_EQ(namesOf(findAll("C:\\other\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
+    EXPECT_EQ(_dos_findfirst("C:\\DIR\\SUB\\*.wav", _A_RDONLY, &info), _DOS_FILE_NOT_FOUND);
+    _dos_findclose(&pass);
 }
 
 TEST_F(FindTest, LongNamesAreFoundWhole)

@@ -64,6 +64,16 @@ TEST_F(Document, SaveWritesTheBytesAndOpenReadsThemBack)
     EXPECT_EQ(::SendDlgItemMessage(view()->m_hWnd, IDC_LINES, LB_GETCOUNT, 0, 0), 3);
 }
 
+TEST_F(Document, TheTitleUpperCasesAccentsAsWell)
+{
+    document()->m_strText = "one";
+    ASSERT_TRUE(document()->DoSave("C:\\canci\xC3\xB3n \xE6\x9B\xB2.txt"));
+    EXPECT_EQ(document()->GetTitle(), "CANCI\xC3\x93N \xE6\x9B\xB2.TXT");
+    EXPECT_EQ(windowText(frame()->m_hWnd), "Sample - CANCI\xC3\x93N \xE6\x9B\xB2.TXT");
+    // The path itself keeps its case.
+    EXPECT_EQ(document()->GetPathName(), "C:\\canci\xC3\xB3n \xE6\x9B\xB2.txt");
+}
+
 TEST_F(Document, OpeningAMissingFileReportsItAndKeepsTheDocument)
 {
     document()->m_strText = "kept";

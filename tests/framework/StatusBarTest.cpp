@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -50,6 +52,31 @@ TEST_F(StatusBar, IdleTimeShowsTheIdleTextAndUpdatesPanes)
     EXPECT_EQ(pBar->GetPaneText(1), "0 bytes");  // nothing changes outside idle time
     m_run->Idle();
     EXPECT_EQ(pBar->GetPaneText(1), "12 bytes");
+}
+
+TEST_F(StatusBar, ScreenReadersSeeAStatusBarOfPanesWithTheirTexts)
+{
+    CStatusBar* pBar = statusBar();
+    m_run->Idle();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(platform::user::widgetOf(pBar->m_hWnd));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+    ASSERT_EQ(bar->childCount(), 2);
+    QAccessibleInterface* message = bar->child(0);
+    QAccessibleInterface* length = bar->child(1);
+    EXPECT_EQ(message->role(), QAccessible::StaticText);
+    EXPECT_EQ(message->text(QAccessible::Name), QStringLiteral("For Help, press F1"));
+    EXPECT_EQ(length->text(QAccessible::Name), QStringLiteral("0 bytes"));
+    EXPECT_EQ(message->parent(), bar);
+    EXPECT_EQ(bar->indexOfChild(length), 1);
+    // The panes lie side by side within the bar.
+    EXPECT_TRUE(bar->rect().contains(length->rect()));
+    EXPECT_LT(message->rect().right(), length->rect().left());
+
+    ::SendMessage(frame()->m_hWnd, WM_MENUSELECT, ID_FILE_NEW, MAKELPARAM(MF_STRING, ::GetMenu(frame()->m_hWnd)));
+    EXPECT_EQ(message->text(QAccessible::Name), QStringLiteral("Create new notes"));
+    pBar->EnablePane(1, FALSE);
+    EXPECT_EQ(length->text(QAccessible::Name), QString());  // a disabled pane shows nothing
 }
 
 TEST_F(StatusBar, MenuPromptsReplaceTheIdleTextWhileTheMenuIsOpen)

@@ -17,7 +17,9 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -205,6 +207,81 @@ TEST_F(ProfileTest, EditsKeepTheRestOfTheFile)
     // No temporary file is left beside it.
     for (const auto& entry : fs::directory_iterator(m_windows))
         EXPECT_EQ(entry.path().filename().string().find("proftest.ini."), std::string::npos) << entry.path();
+}
+
+TEST_F(ProfileTest, ASectionIsReplacedWhole)
+{
+    std::ofstream(m_file, std::ios::binary) << "; by hand\n[Recent File List]\n; mine\nFile1=C:\\OLD1\nFile2=C:\\OLD2\nfile2=dup\n[Other]\nkeep=yes\n";
+    const char section[] = "File1=C:\\NEW.OMB\0File2=\0";
+    EXPECT_TRUE(WritePrivateProfileSection("recent file list", section, "PROFTEST.INI"));
+    EXPECT_EQ(contents(m_file), "; by hand\n[Recent File List]\nFile1=C:\\NEW.OMB\r\nFile2=\r\n; mine\n[Other]\nkeep=yes\n");
+    // An empty list leaves the section without keys.
+    EXPECT_TRUE(WritePrivateProfileSection("Recent File List", "\0", "PROFTEST.INI"));
+    EXPECT_EQ(contents(m_file), "; by hand\n[Recent File List]\n; mine\n[Other]\nkeep=yes\n");
+    // A line that is no key and value changes nothing.
+    EXPECT_FALSE(WritePrivateProfileSection("Other", "keep=no\0nonsense\0", "PROFTEST.INI"));
+    EXPECT_FALSE(WritePrivateProfileSection(nullptr, "a=1\0", "PROFTEST.INI"));
+    EXPECT_EQ(contents(m_file), "; by hand\n[Recent File List]\n; mine\n[Other]\nkeep=yes\n");
+    EXPECT_TRUE(WritePrivateProfileSection("Other", nullptr, "PROFTEST.INI"));
+    EXPECT_TRUE(WritePrivateProfileSection("New", "a=1\0", "PROFTEST.INI"));
+    EXPECT_EQ(contents(m_file), "; by hand\n[Recent File List]\n; mine\n\r\n[New]\r\na=1\r\n");
+}
+
+TEST_F(ProfileTest, OfTwoWritersOfASectionEachReaderSeesOneWhole)
+{
+    // Two programs write their lists at once, over and over, while a third
+    // reads: every read and the end are one writer's list, never a mix.
+    constexpr int Rounds = 40;
+    auto writer = [&](char who) {
+        for (int round = 0; round < Rounds; ++round) {
+            std::string section;
+            for (int key = 1; key <= 4; ++key)
+                section += "File" + std::to_string(key) + "=" + who + std::to_string(round) + '\0';
+            section += '\0';
+            if (!WritePrivateProfileSection("Recent File List", section.c_str(), "PROFTEST.INI"))
+                std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    pid_t writers[2];
+    for (int i = 0; i < 2; ++i) {
+        writers[i] = ::fork();
+        ASSERT_GE(writers[i], 0);
+        if (writers[i] == 0)
+            writer(i == 0 ? 'a' : 'b');
+    }
+    auto readList = [&] {
+        std::vector<std::string> values;
+        for (int key = 1; key <= 4; ++key) {
+            char value[32];
+            GetPrivateProfileString("Recent File List", ("File" + std::to_string(key)).c_str(), "", value, sizeof value, "PROFTEST.INI");
+            values.emplace_back(value);
+        }
+        return values;
+    };
+    auto whole = [](const std::vector<std::string>& values) {
+        return std::all_of(values.begin(), values.end(), [&](const std::string& value) { return value == values.front(); });
+    };
+    // A key at a time may see two different writes; the whole file at once may not.
+    int mixed = 0;
+    for (int read = 0; read < 200; ++read) {
+        const std::string text = contents(m_file);
+        const auto file1 = text.find("File1=");
+        if (file1 == std::string::npos)
+            continue;
+        const std::string first = text.substr(file1 + 6, text.find('\r', file1) - file1 - 6);
+        for (int key = 2; key <= 4; ++key)
+            mixed += text.find("File" + std::to_string(key) + "=" + first + "\r\n") == std::string::npos;
+    }
+    for (pid_t child : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(mixed, 0);
+    const auto last = readList();
+    EXPECT_TRUE(whole(last)) << last[0] << " " << last[1] << " " << last[2] << " " << last[3];
+    EXPECT_TRUE(last[0] == "a" + std::to_string(Rounds - 1) || last[0] == "b" + std::to_string(Rounds - 1)) << last[0];
 }
 
 // Sets or clears the immutable flag of a directory: nobody, root included,

@@ -3,9 +3,10 @@
 # does, and checks what lands there:
 # - the whole distribution directory under lib/ombrelo, byte for byte;
 # - bin/ombrelo and bin/ombrelo-setup answer --help and --version on standard
-#   output with status 0, and refuse an unknown option or argument on
-#   standard error with status 2, all without a display and before starting
-#   anything;
+#   output with status 0, without a display and before starting anything;
+#   ombrelo refuses an unknown option or argument on standard error with
+#   status 2, and ombrelo-setup hands any other command line to the
+#   installer as it is;
 # - both menu entries pass desktop-file-validate and name icons that are
 #   installed, drawn from the programs' icon resources, at every size;
 # - the AppStream metainfo passes appstreamcli validate;
@@ -50,12 +51,22 @@ expect() {
 for command in ombrelo ombrelo-setup; do
   expect $command 0 "^Usage: $command \\[OPTION\\]" "" --help
   expect $command 0 "^$command \\(Ombrelo\\) $version\$" "" --version
-  expect $command 2 "" "^$command: unrecognized option '--bogus'\$" --bogus
-  expect $command 2 "" "^Try '$command --help' for more information.\$" -x
-  expect $command 2 "" "^$command: too many arguments\$" --help --version
 done
+expect ombrelo 2 "" "^ombrelo: unrecognized option '--bogus'\$" --bogus
+expect ombrelo 2 "" "^Try 'ombrelo --help' for more information.\$" -x
+expect ombrelo 2 "" "^ombrelo: too many arguments\$" --help --version
 expect ombrelo 2 "" "takes no file names" list.omb
-expect ombrelo-setup 2 "" "unexpected argument 'x'" x
+# Every other command line of ombrelo-setup is the installer's, whole: a
+# stand-in for the installer shows what it was given.
+mv "$prefix/lib/ombrelo/setup.exe" "$scratch/setup.exe"
+printf '#!/bin/sh\nprintf "[%%s]" "$@"\n' >"$prefix/lib/ombrelo/setup.exe"
+chmod +x "$prefix/lib/ombrelo/setup.exe"
+expect ombrelo-setup 0 "^\\[-d\\]\$" "" -d
+expect ombrelo-setup 0 "^\\[/d\\]\$" "" /d
+expect ombrelo-setup 0 "^\\[-dx\\]\$" "" -dx
+expect ombrelo-setup 0 "^\\[--help\\]\\[--version\\]\$" "" --help --version
+expect ombrelo-setup 0 "^\\[a b\\]\\[x\\]\$" "" "a b" x
+mv "$scratch/setup.exe" "$prefix/lib/ombrelo/setup.exe"
 
 sizes="32 48 64 128 256"
 for entry in org.ombrelo.Ombrelo org.ombrelo.Ombrelo.Setup; do

@@ -4,6 +4,7 @@
 #include "FileSearch.h"
 #include "OmbreloDoc.h"
 
+#include "base/SessionEnd.h"
 #include "dos/testing/TempDrives.h"
 #include "dos/dos.h"
 #include "framework/resources.h"
@@ -287,13 +288,70 @@ TEST_F(FileSearchTest, LinkBackOntoTheWalksPathIsNotEnteredAgain)
     EXPECT_EQ(text, entries(expected));
 }
 
+TEST_F(FileSearchTest, LinksFanningOutListEachFileOnce)
+{
+    // Two links from each level to the next, ten levels deep: 1,024 paths
+    // to the one file at the bottom, which is listed once, under the first
+    // path the walk meets.
+    constexpr int Levels = 10;
+    for (int level = 0; level <= Levels; ++level)
+        directory("TREE/L" + std::to_string(level));
+    file("TREE/L10/BOTTOM.WAV");
+    std::string expected = "C:\\TREE\\L0";
+    for (int level = 0; level < Levels; ++level) {
+        const std::string here = "TREE/L" + std::to_string(level);
+        for (const char* link : { "a", "b" })
+            fs::create_directory_symlink(path("TREE/L" + std::to_string(level + 1)), path(here + "/" + link));
+        expected += "\\" + inListingOrder(here, { "a", "b" }).front();
+    }
+    BOOL result = FALSE;
+    EXPECT_EQ(search("C:\\TREE\\L0", "*.wav", TRUE, &result), entries({ expected + "\\BOTTOM.WAV" }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(cwdOf(3), "C:\\");
+
+    // Each Search is a walk of its own.
+    m_text.Empty();
+    EXPECT_EQ(search("C:\\TREE\\L0"), entries({ expected + "\\BOTTOM.WAV" }));
+}
+
+TEST_F(FileSearchTest, LinksIntoVirtualFileSystemsLeadToNothing)
+{
+    // No media file lives there, and their links lead round without end.
+    ASSERT_TRUE(fs::exists("/proc/self/fd")) << "this test needs /proc";
+    ASSERT_TRUE(fs::exists("/sys/class")) << "this test needs /sys";
+    directory("MUSIC");
+    file("MUSIC/SONG.WAV");
+    fs::create_directory_symlink("/proc", path("MUSIC/proc"));
+    fs::create_directory_symlink("/sys", path("MUSIC/sys"));
+    fs::create_directory_symlink("/proc/self/fd", path("MUSIC/fd"));
+    fs::create_directory_symlink("/dev", path("MUSIC/dev"));
+    // Every name matches: whatever the walk read there would be listed.
+    BOOL result = FALSE;
+    EXPECT_EQ(search("C:\\MUSIC", "*", TRUE, &result), entries({ "C:\\MUSIC\\SONG.WAV" }));
+    EXPECT_TRUE(result);
+}
+
+TEST_F(FileSearchTest, AnEndingSessionStopsTheWalk)
+{
+    directory("DIR/SUB");
+    file("DIR/A.WAV");
+    file("DIR/SUB/B.WAV");
+    // The request cannot be taken back: in a process of its own.
+    EXPECT_EXIT(
+        {
+            platform::base::requestSessionEnd();
+            const std::string text = search("C:\\DIR");
+            std::exit(text.empty() && cwdOf(3) == "C:\\" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(FileSearchTest, NamesThatWouldBreakTheListAreSkipped)
 {
     directory("DIR/line\nbreak");
     file("DIR/line\nbreak/IN.WAV");
     file("DIR/cr\r.wav");
     file("DIR/lf\n.wav");
-    file("DIR/\xe9" "ab.wav");  // not UTF-8: no DOS path names it
     file("DIR/OK.WAV");
     EXPECT_EQ(search("C:\\DIR"), "C:\\DIR\\OK.WAV\r\n");
 }
@@ -330,20 +388,25 @@ TEST_F(FileSearchTest, NameThatLooksLikeADriveIsAName)
     EXPECT_EQ(cwdOf(4), "D:\\");
 }
 
-TEST_F(FileSearchTest, DirectoryThatCannotBeEnteredIsSkippedWithoutClimbing)
+TEST_F(FileSearchTest, NamesThatAreNotUtf8AreEnteredAndListedWithTheirBytes)
 {
-    // A name that is not UTF-8 is listed, but no DOS path can name it, so it
-    // cannot be made current. Going ".." after it would leave the walk in
-    // C:\, where ONE is C:\ONE.
+    // Windows-1252 names, as a disk written by an older system holds them.
+    // Going ".." from the first would leave the walk in C:\, where ONE is
+    // C:\ONE, were it not entered.
     directory("DIR/\xff\xfe");
     directory("DIR/ONE");
     directory("ONE");
     file("DIR/\xff\xfe/IN.WAV");
+    file("DIR/\xff\xfe/caf\xe9.wav");
     file("DIR/ONE/IN.WAV");
     file("ONE/OUT.WAV");
     ASSERT_EQ(_chdir("C:\\DIR"), 0);
     EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
-    EXPECT_EQ(std::string(m_text), "C:\\DIR\\ONE\\IN.WAV\r\n");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos; start = end + 2)
+        lines.emplace_back(m_text.view().substr(start, end - start));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string> { "C:\\DIR\\ONE\\IN.WAV", "C:\\DIR\\\xff\xfe\\IN.WAV", "C:\\DIR\\\xff\xfe\\caf\xe9.wav" }));
     EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
 }
 

@@ -78,6 +78,24 @@ std::vector<std::string> filesIn(const std::string& directory)
 
 // The commands the installer sends for an install directory, built as it
 // builds them: nothing quoted or escaped.
+// A parameter as the installer writes it: in quotes, with quotes doubled,
+// when it holds a character that would end it.
+std::string quoted(const std::string& text)
+{
+    if (text.find_first_of(",()[]\" ") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (const char c : text)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::vector<std::string> quotedInstallerTexts(const std::string& installDir)
+{
+    return { "[CreateGroup(Ombrelo)]", "[ReplaceItem(Ombrelo)]",
+        "[AddItem(" + quoted(installDir + "\\ombrelo") + ",Ombrelo,,,,," + quoted(installDir) + ")]", "[ShowGroup(Ombrelo,4)]" };
+}
+
 std::vector<std::string> installerTexts(const std::string& installDir)
 {
     return { "[CreateGroup(Ombrelo)]", "[ReplaceItem(Ombrelo)]",
@@ -163,6 +181,14 @@ TEST(ProgmanCommand, ParsesCommandsAndQuotedParameters)
     const auto quote = progman::parseProgmanCommands("[AddItem(c:\\a\"b\\ombrelo,\"a,(b)]\")]");
     ASSERT_TRUE(quote);
     EXPECT_EQ(quote.value()[0].parameters, (std::vector<std::string> { "c:\\a\"b\\ombrelo", "a,(b)]" }));
+}
+
+TEST(ProgmanCommand, TwoQuotesWithinQuotesAreOne)
+{
+    const auto commands = progman::parseProgmanCommands("[AddItem(\"c:\\a\"\"b\\ombrelo\",\"\"\"\",,,,,\"c:\\a\"\"b\")]");
+    ASSERT_TRUE(commands) << commands.error().text;
+    EXPECT_EQ(commands.value()[0].parameters,
+        (std::vector<std::string> { "c:\\a\"b\\ombrelo", "\"", "", "", "", "", "c:\\a\"b" }));
 }
 
 TEST(ProgmanCommand, RefusesTextsThatDoNotParse)
@@ -384,13 +410,15 @@ TEST_F(ProgmanTest, NoNameWritesOutsideTheMenuDirectoriesAndTheStateFile)
     };
     const auto locations = progman::userMenuLocations();
     const std::string statePath = progman::groupStatePath();
-    const std::vector<std::string> menuDirectories { locations.applications, locations.directories, locations.mergedMenus,
-        locations.icons };
+    std::vector<std::string> menuDirectories { locations.applications, locations.directories, locations.mergedMenus,
+        locations.icons, locations.programs };
+    menuDirectories.insert(menuDirectories.end(), locations.prefixedMergedMenus.begin(), locations.prefixedMergedMenus.end());
+    std::vector<std::string> owns = menuDirectories;
+    owns.push_back(statePath);
     // What the server may make: the menu directories, the icons directory
     // and the state file, with the directories that lead to them.
     const auto isServersOwn = [&](const fs::path& path) {
-        for (const std::string& own : { locations.applications, locations.directories, locations.mergedMenus,
-                 locations.icons, statePath })
+        for (const std::string& own : owns)
             if (own == path.string() || own.starts_with(path.string() + "/"))
                 return true;
         const std::string parent = path.parent_path().string();
@@ -533,7 +561,7 @@ TEST(ProgmanServer, StartsOnDemandUnlessSwitchedOff)
             char exit[] = "[ExitProgman(0)]";
             EXPECT_NE(DdeClientTransaction(exit, sizeof exit, conversation, 0, CF_TEXT, XTYP_EXECUTE, kPatient, nullptr), 0u);
             DdeDisconnect(conversation);
-            EXPECT_TRUE(fs::exists(progman::userMenuLocations().directories + "/ombrelo-progman_ombrelo.directory"));
+            EXPECT_NE(readText(progman::groupStatePath()).find("Ombrelo"), std::string::npos);
             // Gone once it has given up its name.
             const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/ombrelo-dde/PROGMAN";
             for (int i = 0; i < 200 && fs::exists(socket); ++i)
@@ -546,4 +574,92 @@ TEST(ProgmanServer, StartsOnDemandUnlessSwitchedOff)
         DdeFreeStringHandle(instance, name);
         DdeUninitialize(instance);
     }
+}
+
+TEST_F(ProgmanTest, AnyDirectoryTheInstallerQuotesGetsAnEntryThatStartsThePlayer)
+{
+    for (const char* name : { "a\"b", "100%done", "$HOME", "`id`", "a,b", "p(q)", "a)b", "my apps", "caf\xC3\xA9",
+             "x)][AddItem(sh", "it's" }) {
+        SCOPED_TRACE(name);
+        fs::remove_all(std::getenv("XDG_DATA_HOME"));
+        fs::remove_all(std::string(std::getenv("XDG_CONFIG_HOME")) + "/menus");
+        const std::string program = installPlayer(name);
+        ProgmanService service = newService();
+        EXPECT_EQ(send(service, quotedInstallerTexts(std::string("c:\\") + name)),
+            (std::vector<Answer> { Answer::accepted, Answer::notProcessed, Answer::accepted, Answer::accepted }));
+        const auto [status, output] = checkMenu(program, m_drives.linuxPath('C', name));
+        EXPECT_EQ(status, 0) << output;
+        expectValidEntries();
+        fs::remove_all(m_drives.linuxPath('C', name));
+    }
+}
+
+TEST_F(ProgmanTest, AProgramLaunchersCannotReadFromExecIsStartedThroughALink)
+{
+    const std::string program = installPlayer("100%done");
+    ProgmanService service = newService();
+    send(service, quotedInstallerTexts("c:\\100%done"));
+    const auto locations = progman::userMenuLocations();
+    const std::string link = locations.programs + "/ombrelo-progman_ombrelo_ombrelo";
+    EXPECT_EQ(fs::read_symlink(link), program);
+    const std::string entry = readText(locations.applications + "/ombrelo-progman_ombrelo_ombrelo.desktop");
+    EXPECT_NE(entry.find("\nExec=\"" + link + "\"\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nPath=" + m_drives.linuxPath('C', "100%done") + "\n"), std::string::npos) << entry;
+
+    // A plain directory needs none; the link of the item it replaced goes.
+    const std::string plain = installPlayer("ombrelo");
+    send(service, quotedInstallerTexts("c:\\ombrelo"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_NE(readText(locations.applications + "/ombrelo-progman_ombrelo_ombrelo.desktop").find("\nExec=\"" + plain + "\"\n"),
+        std::string::npos);
+}
+
+TEST_F(ProgmanTest, AGroupWhoseItemIsRefusedLeavesNoFolder)
+{
+    ProgmanService service = newService();
+    // No program at that place: AddItem is refused.
+    EXPECT_EQ(send(service, installerTexts("c:\\missing")),
+        (std::vector<Answer> { Answer::accepted, Answer::notProcessed, Answer::notProcessed, Answer::accepted }));
+    const auto locations = progman::userMenuLocations();
+    EXPECT_TRUE(filesIn(locations.applications).empty());
+    EXPECT_TRUE(filesIn(locations.directories).empty());
+    EXPECT_TRUE(filesIn(locations.mergedMenus).empty());
+    for (const std::string& merged : locations.prefixedMergedMenus)
+        EXPECT_TRUE(filesIn(merged).empty());
+}
+
+TEST_F(ProgmanTest, TheFolderIsMergedWhereEveryDesktopLooks)
+{
+    installPlayer("ombrelo");
+    ProgmanService service = newService();
+    send(service, installerTexts("c:\\ombrelo"));
+    const auto locations = progman::userMenuLocations();
+    const std::string menu = readText(locations.mergedMenus + "/ombrelo-progman_ombrelo.menu");
+    EXPECT_NE(menu.find("<Filename>ombrelo-progman_ombrelo_ombrelo.desktop</Filename>"), std::string::npos);
+    ASSERT_FALSE(locations.prefixedMergedMenus.empty());
+    for (const std::string& merged : locations.prefixedMergedMenus)
+        EXPECT_EQ(readText(merged + "/ombrelo-progman_ombrelo.menu"), menu) << merged;
+    ASSERT_EQ(service.execute("[DeleteGroup(Ombrelo)]"), Answer::accepted);
+    for (const std::string& merged : locations.prefixedMergedMenus)
+        EXPECT_TRUE(filesIn(merged).empty()) << merged;
+}
+
+TEST_F(ProgmanTest, AFirstReplaceItemIsNotReportedAsAFailure)
+{
+    installPlayer("ombrelo");
+    ProgmanService service = newService();
+    ::testing::internal::CaptureStderr();
+    send(service, installerTexts("c:\\ombrelo"));
+    EXPECT_EQ(service.execute("[DeleteItem(Nothing)]"), Answer::notProcessed);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("ReplaceItem"), std::string::npos) << said;
+    EXPECT_NE(said.find("progman: refused [DeleteItem]: no item Nothing in Ombrelo"), std::string::npos) << said;
+}
+
+TEST_F(ProgmanTest, AStateFileThatIsAFifoIsNotWaitedFor)
+{
+    fs::create_directories(fs::path(progman::groupStatePath()).parent_path());
+    ASSERT_EQ(::mkfifo(progman::groupStatePath().c_str(), 0600), 0);  // nobody writes it
+    ProgmanService service = newService();
+    EXPECT_TRUE(service.groups().groups().empty());
 }

@@ -5,6 +5,7 @@ directory, and that the item's desktop entry holds no key it should not.
 
 usage: menu_check.py FOLDER ITEM PROGRAM DIRECTORY
 Exit status 0 when all holds; what differs is printed."""
+import os
 import sys
 
 import xdg.Menu
@@ -96,8 +97,10 @@ def main():
         if sorted(keys) != sorted(set(keys)) or not set(keys) <= ALLOWED_KEYS:
             print("unexpected keys:", keys)
             return 1
+        # A program whose path launchers cannot read from Exec is started
+        # through a link to it.
         args = exec_arguments(desktop.get("Exec"))
-        if args != [program]:
+        if len(args) != 1 or os.path.realpath(args[0]) != os.path.realpath(program):
             print("Exec starts", args, "not", [program])
             return 1
         if unescape(desktop.getPath()) != directory:

@@ -110,6 +110,28 @@ TEST_F(SetupTest, ReportThatCannotBeMadeIsSaidOnceAndTheInstallationRuns)
     EXPECT_TRUE(fs::exists(home() / "ombrelo" / "ombrelo.hlp"));
 }
 
+TEST_F(SetupTest, ReportNamePlantedByAnotherUserIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user here";
+    // The current directory is one others may write, without the sticky bit.
+    const fs::path shared = home() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    std::ofstream(home() / "mine.txt") << "my data\n";
+    fs::create_symlink(home() / "mine.txt", shared / "setup.err");
+    ASSERT_EQ(::lchown((shared / "setup.err").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::_chdir("C:\\shared"), 0);
+    expectMessage("Unable to open error report file.");
+    answerPagesUpToInstall();
+    expectSuccess();
+
+    runSetup("-d");
+
+    EXPECT_EQ(readFile(home() / "mine.txt"), "my data\n");
+    EXPECT_TRUE(fs::exists(home() / "ombrelo" / "ombrelo.hlp"));
+}
+
 TEST_F(SetupTest, ReportThatCannotBeWrittenDoesNotStopTheInstallation)
 {
     // Files may not grow beyond 1 KiB: the payload fits, the report does not.

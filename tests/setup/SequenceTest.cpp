@@ -136,6 +136,25 @@ TEST_F(SetupTest, OverLongDirectoryIsRefusedWithTheDestinationMessage)
         "MakeDirectory received \"" + directory + "\"\r\nMakeDirectory: something went wrong.");
 }
 
+TEST_F(SetupTest, DirectoryNoMenuEntryCanNameIsRefusedBeforeAnyCopy)
+{
+    const char* directory = "c:\\apps\tplayer\x1b";
+    answerWelcome(IDOK);
+    answerDirectory(IDOK, directory);
+    answerSharedFile(IDOK);
+    answerConfirm(IDOK, directory);
+    expectMessage("Error creating destination directory.");
+    expectIncomplete();
+
+    runSetup("-d");
+
+    EXPECT_FALSE(fs::exists(home() / "apps"));
+    EXPECT_FALSE(fs::exists(systemDirectory() / "ctl3dv2.dll"));
+    EXPECT_TRUE(fakeDde().log.empty());
+    EXPECT_EQ(readFile(home() / "setup.err"),
+        "MakeDirectory received \"" + std::string(directory) + "\"\r\nMakeDirectory: something went wrong.");
+}
+
 TEST_F(SetupTest, DontUpdateInstallsNoSharedFile)
 {
     answerWelcome(IDOK);

@@ -1,6 +1,7 @@
 #include "InstallTestSupport.h"
 #include "PrivateMounts.h"
 #include "dos/testing/TempDrives.h"
+#include "base/Sha256.h"
 #include "version/InstallFault.h"
 #include "version/ver.h"
 
@@ -13,7 +14,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <regex>
+#include <sys/inotify.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -299,13 +302,12 @@ TEST_F(InstallTest, AnInstallerKilledWhileItInstallsLeavesNoHalfWrittenFileAndTh
             EXPECT_TRUE(bytes == payload || (name == "LIB.DLL" && bytes == std::vector<BYTE> { 'o', 'l', 'd' }))
                 << name << ": " << bytes.size() << " bytes";
         }
-        // The next run installs as on any other day.
+        // The next run installs as on any other day, and removes what the
+        // killed one left.
         m_tmpLen = sizeof m_tmpFile;
         EXPECT_EQ(install(VIFF_DONTDELETEOLD), 0u);
         EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")) == payload, true);
-        for (const std::string& name : listNames(path("OMBRELO")))
-            if (name != "LIB.DLL")
-                std::filesystem::remove(path("OMBRELO/" + name));
+        EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
         writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
     }
     // Only a kill between naming the finished copy and the rename leaves one.
@@ -313,3 +315,170 @@ TEST_F(InstallTest, AnInstallerKilledWhileItInstallsLeavesNoHalfWrittenFileAndTh
 }
 
 } // namespace
+
+namespace {
+
+// Waits for a name to appear in the directory watched by fd (IN_CREATE);
+// false after a while without one.
+bool nameAppears(int fd)
+{
+    pollfd watched { fd, POLLIN, 0 };
+    if (::poll(&watched, 1, 5000) != 1)
+        return false;
+    char events[4096];
+    return ::read(fd, events, sizeof events) > 0;
+}
+
+} // namespace
+
+TEST_F(InstallTest, AKillBetweenTheCopyAndTheRenameLeavesACopyTheNextRunRemoves)
+{
+    // Large enough that looking for a version block in it takes a while
+    // after the copy is named.
+    const std::vector<BYTE> payload(32 << 20, 'n');
+    writeBytes(path("DISK/LIB.DLL"), payload);
+    bool leftOne = false;
+    for (int round = 0; round < 20 && !leftOne; ++round) {
+        writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, path("OMBRELO").c_str(), IN_CREATE), 0);
+        const pid_t installer = ::fork();
+        ASSERT_GE(installer, 0);
+        if (installer == 0)
+            ::_exit(static_cast<int>(install(VIFF_DONTDELETEOLD)));
+        // The copy is named once it is whole: kill the installer right then.
+        const bool named = nameAppears(watch);
+        ::kill(installer, SIGKILL);
+        ::waitpid(installer, nullptr, 0);
+        ::close(watch);
+        ASSERT_TRUE(named);
+        leftOne = listNames(path("OMBRELO")).size() == 2;
+    }
+    ASSERT_TRUE(leftOne) << "no kill landed before the rename";
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), (std::vector<BYTE> { 'o', 'l', 'd' }));
+
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), 0u);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), payload);
+}
+
+TEST_F(InstallTest, OnlyLeftCopiesOfOursThatNoRunHoldsAreRemoved)
+{
+    writeBytes(path("DISK/LIB.DLL"), { 'n', 'e', 'w' });
+    writeBytes(path("OMBRELO/VER0A1B2.TMP"), { 'l', 'e', 'f', 't' });
+    writeBytes(path("OMBRELO/VERHELD1.TMP"), { 'h', 'e', 'l', 'd' });
+    writeBytes(path("OMBRELO/VERSION.TXT"), { 't', 'e', 'x', 't' });
+    std::filesystem::create_directory(path("OMBRELO/VERDIR01.TMP"));
+    // Another run, still working, holds its copy locked.
+    const int held = ::open(path("OMBRELO/VERHELD1.TMP").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), 0u);
+    EXPECT_EQ(listNames(path("OMBRELO")),
+        (std::vector<std::string> { "LIB.DLL", "VERDIR01.TMP", "VERHELD1.TMP", "VERSION.TXT" }));
+    ::close(held);
+}
+
+TEST_F(InstallTest, AnEmptyReadOnlyDirectoryCannotTakeTheFile)
+{
+    writeBytes(path("DISK/LIB.DLL"), { 'n', 'e', 'w' });
+    if (!testsupport::enterPrivateMounts() || !remountReadOnly(path("OMBRELO")))
+        GTEST_SKIP() << "this system lets the test mount nothing";
+    // No preexisting file is there to be write protected.
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), static_cast<DWORD>(VIF_CANNOTCREATE));
+    EXPECT_TRUE(listNames(path("OMBRELO")).empty());
+    ::umount(path("OMBRELO").c_str());
+}
+
+TEST_F(InstallTest, AFifoAsSourceOrDestinationIsRefusedWithoutWaiting)
+{
+    // Nobody writes or reads them: opening either for its data would wait
+    // for ever.
+    ASSERT_EQ(::mkfifo(path("DISK/LIB.DLL").c_str(), 0600), 0);
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), static_cast<DWORD>(VIF_CANNOTREADSRC));
+    EXPECT_TRUE(listNames(path("OMBRELO")).empty());
+
+    std::filesystem::remove(path("DISK/LIB.DLL"));
+    writeBytes(path("DISK/LIB.DLL"), versionedFile(libraryInfo("2.0.0.0"), "new"));
+    ASSERT_EQ(::mkfifo(path("OMBRELO/LIB.DLL").c_str(), 0600), 0);
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), static_cast<DWORD>(VIF_CANNOTREADDST));
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+    struct stat info {};
+    ASSERT_EQ(::lstat(path("OMBRELO/LIB.DLL").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "nothing is replaced by a refusal";
+}
+
+namespace {
+
+std::string manifestLine(const std::vector<BYTE>& bytes, const std::string& name)
+{
+    return std::to_string(bytes.size()) + " " + platform::base::sha256Hex(bytes) + " " + name + "\n";
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    writeBytes(path, std::vector<BYTE>(text.begin(), text.end()));
+}
+
+struct DamageCase {
+    const char* name;
+    // The disk's copy made from the whole file.
+    std::vector<BYTE> (*damage)(std::vector<BYTE> whole);
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedSource : public InstallTest, public testing::WithParamInterface<DamageCase> {};
+
+} // namespace
+
+TEST_F(InstallTest, AFileTheManifestVouchesForInstalls)
+{
+    const auto whole = versionedFile(libraryInfo("2.0.0.0"), "new");
+    writeBytes(path("DISK/LIB.DLL"), whole);
+    writeText(path("DISK/disk.manifest"), manifestLine({ 'x' }, "OTHER.DLL") + manifestLine(whole, "lib.dll"));
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), 0u);
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), whole);
+}
+
+TEST_P(DamagedSource, IsRefusedAsUnreadableAndReplacesNothing)
+{
+    const auto whole = versionedFile(libraryInfo("2.0.0.0"), "new");
+    const auto installed = versionedFile(libraryInfo("1.0.0.0"), "installed");
+    writeBytes(path("DISK/LIB.DLL"), GetParam().damage(whole));
+    writeText(path("DISK/disk.manifest"), manifestLine(whole, "LIB.DLL"));
+    writeBytes(path("OMBRELO/LIB.DLL"), installed);
+
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), static_cast<DWORD>(VIF_CANNOTREADSRC));
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD | VIFF_FORCEINSTALL), static_cast<DWORD>(VIF_CANNOTREADSRC));
+    EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), installed);
+    EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DamagedSource,
+    testing::Values(DamageCase { "CutShort",
+                        [](std::vector<BYTE> whole) {
+                            whole.resize(whole.size() / 2);
+                            return whole;
+                        } },
+        DamageCase { "OneByteChanged",
+            [](std::vector<BYTE> whole) {
+                whole[whole.size() / 2] ^= 0x01;
+                return whole;
+            } },
+        DamageCase { "LongerThanBuilt",
+            [](std::vector<BYTE> whole) {
+                whole.push_back(0);
+                return whole;
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallTest, AFileTheManifestDoesNotNameIsRefused)
+{
+    writeBytes(path("DISK/LIB.DLL"), { 'n', 'e', 'w' });
+    writeText(path("DISK/disk.manifest"), manifestLine({ 'n', 'e', 'w' }, "OTHER.DLL") + "damaged line\n");
+    EXPECT_EQ(install(VIFF_DONTDELETEOLD), static_cast<DWORD>(VIF_CANNOTREADSRC));
+    EXPECT_TRUE(listNames(path("OMBRELO")).empty());
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 using namespace platform::version;
 
@@ -319,4 +320,16 @@ TEST_F(VersionApiTest, FilesWithoutABlockAndShortBuffersFail)
     std::vector<BYTE> data(size, 0xAA);
     EXPECT_FALSE(GetFileVersionInfo("C:\\PROG\\VERTEST.EXE", 0, size - 1, data.data()));
     EXPECT_EQ(data[0], 0xAA);
+}
+
+TEST_F(VersionApiTest, AFifoOrADeviceIsNotReadForABlock)
+{
+    // Nobody writes the FIFO: a read would wait for ever.
+    ASSERT_EQ(::mkfifo(m_drives.linuxPath('C', "PROG/fifo.exe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", m_drives.linuxPath('C', "PROG/zero.exe"));
+    for (const char* file : { "C:\\PROG\\FIFO.EXE", "C:\\PROG\\ZERO.EXE" }) {
+        EXPECT_EQ(GetFileVersionInfoSize(file, nullptr), 0u) << file;
+        std::vector<BYTE> data(4096);
+        EXPECT_FALSE(GetFileVersionInfo(file, 0, static_cast<DWORD>(data.size()), data.data())) << file;
+    }
 }

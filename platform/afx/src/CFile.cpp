@@ -1,5 +1,6 @@
 #include "afx/CFile.h"
 
+#include "base/FileOpening.h"
 #include "dos/DosPath.h"
 
 #include <algorithm>
@@ -70,28 +71,52 @@ CFile::~CFile()
     Abort();
 }
 
-BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+std::string CFile::resolve(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 {
-    Abort();
     m_strFilePath = lpszFileName;
     if (lpszFileName == nullptr || *lpszFileName == '\0') {
         setError(pError, ENOENT, m_strFilePath);
-        return FALSE;
+        return {};
     }
     auto location = platform::dos::resolveDosPath(lpszFileName);
     if (!location) {
         setError(pError, location.error().code, m_strFilePath);
-        return FALSE;
+        return {};
     }
     m_strFilePath = CString(std::string_view(location->dosPath()));
     if (!location->exists() && !(nOpenFlags & modeCreate)) {
         setError(pError, ENOENT, m_strFilePath);
+        return {};
+    }
+    return location->linuxPath;
+}
+
+BOOL CFile::OpenOwn(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Abort();
+    const std::string linuxPath = resolve(lpszFileName, nOpenFlags | modeCreate, pError);
+    if (linuxPath.empty())
+        return FALSE;
+    const auto fd = platform::base::openOwnFileForWriting(linuxPath, (nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC);
+    if (!fd) {
+        setError(pError, fd.error().code == ELOOP ? EACCES : fd.error().code, m_strFilePath);
         return FALSE;
     }
+    m_fd = fd.value();
+    m_bWritable = true;
+    return TRUE;
+}
+
+BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Abort();
+    const std::string linuxPath = resolve(lpszFileName, nOpenFlags, pError);
+    if (linuxPath.empty())
+        return FALSE;
     // Not truncated before the share lock is known to be free; not blocked
     // by a FIFO, which is no file to read or write.
     const int flags = linuxFlags(nOpenFlags);
-    m_fd = ::open(location->linuxPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK, 0666);
+    m_fd = ::open(linuxPath.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK, 0666);
     if (m_fd < 0) {
         setError(pError, errno, m_strFilePath);
         return FALSE;

@@ -34,6 +34,13 @@ BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
     return CFile::Open(lpszFileName, nOpenFlags, pError);
 }
 
+BOOL CStdioFile::OpenOwn(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    Abort();
+    m_text = (nOpenFlags & typeText) != 0;
+    return CFile::OpenOwn(lpszFileName, nOpenFlags, pError);
+}
+
 bool CStdioFile::fillInput()
 {
     writeOutput();

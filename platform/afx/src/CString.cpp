@@ -1,5 +1,6 @@
 #include "afx/CString.h"
 
+#include "base/ansi.h"
 #include "base/ascii.h"
 #include "kernel/instance.h"
 
@@ -123,7 +124,7 @@ int CString::ReverseFind(char ch) const
 
 void CString::MakeUpper()
 {
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), platform::base::asciiUpper);
+    m_text = platform::base::ansiUpper(m_text);
 }
 
 int CString::Compare(const char* other) const

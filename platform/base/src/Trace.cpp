@@ -1,5 +1,6 @@
 #include "base/Trace.h"
 
+#include "base/FileOpening.h"
 #include "base/Result.h"
 #include "base/utf8.h"
 
@@ -17,40 +18,9 @@ namespace {
 
 const auto processStart = std::chrono::steady_clock::now();
 
-bool isOwnOrSystems(uid_t owner)
-{
-    return owner == ::geteuid() || owner == 0;
-}
-
-// Appends to the file, made with the user's umask when missing. The trace
-// may be named in a directory others can write, such as /tmp: a symbolic
-// link another user planted there (into a file of this user's) is not
-// followed, and a file another user owns is not written, so neither gets
-// this user's events nor mixes them into their own data. Links of this user
-// or of the system (/dev/stderr), devices and pipes are written.
-Result<int> openTraceFile(const char* path)
-{
-    constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-    int fd = ::open(path, flags | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno == ELOOP) {
-        struct stat link {};
-        if (::lstat(path, &link) != 0 || !isOwnOrSystems(link.st_uid))
-            return Error("it is a symbolic link of another user's", ELOOP);
-        fd = ::open(path, flags, 0666);
-    }
-    if (fd < 0)
-        return Error(errno);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && info.st_uid != ::geteuid())) {
-        ::close(fd);
-        return Error("another user owns it", EPERM);
-    }
-    return fd;
-}
-
 std::FILE* openTrace(const char* path)
 {
-    const auto fd = openTraceFile(path);
+    const auto fd = openOwnFileForWriting(path, O_APPEND);
     if (!fd) {
         std::fprintf(stderr, "%s: the trace %s is not written: %s\n", program_invocation_short_name, path,
             fd.error().describe().c_str());

@@ -63,6 +63,28 @@ base::Result<int> listenAt(const std::string& path)
     return fd;
 }
 
+// The lock that makes this process the service's one server. A server that
+// ends removes its lock file while it holds it, so a lock won on a file
+// that is no longer the one under the name is tried again.
+base::Result<int> lockName(const std::string& lockPath, std::string_view service)
+{
+    for (;;) {
+        const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (lockFd < 0)
+            return base::Error(errno);
+        if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lockFd);
+            return base::Error("another server serves " + std::string(service), EADDRINUSE);
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(lockFd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino)
+            return lockFd;
+        ::close(lockFd);
+    }
+}
+
 } // namespace
 
 struct DdeServer::Peer {
@@ -76,15 +98,10 @@ base::Result<std::unique_ptr<DdeServer>> DdeServer::open(std::string_view servic
 {
     const std::string path = TRY(servicePath(service));
     const std::string lockPath = path + ".lock";
-    const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd < 0)
-        return base::Error(errno);
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lockFd);
-        return base::Error("another server serves " + std::string(service), EADDRINUSE);
-    }
+    const int lockFd = TRY(lockName(lockPath, service));
     auto listenFd = listenAt(path);
     if (!listenFd) {
+        ::unlink(lockPath.c_str());
         ::close(lockFd);
         return listenFd.error();
     }
@@ -93,6 +110,7 @@ base::Result<std::unique_ptr<DdeServer>> DdeServer::open(std::string_view servic
         const int error = errno;
         ::unlink(path.c_str());
         ::close(listenFd.value());
+        ::unlink(lockPath.c_str());
         ::close(lockFd);
         return base::Error(error);
     }
@@ -252,6 +270,7 @@ void DdeServer::giveUpName()
     ::unlink(m_socketPath.c_str());
     ::close(m_listenFd);
     m_listenFd = -1;
+    ::unlink((m_socketPath + ".lock").c_str());
     ::close(m_lockFd);
     m_lockFd = -1;
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,15 +29,29 @@ bool isServiceName(std::string_view service)
     return true;
 }
 
+std::string ownerName(uid_t uid)
+{
+    const passwd* user = ::getpwuid(uid);
+    return (user != nullptr ? std::string(user->pw_name) + " " : std::string()) + "(uid " + std::to_string(uid) + ")";
+}
+
 // The directory exists as a real directory of this user that no one else
-// may enter.
+// may enter; what is wrong with it is said with its path and owner.
 base::Result<void> checkPrivateDirectory(const std::string& directory)
 {
     struct stat info {};
     if (::lstat(directory.c_str(), &info) != 0)
         return base::Error(errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
-        return base::Error("the DDE directory " + directory + " is not private to this user", EPERM);
+    std::string wrong;
+    if (!S_ISDIR(info.st_mode))
+        wrong = "is not a directory";
+    else if (info.st_uid != ::geteuid())
+        wrong = "belongs to " + ownerName(info.st_uid) + ", not to this user";
+    else if ((info.st_mode & 077) != 0)
+        wrong = "may be opened by others (mode " + std::to_string((info.st_mode >> 6) & 7) + std::to_string((info.st_mode >> 3) & 7)
+            + std::to_string(info.st_mode & 7) + ")";
+    if (!wrong.empty())
+        return base::Error("the DDE directory " + directory + " " + wrong, EPERM);
     return {};
 }
 

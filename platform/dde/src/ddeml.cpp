@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -108,6 +109,11 @@ int connectStartingServer(const std::string& service)
     auto fd = platform::dde::connectToService(service);
     if (!fd && (fd.error().code == ENOENT || fd.error().code == ECONNREFUSED) && platform::dde::startServer(service))
         fd = platform::dde::connectToService(service);
+    // A refusal of ours (a directory or a server of another user) is said:
+    // the program shows only that the conversation failed.
+    if (!fd && fd.error().code == EPERM)
+        std::fprintf(stderr, "%s: no DDE conversation with %s: %s\n", program_invocation_short_name, service.c_str(),
+            fd.error().describe().c_str());
     return fd ? fd.value() : -1;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "DosState.h"
+#include "FileSystems.h"
 #include "dos/Wildcard.h"
 #include "dos/dos.h"
 
@@ -167,6 +168,8 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Di
     }
     m_stamp = stampOf(m_status.info);
     m_reusable = earlier(m_status.info.st_mtim, now) && earlier(m_status.info.st_ctim, now);
+    if (onVirtualFileSystem(m_status.mountId, m_status.info.st_dev))
+        return true;  // no media there, and links that lead round without end
 
     alignas(dirent64) char buffer[32768];
     for (;;) {

@@ -7,7 +7,8 @@
 // so that a second search of the same directory (the file pass and then the
 // directory pass of a walk) lists it once: it is reused while the
 // directory's change stamp is the same. A listing is used by one thread at
-// a time; the last listing is the find services', under their lock.
+// a time; the last listing is the find services', under their lock. A
+// directory on a virtual file system (proc, sysfs...) lists no entries.
 #pragma once
 
 #include "Credentials.h"
@@ -15,11 +16,13 @@
 #include "base/Result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace platform::dos {
@@ -43,6 +46,11 @@ private:
 
 class DirectoryListing {
 public:
+    // A directory's device and inode: the same however many paths lead to it.
+    using Identity = std::pair<dev_t, ino_t>;
+    struct IdentityHash {
+        std::size_t operator()(const Identity& identity) const { return std::hash<ino_t> {}(identity.second) ^ (identity.first << 1); }
+    };
     struct Details {
         unsigned char attributes = 0;
         std::uint16_t time = 0;
@@ -100,6 +108,7 @@ public:
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     const std::string& linuxPath() const { return m_path; }
+    Identity identity() const { return { m_status.info.st_dev, m_status.info.st_ino }; }
     const std::shared_ptr<const Directory>& directory() const { return m_directory; }
     std::size_t depth() const { return m_depth; }
     std::size_t size() const { return m_entries.size(); }

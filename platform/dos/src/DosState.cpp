@@ -2,6 +2,7 @@
 
 #include "base/PlatformSettings.h"
 #include "base/XdgDirectories.h"
+#include "base/ansi.h"
 #include "base/ascii.h"
 #include "base/utf8.h"
 
@@ -37,24 +38,39 @@ int driveFromKey(std::string_view key)
     return key.size() == 1 ? driveNumber(key[0]) : 0;
 }
 
-// The name in directory that equals name without regard to case: the exact
-// one when it exists, else the first the directory lists. With followed,
-// the name is looked up through links and its status kept there.
-base::Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name, struct stat* followed)
+// The status of directory/name (through links when followed is given, and
+// kept there); false when there is none.
+base::Result<bool> lookUp(const std::string& directory, std::string_view name, struct stat* followed)
 {
     struct stat own;
-    struct stat* info = followed != nullptr ? followed : &own;
-    const std::string exact = joinLinux(directory, name);
-    if ((followed != nullptr ? ::stat(exact.c_str(), info) : ::lstat(exact.c_str(), info)) == 0)
-        return std::optional<std::string>(std::string(name));
+    const std::string path = joinLinux(directory, name);
+    if ((followed != nullptr ? ::stat(path.c_str(), followed) : ::lstat(path.c_str(), &own)) == 0)
+        return true;
     if (errno != ENOENT)
         return base::Error { errno };
+    return false;
+}
+
+// The name in directory that name stands for: the exact bytes when they
+// exist; else, for a name that is not UTF-8, those bytes read as
+// Windows-1252 and written in UTF-8; else the first name the directory
+// lists that equals it without regard to case, either read so. With
+// followed, the name is looked up through links and its status kept there.
+base::Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name, struct stat* followed)
+{
+    if (TRY(lookUp(directory, name, followed)))
+        return std::optional<std::string>(std::string(name));
+    if (!base::isValidUtf8(name)) {
+        std::string utf8 = base::ansiToUtf8(name);
+        if (TRY(lookUp(directory, utf8, followed)))
+            return std::optional<std::string>(std::move(utf8));
+    }
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr)
         return base::Error { errno };
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
-        if (base::equalsNoCase(entry->d_name, name)) {
+        if (base::ansiEqualsNoCase(entry->d_name, name)) {
             found = entry->d_name;
             break;
         }
@@ -144,10 +160,10 @@ std::string joinLinux(const std::string& directory, std::string_view name)
     return path;
 }
 
-// A name is valid when it is well-formed UTF-8 and holds no NUL.
+// Any bytes but NUL: a name that is not UTF-8 is read as Windows-1252.
 bool validName(std::string_view name)
 {
-    return base::isValidUtf8(name) && name.find('\0') == std::string_view::npos;
+    return name.find('\0') == std::string_view::npos;
 }
 
 DosState& DosState::get()

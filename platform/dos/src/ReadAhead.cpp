@@ -42,6 +42,7 @@ void ReadAhead::start(const DirectoryListing::Filter& filter, DirectoryListing& 
     m_mounts = std::make_unique<MountFlags>();
     {
         std::lock_guard lock(m_mutex);
+        m_met = { parent.identity(), current.identity() };
         addSubdirectoriesLocked(Key { static_cast<std::uint32_t>(entered) }, current.depth(), current.subdirectories(0, filter));
         addSubdirectoriesLocked(Key {}, parent.depth(), parent.subdirectories(entered + 1, filter));
     }
@@ -69,6 +70,7 @@ void ReadAhead::stop()
     m_slots.clear();
     m_pending.clear();
     m_keyOf.clear();
+    m_met.clear();
     m_listingsHeld = 0;
     m_reading = 0;
     m_entriesHeld = 0;
@@ -180,6 +182,9 @@ void ReadAhead::readSlot(std::unique_lock<std::mutex>& lock, Key key)
 void ReadAhead::addSubdirectoriesLocked(const Key& parent, std::size_t depth, std::vector<DirectoryListing::Subdirectory> subdirectories)
 {
     for (auto& subdirectory : subdirectories) {
+        const auto& status = subdirectory.status;
+        if (status && !m_met.emplace(status->info.st_dev, status->info.st_ino).second)
+            continue;
         Key key = parent;
         key.push_back(subdirectory.index);
         if (!m_keyOf.emplace(subdirectory.linuxPath, key).second)

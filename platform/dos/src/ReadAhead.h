@@ -5,7 +5,9 @@
 // number ahead, and hands each listing over when the walk gets there. The
 // walk's thread (the consumer) takes listings; a listing nobody has started
 // yet it reads itself, one a worker is reading it waits for. Listings the
-// walk passes by are dropped. Everything shared is guarded by m_mutex.
+// walk passes by are dropped, and a directory already met under another
+// path (known by its device and inode) is not read again: the walk lists
+// each directory once. Everything shared is guarded by m_mutex.
 #pragma once
 
 #include "DirectoryListing.h"
@@ -20,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::dos {
@@ -86,6 +89,7 @@ private:
     std::map<Key, Slot> m_slots;
     std::set<Key> m_pending;
     std::unordered_map<std::string, Key> m_keyOf;
+    std::unordered_set<DirectoryListing::Identity, DirectoryListing::IdentityHash> m_met;  // directories read or to read
     std::size_t m_listingsHeld = 0;  // read, or being read
     std::size_t m_entriesHeld = 0;   // in the read listings
     unsigned m_idleWorkers = 0;

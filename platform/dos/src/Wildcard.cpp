@@ -1,19 +1,19 @@
 #include "dos/Wildcard.h"
 
 #include "base/ascii.h"
+#include "base/utf8.h"
+
+#include <algorithm>
 
 namespace platform::dos {
 namespace {
 
-// The length of the UTF-8 sequence that starts at text[at], so that '?'
-// takes a whole character.
+// The length of the character that starts at text[at], so that '?' takes a
+// whole one: a UTF-8 sequence, or a byte that is not one (a Windows-1252
+// character).
 std::size_t characterLength(std::string_view text, std::size_t at)
 {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (at + length > text.size())
-        length = text.size() - at;
-    return length;
+    return std::max<std::size_t>(base::utf8SequenceLength(text, at), 1);
 }
 
 // Glob matching with backtracking to the last '*' only, which is enough

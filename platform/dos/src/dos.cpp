@@ -3,148 +3,21 @@
 #include "Credentials.h"
 #include "DirectoryListing.h"
 #include "DosState.h"
-#include "ReadAhead.h"
-#include "dos/Wildcard.h"
-#include "base/ascii.h"
+#include "FindServices.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::dos::DirectoryListing;
 using platform::dos::DosLocation;
 using platform::dos::DosState;
-using platform::dos::ReadAhead;
 using platform::base::Error;
 using platform::base::Result;
 
 namespace {
-
-// ---- find first / next ------------------------------------------------------
-
-struct Search {
-    std::shared_ptr<DirectoryListing> listing;
-    std::size_t next = 0;
-    DirectoryListing::Filter filter;
-    bool atRoot = false;  // a drive's root lists no "." and ".."
-};
-
-// Searches by the address of their record; guarded by the mutex, which also
-// serialises the listings. The read-ahead runs while a walk is under way:
-// from a search that enters a subdirectory the directory pass of its parent
-// has just returned, until no directory pass is open any more.
-struct SearchTable {
-    std::mutex mutex;
-    std::map<const find_t*, Search> searches;
-    ReadAhead readAhead;
-};
-
-SearchTable& searchTable()
-{
-    static SearchTable table;
-    return table;
-}
-
-void fill(find_t* info, std::string_view name, const DirectoryListing::Details& details)
-{
-    info->attrib = static_cast<char>(details.attributes);
-    info->wr_time = details.time;
-    info->wr_date = details.date;
-    info->size = static_cast<unsigned long>(details.size);
-    const std::size_t length = std::min(name.size(), sizeof info->name - 1);
-    std::memcpy(info->name, name.data(), length);
-    info->name[length] = '\0';
-}
-
-// Moves the search to its next entry; false when there is none.
-bool advance(Search& search, find_t* info)
-{
-    DirectoryListing& listing = *search.listing;
-    while (search.next < listing.size()) {
-        const std::size_t index = search.next++;
-        if (listing.found(index, search.filter, search.atRoot)) {
-            fill(info, listing.name(index), listing.details(index));
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isDirectoryPass(const Search& search)
-{
-    return (search.filter.mask & _A_SUBDIR) != 0;
-}
-
-// The open directory pass whose last found entry is the directory at
-// linuxPath: the search of a walk that has just entered it.
-Search* passThatEntered(SearchTable& table, const std::string& linuxPath)
-{
-    for (auto& [record, search] : table.searches) {
-        if (!isDirectoryPass(search) || search.next == 0)
-            continue;
-        // linuxPath is the listed directory, a slash, and the name.
-        const std::string& directory = search.listing->linuxPath();
-        const std::string_view name = search.listing->name(search.next - 1);
-        const std::size_t slash = directory == "/" ? 0 : directory.size();
-        if (linuxPath.size() == slash + 1 + name.size() && linuxPath.compare(0, slash, directory, 0, slash) == 0 && linuxPath[slash] == '/'
-            && linuxPath.compare(slash + 1, std::string::npos, name) == 0)
-            return &search;
-    }
-    return nullptr;
-}
-
-// The listing a search of location starts from: the one just searched, the
-// one read ahead, or a new one. A search that a walk makes on entering a
-// directory starts reading ahead of it.
-// A directory a walk has entered is looked up through the listing of its
-// parent that the walk goes through.
-Result<std::shared_ptr<DirectoryListing>> listDirectory(SearchTable& table, const DosLocation& location)
-{
-    const std::size_t depth = location.names.size();
-    Search* pass = passThatEntered(table, location.linuxPath);
-    const DirectoryListing* parent = pass != nullptr ? pass->listing.get() : nullptr;
-    if (auto last = DirectoryListing::lastIfUnchanged(location.linuxPath, depth, parent))
-        return last;
-    ReadAhead& readAhead = table.readAhead;
-    if (auto taken = readAhead.take(location.linuxPath)) {
-        // What the directory holds now, should it have changed since.
-        if (*taken && DirectoryListing::adoptAsLast(*taken, parent))
-            return std::move(*taken);
-        return DirectoryListing::open(location.linuxPath, depth);
-    }
-    auto listing = TRY(DirectoryListing::open(location.linuxPath, depth));
-    if (pass != nullptr && !readAhead.covers(location.linuxPath))
-        readAhead.start(pass->filter, *pass->listing, pass->next - 1, *listing);
-    return listing;
-}
-
-// The directory a directory pass of a walk under way lists at linuxPath.
-std::shared_ptr<const platform::dos::Directory> walkedDirectory(SearchTable& table, std::string_view linuxPath)
-{
-    if (!table.readAhead.running())
-        return nullptr;
-    for (const auto& [record, search] : table.searches) {
-        if (isDirectoryPass(search) && search.listing->linuxPath() == linuxPath)
-            return search.listing->directory();
-    }
-    return nullptr;
-}
-
-void endReadAheadAfterTheWalk(SearchTable& table)
-{
-    if (!table.readAhead.running())
-        return;
-    for (const auto& [record, search] : table.searches) {
-        if (isDirectoryPass(search))
-            return;
-    }
-    table.readAhead.stop();
-}
 
 // ---- helpers ------------------------------------------------------------------
 
@@ -191,79 +64,6 @@ int onLinux(int result)
 }
 
 } // namespace
-
-namespace {
-
-unsigned startSearch(SearchTable& table, const std::string& directory, const std::string& pattern, unsigned attributes, find_t* info)
-{
-    auto location = DosState::get().resolve(directory.empty() ? "." : directory);
-    if (!location || !location->exists() || !platform::dos::validName(pattern)) {
-        errno = ENOENT;
-        return _DOS_PATH_NOT_FOUND;
-    }
-    auto listing = listDirectory(table, location.value());
-    if (!listing) {
-        errno = listing.error().code;
-        return _DOS_PATH_NOT_FOUND;
-    }
-    Search search { listing.value(), 0, { pattern, attributes }, location->names.empty() };
-    if (!advance(search, info)) {
-        errno = ENOENT;
-        return _DOS_FILE_NOT_FOUND;
-    }
-    table.searches.emplace(info, std::move(search));
-    return 0;
-}
-
-} // namespace
-
-platform::dos::ReadAhead& platform::dos::findReadAhead()
-{
-    return searchTable().readAhead;
-}
-
-unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info)
-{
-    if (path == nullptr || info == nullptr) {
-        errno = EINVAL;
-        return _DOS_FILE_NOT_FOUND;
-    }
-    const std::string_view full(path);
-    const std::size_t nameStart = platform::dos::lastNameOffset(full);
-    const std::string directory(full.substr(0, nameStart));
-    const std::string pattern(full.substr(nameStart));
-
-    auto& table = searchTable();
-    std::lock_guard lock(table.mutex);
-    table.searches.erase(info);
-    const unsigned result = startSearch(table, directory, pattern, attributes, info);
-    endReadAheadAfterTheWalk(table);
-    return result;
-}
-
-unsigned _dos_findnext(find_t* info)
-{
-    auto& table = searchTable();
-    std::lock_guard lock(table.mutex);
-    auto found = table.searches.find(info);
-    if (found == table.searches.end() || !advance(found->second, info)) {
-        if (found != table.searches.end()) {
-            table.searches.erase(found);
-            endReadAheadAfterTheWalk(table);
-        }
-        errno = ENOENT;
-        return _DOS_NO_MORE_FILES;
-    }
-    return 0;
-}
-
-void _dos_findclose(find_t* info)
-{
-    auto& table = searchTable();
-    std::lock_guard lock(table.mutex);
-    table.searches.erase(info);
-    endReadAheadAfterTheWalk(table);
-}
 
 void _dos_getdrive(unsigned* drive)
 {
@@ -336,12 +136,7 @@ std::optional<int> stepOfAWalk(const char* path)
     next.existing = next.names.size();
     const std::size_t slash = next.linuxPath.rfind('/');
 
-    std::shared_ptr<const platform::dos::Directory> directory;
-    {
-        auto& table = searchTable();
-        std::lock_guard lock(table.mutex);
-        directory = walkedDirectory(table, std::string_view(next.linuxPath).substr(0, std::max<std::size_t>(slash, 1)));
-    }
+    const auto directory = platform::dos::walkedDirectory(std::string_view(next.linuxPath).substr(0, std::max<std::size_t>(slash, 1)));
     struct stat info;
     if (directory == nullptr || ::fstatat(directory->fd(), next.linuxPath.c_str() + slash + 1, &info, 0) != 0)
         return std::nullopt;

@@ -2,9 +2,12 @@
 
 #include "DeferredIconStyle.h"
 #include "StartUpWarmUp.h"
+#include "base/SessionEnd.h"
 #include "framework/CWinApp.h"
 #include "user/qtbridge.h"
 
+#include <QAccessible>
+#include <QAccessibleApplication>
 #include <QApplication>
 #include <QSocketNotifier>
 
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -19,7 +23,10 @@ int g_signalPipe[2] = { -1, -1 };
 
 void onTerminationSignal(int)
 {
-    // Only a write is safe here; the GUI thread reads the pipe.
+    // Only a flag and a write are safe here. Work that keeps the GUI thread
+    // from the pipe (a walk of a directory tree) stops on the flag; the GUI
+    // thread then reads the pipe.
+    platform::base::requestSessionEnd();
     const char byte = 1;
     [[maybe_unused]] ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
@@ -65,6 +72,43 @@ void nameDesktopEntry()
     QCoreApplication::setApplicationName(entry);
 }
 
+// Screen readers announce a program by its application object's name: the
+// name its menu entry shows, not the entry's identifier that the window
+// class takes.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    explicit ApplicationAccessible(QString name)
+        : m_name(std::move(name))
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_name : QAccessibleApplication::text(t);
+    }
+
+private:
+    QString m_name;
+};
+
+QString g_displayName;
+
+QAccessibleInterface* applicationFactory(const QString&, QObject* object)
+{
+    return object == qApp ? new ApplicationAccessible(g_displayName) : nullptr;
+}
+
+void nameForScreenReaders(const char* displayName)
+{
+    if (displayName == nullptr)
+        return;
+    g_displayName = QString::fromUtf8(displayName);
+    QAccessible::installFactory(applicationFactory);
+    // The bridge may have asked for the application's interface already.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(qApp);
+    if (dynamic_cast<ApplicationAccessible*>(made) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 } // namespace
 
 int AfxWinMain(int argc, char** argv)
@@ -73,9 +117,11 @@ int AfxWinMain(int argc, char** argv)
     preferXDisplay();
     QApplication application(argc, argv);
     nameDesktopEntry();
+    const AFX_RESOURCES& resources = AfxProgramResources();
+    nameForScreenReaders(resources.displayName);
     const std::jthread bus = startConnectingSessionBus();
     application.setStyle(new DeferredIconStyle);
     platform::user::useDialogFamilyForApplication();
     watchTerminationSignals(application);
-    return AfxRunProgram(argc, argv, AfxProgramResources());
+    return AfxRunProgram(argc, argv, resources);
 }

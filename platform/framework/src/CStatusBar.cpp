@@ -107,6 +107,8 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate)
     m_panes[nIndex].strText = strNew;
     if (bUpdate)
         repaint();
+    if (StatusBarWidget* widget = widgetOfBar(m_hWnd))
+        widget->paneTextChanged(nIndex);
     return TRUE;
 }
 
@@ -131,6 +133,8 @@ void CStatusBar::EnablePane(int nIndex, BOOL bEnable)
         return;
     m_panes[nIndex].bEnabled = bEnable;
     repaint();
+    if (StatusBarWidget* widget = widgetOfBar(m_hWnd))
+        widget->paneTextChanged(nIndex);
 }
 
 int CStatusBar::GetPaneWidth(int nIndex) const

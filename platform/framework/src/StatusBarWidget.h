@@ -1,6 +1,7 @@
 // The widget behind a CStatusBar window: draws the panes of the CStatusBar
 // bound to its window (sunken boxes with their texts; a disabled pane is
-// blank) and measures texts in the bar's font.
+// blank) and measures texts in the bar's font. Screen readers see a status
+// bar whose children are its panes, named by the texts they show.
 #pragma once
 
 #include <QWidget>
@@ -21,6 +22,10 @@ public:
     static int paneWidthForText(int cxText);
     int barHeight() const;
     int textWidth(const char* text) const;
+    // The pane's box in the widget.
+    QRect paneRect(int index) const;
+    // Tells screen readers that the text the pane shows has changed.
+    void paneTextChanged(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

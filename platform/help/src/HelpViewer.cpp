@@ -2,6 +2,8 @@
 
 #include "base/Trace.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +39,15 @@ QString fromUtf8(const std::string& text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Screen readers see the help window as the frame it is.
+QAccessibleInterface* helpWindowFactory(const QString& className, QObject* object)
+{
+    auto* viewer = dynamic_cast<HelpViewer*>(object);
+    if (viewer == nullptr || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(viewer, QAccessible::Window);
+}
+
 } // namespace
 
 HelpViewer::HelpViewer(std::string fileName)
@@ -64,6 +75,15 @@ HelpViewer::HelpViewer(std::string fileName)
     connect(m_contentsButton, &QPushButton::clicked, this, [this] { showContents(); });
     connect(m_backButton, &QPushButton::clicked, this, [this] { back(); });
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { followLink(url); });
+
+    static const bool installed = [] {
+        QAccessible::installFactory(helpWindowFactory);
+        return true;
+    }();
+    (void)installed;
+    // What Qt made of the window while it was built was a plain widget's.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void HelpViewer::setFile(HelpFile file)

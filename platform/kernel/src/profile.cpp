@@ -15,8 +15,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using platform::base::IniFile;
 
@@ -163,10 +166,12 @@ UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCS
     return static_cast<UINT>(negative ? -number : number);
 }
 
-BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
+namespace {
+
+// Reads the profile, changes it and writes it back in one replace.
+template<typename Change>
+BOOL changeProfile(LPCSTR lpFileName, Change change)
 {
-    if (lpAppName == nullptr)
-        return FALSE;
     const auto path = profilePath(lpFileName);
     if (!path)
         return FALSE;
@@ -175,15 +180,50 @@ BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStri
         return FALSE;
     IniFile& profile = read.value();
     const std::string text = profile.text();
-    if (lpKeyName == nullptr)
-        profile.removeSection(lpAppName);
-    else if (lpString == nullptr)
-        profile.removeKey(lpAppName, lpKeyName);
-    else
-        profile.setValue(lpAppName, lpKeyName, lpString);
+    change(profile);
     const std::string updated = profile.text();
     if (updated == text)
         return TRUE;  // nothing changes: the file stays as it is
     // Through a symbolic link, the file it names is replaced and the link stays.
     return platform::base::replaceFile(*path, updated) ? TRUE : FALSE;
+}
+
+} // namespace
+
+BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
+{
+    if (lpAppName == nullptr)
+        return FALSE;
+    return changeProfile(lpFileName, [&](IniFile& profile) {
+        if (lpKeyName == nullptr)
+            profile.removeSection(lpAppName);
+        else if (lpString == nullptr)
+            profile.removeKey(lpAppName, lpKeyName);
+        else
+            profile.setValue(lpAppName, lpKeyName, lpString);
+    });
+}
+
+BOOL WritePrivateProfileSection(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName)
+{
+    if (lpAppName == nullptr)
+        return FALSE;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (LPCSTR entry = lpString; entry != nullptr && *entry != '\0'; entry += std::strlen(entry) + 1) {
+        const std::string_view line(entry);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+            return FALSE;
+        entries.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return changeProfile(lpFileName, [&](IniFile& profile) {
+        if (lpString == nullptr) {
+            profile.removeSection(lpAppName);
+            return;
+        }
+        for (const auto& [key, value] : profile.entries(lpAppName))
+            profile.removeKey(lpAppName, key);
+        for (const auto& [key, value] : entries)
+            profile.setValue(lpAppName, key, value);
+    });
 }

@@ -5,6 +5,7 @@
 #include "ListBox.h"
 #include "Static.h"
 
+#include "base/ansi.h"
 #include "base/ascii.h"
 
 #include <algorithm>
@@ -51,9 +52,12 @@ void notifyParent(const Window& control, WORD code)
     SendMessage(control.parent, WM_COMMAND, control.id, MAKELPARAM(control.hwnd, code));
 }
 
+// A text that is not UTF-8 (a file name or list written elsewhere) is shown
+// as Windows-1252, never with replacement marks.
 QString toQt(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const std::string utf8 = base::ansiToUtf8(text);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::string fromQt(const QString& text)

@@ -1,4 +1,6 @@
 #include "Dialog.h"
+#include "Accessible.h"
+#include "DialogNavigation.h"
 
 #include "AutoLook3d.h"
 #include "Control.h"
@@ -9,6 +11,7 @@
 #include "WindowClass.h"
 #include "user/loop.h"
 
+#include "base/SessionEnd.h"
 #include "base/Trace.h"
 #include "base/ascii.h"
 
@@ -44,63 +47,6 @@ Control* controlOf(HWND hwnd)
     return w != nullptr ? w->control.get() : nullptr;
 }
 
-bool hasStyle(HWND hwnd, DWORD style)
-{
-    return (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & style) != 0;
-}
-
-// A control's own visibility counts, not its dialog's: the initial focus is
-// chosen before a modal dialog is shown.
-bool canTakeFocus(HWND hwnd)
-{
-    return hasStyle(hwnd, WS_VISIBLE) && IsWindowEnabled(hwnd);
-}
-
-// The controls of a dialog in tab order.
-std::vector<HWND> controlsOf(HWND dialog)
-{
-    Window* w = findWindow(dialog);
-    return w != nullptr ? w->children : std::vector<HWND>();
-}
-
-HWND firstTabStop(HWND dialog)
-{
-    for (HWND control : controlsOf(dialog)) {
-        if (hasStyle(control, WS_TABSTOP) && canTakeFocus(control))
-            return control;
-    }
-    return 0;
-}
-
-// The control the dialog's focus is in (the focus may be inside a control
-// made of several widgets).
-HWND focusedControl(HWND dialog)
-{
-    HWND focus = GetFocus();
-    while (focus != 0 && GetParent(focus) != dialog && IsChild(dialog, focus))
-        focus = GetParent(focus);
-    return IsChild(dialog, focus) ? focus : 0;
-}
-
-void pressButton(HWND control)
-{
-    SendMessage(control, BM_CLICK, 0, 0);
-}
-
-void selectEditText(HWND control)
-{
-    if (Control* c = controlOf(control); c != nullptr && c->isEdit() && !hasStyle(control, ES_MULTILINE))
-        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-}
-
-// The dialog manager's own focus moves select an edit's whole text, so that
-// what the user types next replaces it.
-void focusControl(HWND control)
-{
-    SetFocus(control);
-    selectEditText(control);
-}
-
 // The control of a dialog not shown yet that will have the focus when it
 // shows: the desktop keeps it for the window until then.
 HWND focusSetBeforeShowing(HWND dialog)
@@ -112,86 +58,6 @@ HWND focusSetBeforeShowing(HWND dialog)
     while (focus != 0 && GetParent(focus) != dialog && IsChild(dialog, focus))
         focus = GetParent(focus);
     return IsChild(dialog, focus) ? focus : 0;
-}
-
-// What a mnemonic does to the control that carries it.
-void activateMnemonic(HWND dialog, HWND control)
-{
-    Control* c = controlOf(control);
-    if (c != nullptr && c->isStatic()) {
-        // A label hands the focus to the next control that can take it.
-        std::vector<HWND> controls = controlsOf(dialog);
-        auto it = std::find(controls.begin(), controls.end(), control);
-        for (++it; it != controls.end(); ++it) {
-            if (canTakeFocus(*it) && controlOf(*it) != nullptr && !controlOf(*it)->isStatic()
-                && !controlOf(*it)->isGroupBox()) {
-                focusControl(*it);
-                return;
-            }
-        }
-        return;
-    }
-    if (c != nullptr && c->isPressable()) {
-        if (!c->isPushButton())
-            focusControl(control);
-        pressButton(control);
-        return;
-    }
-    focusControl(control);
-}
-
-bool handleMnemonic(HWND dialog, QChar letter)
-{
-    std::vector<HWND> controls = controlsOf(dialog);
-    if (controls.empty())
-        return false;
-    HWND focus = focusedControl(dialog);
-    auto start = std::find(controls.begin(), controls.end(), focus);
-    std::size_t first = start == controls.end() ? 0 : static_cast<std::size_t>(start - controls.begin()) + 1;
-    for (std::size_t step = 0; step < controls.size(); ++step) {
-        HWND control = controls[(first + step) % controls.size()];
-        Window* w = findWindow(control);
-        if (w == nullptr || w->control == nullptr || !canTakeFocus(control))
-            continue;
-        if (w->control->isStatic() && (w->style & SS_NOPREFIX) != 0)
-            continue;
-        if (!w->control->isStatic() && !w->control->isPressable())
-            continue;
-        if (mnemonicOf(w->text) == letter) {
-            activateMnemonic(dialog, control);
-            return true;
-        }
-    }
-    return false;
-}
-
-void sendCommand(HWND dialog, int id)
-{
-    HWND control = GetDlgItem(dialog, id);
-    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELPARAM(control, BN_CLICKED));
-}
-
-void pressDefault(HWND dialog)
-{
-    HWND focus = focusedControl(dialog);
-    if (Control* c = controlOf(focus); c != nullptr && c->isPushButton()) {
-        pressButton(focus);
-        return;
-    }
-    LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
-    int id = HIWORD(static_cast<DWORD>(def)) == DC_HASDEFID ? LOWORD(static_cast<DWORD>(def)) : IDOK;
-    HWND control = GetDlgItem(dialog, id);
-    if (control != 0 && !IsWindowEnabled(control))
-        return; // a disabled default button cannot be pressed
-    sendCommand(dialog, id);
-}
-
-void pressCancel(HWND dialog)
-{
-    HWND control = GetDlgItem(dialog, IDCANCEL);
-    if (control != 0 && !IsWindowEnabled(control))
-        return;
-    sendCommand(dialog, IDCANCEL);
 }
 
 // Where a window of this size stands centred on the owner's window, or on
@@ -316,6 +182,7 @@ void createControls(HWND dialog, HINSTANCE instance, const DialogTemplate& t)
             ShowWindow(control, SW_SHOWNA);
     }
     lowerGroupBoxes(dialog);
+    labelControls(dialog);
 }
 
 // WM_INITDIALOG, then the focus: TRUE puts it on the first tab stop, FALSE
@@ -372,7 +239,10 @@ int runModalDialog(HWND dialog, HWND owner)
         EnableWindow(ownerTop, FALSE);
 
     QEventLoop loop;
-    if (!state->ended) {
+    // Once the session is ending nothing is asked any more: the dialog ends
+    // unseen, as cancelled.
+    const bool ending = base::sessionEndRequested();
+    if (!state->ended && !ending) {
         Window* w = findWindow(dialog);
         // Modal for its owner, as the disabled owner says: the program's other
         // top-level windows, its help window among them, stay usable.
@@ -380,7 +250,7 @@ int runModalDialog(HWND dialog, HWND owner)
         ShowWindow(dialog, SW_SHOW);
         state = stateOf(dialog);
     }
-    if (state != nullptr && !state->ended) {
+    if (state != nullptr && !state->ended && !ending) {
         state->loop = &loop;
         if (modalHook()) {
             QTimer::singleShot(0, &loop, [dialog, templateId] {
@@ -547,65 +417,6 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-BOOL IsDialogMessage(HWND dialog, MSG* msg)
-{
-    if (msg == nullptr || stateOf(dialog) == nullptr)
-        return FALSE;
-    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
-        return FALSE;
-    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))
-        return FALSE;
-    HWND focus = focusedControl(dialog);
-    Control* focused = controlOf(focus);
-    bool shift = GetKeyState(VK_SHIFT) < 0;
-    bool control = GetKeyState(VK_CONTROL) < 0;
-    bool alt = msg->message == WM_SYSKEYDOWN;
-    auto key = static_cast<WORD>(msg->wParam);
-    switch (key) {
-    case VK_TAB:
-        if (control || alt)
-            return FALSE;
-        if (HWND next = GetNextDlgTabItem(dialog, focus, shift ? TRUE : FALSE))
-            focusControl(next);
-        return TRUE;
-    case VK_RETURN:
-        if (alt || control)
-            return FALSE;
-        if (focused != nullptr && focused->isEdit() && hasStyle(focus, ES_MULTILINE) && hasStyle(focus, ES_WANTRETURN))
-            return FALSE;
-        pressDefault(dialog);
-        return TRUE;
-    case VK_ESCAPE:
-        pressCancel(dialog);
-        return TRUE;
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN: {
-        if (alt || (focused != nullptr && focused->wantsArrows()))
-            return FALSE;
-        bool previous = key == VK_LEFT || key == VK_UP;
-        HWND next = GetNextDlgGroupItem(dialog, focus, previous ? TRUE : FALSE);
-        if (next != 0 && next != focus) {
-            focusControl(next);
-            if (Control* c = controlOf(next); c != nullptr && c->isRadio()
-                && (GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-                pressButton(next);
-        }
-        return TRUE;
-    }
-    default:
-        break;
-    }
-    bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-    if (!letter || control)
-        return FALSE;
-    // A letter alone is a mnemonic only where it types nothing.
-    if (!alt && focused != nullptr && (focused->isEdit() || focused->wantsArrows()))
-        return FALSE;
-    return handleMnemonic(dialog, QChar(key)) ? TRUE : FALSE;
-}
-
 HWND GetDlgItem(HWND dialog, int id)
 {
     auto wanted = static_cast<WORD>(id);
@@ -654,48 +465,6 @@ void CheckRadioButton(HWND dialog, int idFirst, int idLast, int idCheck)
         if (id >= idFirst && id <= idLast)
             SendMessage(control, BM_SETCHECK, id == idCheck ? BST_CHECKED : BST_UNCHECKED, 0);
     }
-}
-
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
-{
-    std::vector<HWND> controls = controlsOf(dialog);
-    if (controls.empty())
-        return 0;
-    auto it = std::find(controls.begin(), controls.end(), control);
-    std::size_t count = controls.size();
-    std::size_t at = it == controls.end() ? (previous ? 0 : count - 1) : static_cast<std::size_t>(it - controls.begin());
-    for (std::size_t step = 1; step <= count; ++step) {
-        std::size_t i = previous ? (at + count - step) % count : (at + step) % count;
-        if (hasStyle(controls[i], WS_TABSTOP) && canTakeFocus(controls[i]))
-            return controls[i];
-    }
-    return control;
-}
-
-HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
-{
-    std::vector<HWND> controls = controlsOf(dialog);
-    auto it = std::find(controls.begin(), controls.end(), control);
-    if (it == controls.end())
-        return 0;
-    // The group: from the control with WS_GROUP at or before this one up to
-    // the next WS_GROUP.
-    auto first = it;
-    while (first != controls.begin() && !hasStyle(*first, WS_GROUP))
-        --first;
-    auto last = it + 1;
-    while (last != controls.end() && !hasStyle(*last, WS_GROUP))
-        ++last;
-    std::vector<HWND> group(first, last);
-    auto self = std::find(group.begin(), group.end(), control);
-    std::size_t count = group.size();
-    std::size_t at = static_cast<std::size_t>(self - group.begin());
-    for (std::size_t step = 1; step <= count; ++step) {
-        std::size_t i = previous ? (at + count - step) % count : (at + step) % count;
-        if (canTakeFocus(group[i]))
-            return group[i];
-    }
-    return control;
 }
 
 void MapDialogRect(HWND dialog, RECT* rect)

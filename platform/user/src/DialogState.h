@@ -20,6 +20,7 @@ public:
     int baseUnitY = 8; // pixels per 8 vertical dialog units
     WORD defaultId = 0; // DM_GETDEFID; 0 when none
     bool modal = false;
+    bool alert = false; // a message box
     bool ended = false;
     int result = 0;
     QEventLoop* loop = nullptr;

@@ -1,5 +1,6 @@
 #include "Loop.h"
 
+#include "Accessible.h"
 #include "InputFilter.h"
 #include "Window.h"
 #include "kernel/MessageQueue.h"
@@ -96,6 +97,7 @@ void ensureEventHooks()
 {
     pump();
     installInputFilter();
+    installAccessibility();
 }
 
 

@@ -4,6 +4,7 @@
 #include "Loop.h"
 #include "user/messagebox.h"
 
+#include "base/SessionEnd.h"
 #include "base/Trace.h"
 
 #include <QApplication>
@@ -183,11 +184,16 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
             return *answer;
         }
     }
+    // Once the session is ending nothing is asked any more: no box shows,
+    // as when one cannot be made.
+    if (platform::base::sessionEndRequested())
+        return 0;
     DialogTemplate t = makeTemplate(title, body, style);
     HWND dialog = createDialog(0, t, owner, messageBoxProc, 0, DialogMode::Modal);
     int result = 0;
     if (dialog != 0) {
         SetWindowLong(dialog, DWL_USER, style);
+        findWindow(dialog)->dialog->alert = true;
         // Said as it shows, so that a watcher can wait for it.
         traceMessageBox(title, body, style, std::nullopt);
         result = runModalDialog(dialog, owner);

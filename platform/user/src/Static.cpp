@@ -1,5 +1,6 @@
 #include "Static.h"
 
+#include "Accessible.h"
 #include "Icon.h"
 
 #include <QFontMetrics>
@@ -123,6 +124,7 @@ LRESULT Static::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETTEXT:
         DefWindowProc(window.hwnd, message, wParam, lParam);
         showText(window);
+        labelControls(window.parent); // a label names the control after it
         return TRUE;
     case STM_SETICON: {
         HICON previous = m_icon;

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "Accessible.h"
 #include "Control.h"
 #include "Dialog.h"
 #include "HandleTable.h"
@@ -257,6 +258,9 @@ HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass, s
     }
     tagWidget(w.frame, hwnd);
     tagWidget(w.client, hwnd);
+    exposeWidget(w.frame);
+    if (w.client != w.frame)
+        exposeWidget(w.client);
     if (parent != nullptr)
         parent->children.push_back(hwnd);
     return hwnd;

@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include "base/FileOpening.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -40,9 +42,7 @@ base::Result<std::vector<BYTE>> readAll(int fd)
 
 base::Result<std::vector<BYTE>> readFile(const std::string& linuxPath)
 {
-    const int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return base::Error(errno);
+    const int fd = TRY(base::openRegularFile(linuxPath));
     auto bytes = readAll(fd);
     ::close(fd);
     return bytes;

@@ -14,6 +14,7 @@ namespace platform::version {
 // The bytes of the file open on fd, or the errno of the failure. A file over
 // 512 MiB is refused (EFBIG): it is not one of ours.
 base::Result<std::vector<BYTE>> readAll(int fd);
+// Only a regular file is read: a FIFO or a device is refused (ENXIO) at once.
 base::Result<std::vector<BYTE>> readFile(const std::string& linuxPath);
 
 } // namespace platform::version

@@ -1,13 +1,13 @@
 #include "FileInstallation.h"
 
-#include "base/AtomicFile.h"
-
+#include "DiskManifest.h"
 #include "DosNames.h"
 #include "FileBytes.h"
 #include "FileInUse.h"
 #include "VersionComparison.h"
 #include "dos/DosPath.h"
 #include "base/AtomicFile.h"
+#include "base/FileOpening.h"
 #include "base/ascii.h"
 #include "dos/dos.h"
 #include "kernel/profile.h"
@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -75,6 +76,8 @@ std::string directoryOf(const std::string& linuxPath)
     return slash == 0 ? "/" : linuxPath.substr(0, slash);
 }
 
+std::string lastName(const std::string& linuxPath) { return linuxPath.substr(linuxPath.rfind('/') + 1); }
+
 bool sameFile(const std::string& a, const std::string& b)
 {
     struct stat first {};
@@ -110,6 +113,12 @@ void setInstallWriteFault(int error) { g_writeFault.store(error); }
 FileInstallation::FileInstallation(Request request)
     : m_request(std::move(request))
 {
+}
+
+FileInstallation::~FileInstallation()
+{
+    if (m_temporaryLock >= 0)
+        ::close(m_temporaryLock);
 }
 
 bool FileInstallation::isTemporaryName(std::string_view name)
@@ -183,18 +192,20 @@ DWORD FileInstallation::resolve()
     return 0;
 }
 
+// A source that is not what the disk's manifest says it holds (cut short,
+// damaged) cannot be read as the file it stands for.
 DWORD FileInstallation::readSource()
 {
-    const int fd = ::open(m_sourceLinux.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const auto fd = base::openRegularFile(m_sourceLinux);
+    if (!fd)
         return VIF_CANNOTREADSRC;
-    auto bytes = (::fstat(fd, &m_sourceInfo) == 0 && S_ISREG(m_sourceInfo.st_mode))
-        ? readAll(fd)
-        : base::Result<std::vector<BYTE>>(base::Error(EISDIR));
-    ::close(fd);
+    auto bytes = ::fstat(fd.value(), &m_sourceInfo) == 0 ? readAll(fd.value()) : base::Result<std::vector<BYTE>>(base::Error(errno));
+    ::close(fd.value());
     if (!bytes)
         return VIF_CANNOTREADSRC | (bytes.error().code == ENOMEM ? VIF_OUTOFMEMORY : 0);
     m_sourceBytes = std::move(bytes).value();
+    if (!m_retry && !matchesManifest(directoryOf(m_sourceLinux), lastName(m_sourceLinux), m_sourceBytes))
+        return VIF_CANNOTREADSRC;
     return 0;
 }
 
@@ -225,15 +236,19 @@ DWORD FileInstallation::makeTemporaryCopy()
     const mode_t mode = (m_sourceInfo.st_mode & 0777) | S_IWUSR;
     // Without a name until it is whole, where the file system allows: an
     // installer killed while it copies leaves nothing behind.
+    removeLeftTemporaryCopies();
     int fd = base::createUnnamedFile(m_destDirLinux, mode);
     if (fd < 0 && errno != EOPNOTSUPP)
-        return VIF_CANNOTCREATE | causeOf(errno);
+        return creationFailure(errno);
     const bool unnamed = fd >= 0;
     if (!unnamed) {
         fd = createNamedTemporary(mode);
         if (fd < 0)
-            return VIF_CANNOTCREATE | causeOf(errno);
+            return creationFailure(errno);
     }
+    // Locked until this run ends, so that another run's sweep leaves it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    m_temporaryLock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 
     int error = 0;
     bool written = writeAll(fd, m_sourceBytes, error);
@@ -252,6 +267,44 @@ DWORD FileInstallation::makeTemporaryCopy()
     if (!written)
         return fail(VIF_CANNOTCREATE | causeOf(error));
     return 0;
+}
+
+// Where nothing of the name exists yet, no preexisting file is protected or
+// refused: the copy simply cannot be made (a directory on a read-only
+// medium, or one the user may not write).
+DWORD FileInstallation::creationFailure(int error) const
+{
+    struct stat info {};
+    const bool replacing = ::lstat(m_destLinux.c_str(), &info) == 0;
+    const DWORD cause = causeOf(error);
+    return VIF_CANNOTCREATE | (replacing ? cause : cause & ~(VIF_WRITEPROT | VIF_ACCESSVIOLATION));
+}
+
+// Copies that a run killed between its copy and its rename left behind: our
+// names, regular files of this user that no run holds locked.
+void FileInstallation::removeLeftTemporaryCopies() const
+{
+    const int directory = ::open(m_destDirLinux.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0)
+        return;
+    DIR* listing = ::fdopendir(directory);
+    if (listing == nullptr) {
+        ::close(directory);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const int fd = ::openat(directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(directory, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
 }
 
 int FileInstallation::createNamedTemporary(mode_t mode)
@@ -308,7 +361,7 @@ DWORD FileInstallation::replaceDestination()
 {
     // A program of ours that holds the file with a share mode holds its
     // advisory lock; the lock is kept until the name is replaced.
-    const int locked = ::open(m_destLinux.c_str(), O_RDONLY | O_CLOEXEC);
+    const int locked = ::open(m_destLinux.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (locked >= 0 && ::flock(locked, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(locked);

@@ -26,6 +26,7 @@ public:
     };
 
     explicit FileInstallation(Request request);
+    ~FileInstallation();
     FileInstallation(const FileInstallation&) = delete;
     FileInstallation& operator=(const FileInstallation&) = delete;
 
@@ -46,6 +47,8 @@ private:
     DWORD readSource();
     DWORD compareWithExistingCopy();
     DWORD makeTemporaryCopy();
+    DWORD creationFailure(int error) const;
+    void removeLeftTemporaryCopies() const;
     // A temporary copy under a new name, or -1 (errno set).
     int createNamedTemporary(mode_t mode);
     // Names an unnamed copy; false (errno set) when it cannot.
@@ -65,6 +68,7 @@ private:
     std::vector<BYTE> m_sourceBytes;
     std::string m_temporaryLinux;  // the copy being installed
     std::string m_leftName;
+    int m_temporaryLock = -1;      // holds the copy's lock while this run lasts
 };
 
 } // namespace platform::version

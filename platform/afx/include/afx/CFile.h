@@ -12,6 +12,8 @@
 #include "afx/CString.h"
 #include "kernel/wintypes.h"
 
+#include <string>
+
 class CFile {
 public:
     enum OpenFlags : UINT {
@@ -41,6 +43,11 @@ public:
     CFile& operator=(const CFile&) = delete;
 
     virtual BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+    // Creates (or, without modeNoTruncate, truncates) a file to write in a
+    // directory others may write too: a symbolic link another user planted
+    // under the name, or a file another user owns, is refused (access
+    // denied) and left as it is. Share modes are not kept.
+    virtual BOOL OpenOwn(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
     // Fewer bytes than asked for at the end of the file.
     virtual UINT Read(void* lpBuf, UINT nCount);
     virtual void Write(const void* lpBuf, UINT nCount);
@@ -65,6 +72,9 @@ protected:
     [[noreturn]] void throwError(int error) const;
 
 private:
+    // The Linux path of lpszFileName, or "" with pError filled.
+    std::string resolve(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError);
+
     int m_fd = -1;
     bool m_bWritable = false;
     CString m_strFilePath;

@@ -17,6 +17,7 @@ public:
     ~CStdioFile() override;
 
     BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+    BOOL OpenOwn(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
     UINT Read(void* lpBuf, UINT nCount) override;
     void Write(const void* lpBuf, UINT nCount) override;
     LONG Seek(LONG lOff, UINT nFrom) override;

@@ -50,8 +50,8 @@ public:
     int Find(const char* sub) const;
     int ReverseFind(char ch) const;
 
-    // Case changes touch the ASCII letters only; other bytes of a UTF-8
-    // text stay as they are.
+    // Case changes follow Unicode; a byte that is not UTF-8 is a
+    // Windows-1252 letter and stays in that code page.
     void MakeUpper();
 
     int Compare(const char* other) const;

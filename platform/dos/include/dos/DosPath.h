@@ -1,7 +1,8 @@
 // The mapping between DOS paths and Linux paths, for the modules that open
 // files by DOS path. A DOS path is resolved name by name against the drive
-// table and the current directories; a name whose exact case does not
-// exist is found without regard to case.
+// table and the current directories; a name whose exact bytes do not exist
+// is found read as Windows-1252 when it is not UTF-8, then without regard
+// to case.
 #pragma once
 
 #include "base/Result.h"
@@ -42,7 +43,7 @@ std::optional<std::string_view> takeName(std::string_view& path, std::string_vie
 // colon of its drive; 0 when it has neither.
 std::size_t lastNameOffset(std::string_view dosPath);
 
-// Fails for an unmapped drive (ENODEV), a name not valid UTF-8 (EINVAL),
+// Fails for an unmapped drive (ENODEV), a name holding NUL (EINVAL),
 // ".." above the root (ENOENT) or a missing directory in the middle of the
 // path (ENOENT). A missing last name is not a failure: see exists().
 base::Result<DosLocation> resolveDosPath(std::string_view dosPath);

@@ -14,8 +14,12 @@
 // Functions that return int give 0 (or a count) on success and -1 with
 // errno on failure; those that return char* give NULL with errno. A result
 // longer than the caller's buffer is a failure (ERANGE), never cut. A drive
-// letter that is not mapped fails with ENODEV, a name that is not valid
-// UTF-8 with EINVAL.
+// letter that is not mapped fails with ENODEV.
+//
+// Names are UTF-8, or bytes as a disk or a list written elsewhere holds
+// them: a name is looked up by its exact bytes, then, when it is not UTF-8,
+// with those bytes read as Windows-1252, then without regard to case
+// (Unicode's), each name on disk read the same way.
 #pragma once
 
 #include <cstddef>
@@ -57,9 +61,14 @@ struct find_t {
 
 // Entries whose hidden, system and directory bits are all in the mask are
 // found (read-only and archive bits of the mask do not matter), in the
-// order the file system lists them. Names that no DOS path could name
-// again (with a backslash, or not UTF-8) are not found, and neither is a
-// link back onto the directory's own path. Returns 0, or a DOS error code.
+// order the file system lists them, with their bytes as on disk. Names that
+// no DOS path could name again (with a backslash) are not found, and
+// neither is a link back onto the directory's own path. A walk (from the
+// first directory pass that opens until none is open) lists each directory
+// once, by device and inode, under the first path that leads to it; a
+// search of it under another path finds nothing. A directory on a virtual
+// file system (proc, sysfs, devtmpfs...) holds nothing. Once the session is
+// ending, searches find nothing more. Returns 0, or a DOS error code.
 unsigned _dos_findfirst(const char* path, unsigned attributes, find_t* info);
 unsigned _dos_findnext(find_t* info);
 void _dos_findclose(find_t* info);

@@ -71,6 +71,9 @@ public:
     virtual void AddToRecentFileList(LPCSTR lpszPathName);
     // Reads up to nMaxMRU recent files from the profile's "Recent File List".
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Writes the list back, the whole section in one replace of the file;
+    // ExitInstance calls it.
+    void SaveStdProfileSettings();
     // The recent-file entry at nIndex (0-based), or an empty string.
     CString GetRecentFile(int nIndex) const;
 

@@ -16,6 +16,7 @@
 //           .accelerators = {{IDR_MAINFRAME, {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}}}},
 //           .dialogs = {{.style = ..., .caption = "About Ombrelo", .controls = {...}, .id = 100}},
 //           .icons = {{IDR_MAINFRAME, {{"0000...", ...}}}},
+//           .displayName = "Ombrelo",
 //       };
 //       return resources;
 //   }
@@ -49,6 +50,9 @@ struct AFX_RESOURCES {
     std::vector<AFX_ACCELERATOR_RESOURCE> accelerators;
     std::vector<DialogTemplate> dialogs;  // each registered under its id
     std::vector<AFX_ICON_RESOURCE> icons;
+    // The program's name as its menu entry shows it ("Ombrelo Setup"), by
+    // which screen readers announce it.
+    const char* displayName = nullptr;
 };
 
 // Defined by the program, in its resources.cpp.

@@ -31,3 +31,9 @@ int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName);
 // lpKeyName NULL removes the section, lpString NULL the key.
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
+// Replaces every key of the section by those of lpString ("key=value",
+// each ended by a NUL, the list by another), in one replace of the file:
+// a program killed meanwhile leaves the old section or the new one, and of
+// two programs that write the same file the last one wins whole. The
+// section's other lines stay; lpString NULL removes the section.
+BOOL WritePrivateProfileSection(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFileName);
