@@ -129,12 +129,8 @@ std::size_t PulseOutput::waitWritable(std::size_t frames)
     while (!m_interrupted && usable() && (writable = pa_stream_writable_size(m_stream)) < wanted)
         pa_threaded_mainloop_wait(m_loop);
     std::size_t result = 0;
-    if (m_interrupted)
-        result = 0;
-    else if (!usable())
-        result = frames;  // a lost server: write() says so
-    else
-        result = std::min(frames, writable / kFrameBytes);
+    if (!m_interrupted)
+        result = usable() ? std::min(frames, writable / kFrameBytes) : frames;  // a lost server: write() says so
     pa_threaded_mainloop_unlock(m_loop);
     return result;
 }
