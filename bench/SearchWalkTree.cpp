@@ -19,10 +19,13 @@ namespace fs = std::filesystem;
 namespace bench {
 namespace {
 
+// Five names a row, as in a directory listing.
+// clang-format off
 const char* const fileNames[FilesPerDirectory] = {
     "take1.wav", "TAKE2.WAV", "Take3.Wav", "loop4.wav", "ding5.wav",
     "song1.mid", "song2.MID", "notes.txt", "cover.jpg", "readme",
 };
+// clang-format on
 
 void writeFiles(const fs::path& directory)
 {

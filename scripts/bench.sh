@@ -19,7 +19,7 @@ cmake --build --preset default
 
 status=0
 for bench in build/bench/*; do
-  [ -f "$bench" ] && [ -x "$bench" ] || continue
+  { [ -f "$bench" ] && [ -x "$bench" ]; } || continue
   name=$(basename "$bench")
   [ -n "${1:-}" ] && [ "$name" != "$1" ] && continue
   if output=$("$bench" 2>&1); then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the end-to-end runs need.
+# Installs the Debian packages the build, the tests, the end-to-end runs and
+# the lint need.
 # Installs only what is missing; prints nothing when everything is there.
 # With --package-root, also what scripts/package.sh needs to make and enter a
 # clean Debian root.
@@ -19,6 +20,7 @@ packages=(
   at-spi2-core python3-pyatspi orca
   dpkg-dev file lintian appstream man-db
   clang libclang-rt-14-dev libomp-14-dev
+  clang-format shellcheck
 )
 [ "${1:-}" = --package-root ] && packages+=(debootstrap bubblewrap)
 

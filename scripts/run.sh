@@ -10,7 +10,6 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 
 disk=build/disk
-program=$disk/ombrelo.exe
 
 # A port is taken when something on this machine already answers on it.
 port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -40,20 +40,23 @@ if [ "${1:-}" != --scenes ]; then
   exit 0
 fi
 
-# From here on inside the namespace, with the stage directory as $2.
+# From here on inside the namespace, with the stage directory as $2, on a
+# virtual display.
 stage=$2
+# shellcheck source=../tests/e2e/e2e-lib.sh
+source "$stage/e2e-lib.sh"
+on_virtual_display "$@"
 mount -t tmpfs -o mode=755 tmpfs /home
 export HOME=/home/you XDG_CONFIG_HOME=/home/you/.config XDG_DATA_HOME=/home/you/.local/share
 export XDG_RUNTIME_DIR=$stage/run OMBRELO_PLATFORM_INI=/home/you/.config/ombrelo/platform.ini
-export OMBRELO_TRACE=$stage/trace.jsonl E2E_NAME=screenshots E2E_LIB=$stage/e2e-lib.sh
-export DISK=$stage/disk SHOTS=$stage/shots
+export OMBRELO_TRACE=$stage/trace.jsonl E2E_NAME=screenshots
+disk=$stage/disk shots=$stage/shots
 unset QT_QPA_PLATFORM
 mkdir -p "$XDG_CONFIG_HOME/ombrelo" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '[Sound]\r\noutput=null\r\n' >"$OMBRELO_PLATFORM_INI"
 
 # A small music directory of silent wave files, their lengths in seconds.
-source "$E2E_LIB"
 wave() {
   mkdir -p "$(dirname "$1")"
   silent_wave "$1" "$2"
@@ -65,73 +68,70 @@ wave "$HOME/Music/Evening/Nocturne.wav" 262
 wave "$HOME/Music/Evening/Last Train Home.wav" 188
 wave "$HOME/Music/Evening/Lullaby.wav" 121
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  start_desktop
+start_desktop
 
-  # shoot ID NAME: the window with its frame, as NAME.png.
-  shoot() {
-    sleep 0.5  # let the window finish painting
-    local info x y w h left right top bottom
-    info=$(xwininfo -id "$1")
-    x=$(sed -n "s/.*Absolute upper-left X: *//p" <<<"$info")
-    y=$(sed -n "s/.*Absolute upper-left Y: *//p" <<<"$info")
-    w=$(sed -n "s/^ *Width: *//p" <<<"$info")
-    h=$(sed -n "s/^ *Height: *//p" <<<"$info")
-    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed "s/.*= //; s/,//g")
-    import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage \
-      "$SHOTS/$2.png"
-  }
+# shoot ID NAME: the window with its frame, as NAME.png.
+shoot() {
+  sleep 0.5  # let the window finish painting
+  local info x y w h left right top bottom
+  info=$(xwininfo -id "$1")
+  x=$(sed -n "s/.*Absolute upper-left X: *//p" <<<"$info")
+  y=$(sed -n "s/.*Absolute upper-left Y: *//p" <<<"$info")
+  w=$(sed -n "s/^ *Width: *//p" <<<"$info")
+  h=$(sed -n "s/^ *Height: *//p" <<<"$info")
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed "s/.*= //; s/,//g")
+  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" +repage \
+    "$shots/$2.png"
+}
 
-  # The player, started in the music directory: Search there, with every
-  # subdirectory (the check box is on as the dialog opens).
-  cd "$HOME/Music"
-  "$DISK/ombrelo.exe" &
-  player=$!
-  main=$(wait_active "Ombrelo - playlst")
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key r
-  search=$(wait_active "Search")
-  sleep 0.5  # the first paint selects the top entry, C:\
-  xdotool key Down  # onto the current directory, Music
-  shoot "$search" search
-  xdotool key Return
-  wait_trace "\"ev\":\"enddialog\",\"id\":1536,\"code\":1,"
-  wait_active "Ombrelo - playlst" >/dev/null
-  # Next plays the first file for two seconds; the status bar then shows
-  # its length.
-  xdotool key --clearmodifiers alt+n
-  wait_trace "\"ev\":\"notify\",.*\"code\":1,"
-  shoot "$main" player
+# The player, started in the music directory: Search there, with every
+# subdirectory (the check box is on as the dialog opens).
+cd "$HOME/Music"
+"$disk/ombrelo.exe" &
+player=$!
+main=$(wait_active "Ombrelo - playlst")
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key r
+search=$(wait_active "Search")
+sleep 0.5  # the first paint selects the top entry, C:\
+xdotool key Down  # onto the current directory, Music
+shoot "$search" search
+xdotool key Return
+wait_trace "\"ev\":\"enddialog\",\"id\":1536,\"code\":1,"
+wait_active "Ombrelo - playlst" >/dev/null
+# Next plays the first file for two seconds; the status bar then shows
+# its length.
+xdotool key --clearmodifiers alt+n
+wait_trace "\"ev\":\"notify\",.*\"code\":1,"
+shoot "$main" player
 
-  # F1 on the form: its help topic.
-  xdotool key F1
-  help=$(wait_active "Ombrelo Help")
-  shoot "$help" help
-  xdotool key --clearmodifiers alt+F4
-  wait_active "Ombrelo - playlst" >/dev/null
+# F1 on the form: its help topic.
+xdotool key F1
+help=$(wait_active "Ombrelo Help")
+shoot "$help" help
+xdotool key --clearmodifiers alt+F4
+wait_active "Ombrelo - playlst" >/dev/null
 
-  # Quit, without keeping the play list.
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  wait_active "Ombrelo" >/dev/null
-  xdotool key n
-  wait "$player"
+# Quit, without keeping the play list.
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+wait_active "Ombrelo" >/dev/null
+xdotool key n
+wait "$player"
 
-  # The installer: its first two pages, then Exit.
-  cd "$HOME"
-  "$DISK/setup.exe" &
-  setup=$!
-  welcome=$(wait_active "Ombrelo Welcome")
-  shoot "$welcome" setup-welcome
-  xdotool key Return
-  directory=$(wait_active "Ombrelo Directory")
-  shoot "$directory" setup-directory
-  xdotool key Escape
-  wait_trace "\"ev\":\"dialog\",\"id\":200,"
-  sleep 0.3
-  xdotool key Return
-  wait "$setup"
-'
+# The installer: its first two pages, then Exit.
+cd "$HOME"
+"$disk/setup.exe" &
+setup=$!
+welcome=$(wait_active "Ombrelo Welcome")
+shoot "$welcome" setup-welcome
+xdotool key Return
+directory=$(wait_active "Ombrelo Directory")
+shoot "$directory" setup-directory
+xdotool key Escape
+wait_trace "\"ev\":\"dialog\",\"id\":200,"
+sleep 0.3
+xdotool key Return
+wait "$setup"

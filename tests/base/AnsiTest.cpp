@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, AnsiReading,
         // A UTF-8 directory and a Latin-1 name in one path.
         Reading { "MixedPath", "M\xC3\xBAsica\\can\xE7\xE3o.wav", "M\xC3\xBAsica\\can\xC3\xA7\xC3\xA3o.wav" },
         Reading { "CutSequence", "\xE2\x82", "\xC3\xA2\xE2\x80\x9A" }),
-    [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Reading>& row) { return std::string(row.param.name); });
 
 TEST(AnsiCase, UpperCaseFollowsUnicode)
 {

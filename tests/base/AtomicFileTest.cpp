@@ -21,7 +21,9 @@ class AtomicFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_directory = fs::path(std::getenv("HOME")) / "files";
+        // A directory of the test's own: a test before it in this process
+        // may have left files there, or a small disk mounted on it.
+        m_directory = fs::path(std::getenv("HOME")) / "files" / testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_directory);
     }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,15 +29,24 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The trace is opened by whichever test traces first, so it is chosen before
+// any runs; in the test's own (current) directory.
+const char* const kTracePath = "dde-trace.jsonl";
+const bool g_traceChosen = [] {
+    std::remove(kTracePath);
+    return ::setenv("OMBRELO_TRACE", kTracePath, 1) == 0;
+}();
+
 // A server of TESTSVC on its own thread, recording what it executed.
 class TestServer {
 public:
-    explicit TestServer(DdeServer::Answer answer = DdeServer::Answer::accepted, std::chrono::milliseconds delay = 0ms)
+    explicit TestServer(DdeServer::Answer answer = DdeServer::Answer::accepted, std::chrono::milliseconds delay = 0ms,
+        std::string acceptedTopic = "Topic")
         : m_answer(answer)
         , m_delay(delay)
     {
         auto server = DdeServer::open("TestSvc",
-            { [](std::string_view topic) { return topic == "Topic"; },
+            { [acceptedTopic](std::string_view topic) { return topic == acceptedTopic; },
                 [this](std::string_view topic, std::string_view command) {
                     std::this_thread::sleep_for(m_delay.load());
                     std::lock_guard guard(m_lock);
@@ -174,8 +184,6 @@ std::size_t residentBytes()
 
 TEST(Dde, ConnectsExecutesAndTracesTheExecute)
 {
-    const std::string trace = std::string(std::getenv("HOME")) + "/trace.json";
-    ::setenv("OMBRELO_TRACE", trace.c_str(), 1);
     TestServer server;
     {
         Client client("testsvc", "Topic");
@@ -188,11 +196,29 @@ TEST(Dde, ConnectsExecutesAndTracesTheExecute)
     }
     EXPECT_EQ(server.executed(), (std::vector<std::string> { "Topic:[CreateGroup(Ombrelo)]", "Topic:[ShowGroup(Ombrelo,4)]" }));
 
-    std::ifstream in(trace);
+    std::ifstream in(kTracePath);
     std::stringstream lines;
     lines << in.rdbuf();
     EXPECT_NE(lines.str().find(R"("ev":"dde","service":"testsvc","topic":"Topic","text":"[CreateGroup(Ombrelo)]","result":1)"), std::string::npos)
         << lines.str();
+}
+
+TEST(Dde, TopicsOfUpTo255BytesConnectAndLongerOnesHaveNoHandle)
+{
+    const std::string longest(255, 'T');
+    TestServer server(DdeServer::Answer::accepted, 0ms, longest);
+    {
+        Client client("TESTSVC", longest.c_str());
+        ASSERT_NE(client.conversation(), 0u);
+        EXPECT_EQ(client.execute("[X()]"), static_cast<HDDEDATA>(TRUE));
+    }
+    EXPECT_EQ(server.executed(), (std::vector<std::string> { longest + ":[X()]" }));
+
+    DWORD instance = 0;
+    ASSERT_EQ(DdeInitialize(&instance, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
+    EXPECT_EQ(DdeCreateStringHandle(instance, std::string(256, 'T').c_str(), CP_WINANSI), 0u);
+    EXPECT_EQ(DdeGetLastError(instance), DMLERR_INVALIDPARAMETER);
+    EXPECT_TRUE(DdeUninitialize(instance));
 }
 
 TEST(Dde, NoServerMeansNoConversation)

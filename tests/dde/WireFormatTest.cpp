@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform::dde;
 
 TEST(WireFormat, MessagesReadBackAsTheyWereSent)
@@ -67,4 +69,31 @@ TEST(WireFormat, MalformedFramesFailTheStreamForGood)
         reader.append(encodeMessage(connect));
         EXPECT_FALSE(reader.next()) << c.name;
     }
+}
+
+// A connect frame whose service name is `length` bytes long, topic "T".
+std::vector<BYTE> connectWithServiceOf(std::size_t length)
+{
+    std::vector<BYTE> body = { 1, static_cast<BYTE>(length & 0xFF), static_cast<BYTE>(length >> 8) };
+    body.insert(body.end(), length, 'S');
+    body.insert(body.end(), { 1, 0, 'T' });
+    std::vector<BYTE> frame(4 + body.size());
+    frame[0] = static_cast<BYTE>(body.size() & 0xFF);
+    frame[1] = static_cast<BYTE>(body.size() >> 8);
+    std::copy(body.begin(), body.end(), frame.begin() + 4);
+    return frame;
+}
+
+TEST(WireFormat, NamesOfUpTo255BytesPassAndOneByteMoreFailsTheStream)
+{
+    FrameReader longest;
+    longest.append(connectWithServiceOf(255));
+    auto got = longest.next();
+    ASSERT_TRUE(got && got.value());
+    EXPECT_EQ(got.value()->service, std::string(255, 'S'));
+    EXPECT_EQ(got.value()->topic, "T");
+
+    FrameReader tooLong;
+    tooLong.append(connectWithServiceOf(256));
+    EXPECT_FALSE(tooLong.next());
 }

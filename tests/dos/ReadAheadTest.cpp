@@ -151,6 +151,14 @@ std::size_t threadCount()
     return count;
 }
 
+// The threads once a first thread has come and gone: a sanitizer's runtime
+// starts one of its own beside the first thread a process makes.
+std::size_t threadCountAtRest()
+{
+    std::thread([] {}).join();
+    return threadCount();
+}
+
 class ReadAheadTest : public ::testing::Test {
 protected:
     ReadAheadTest()
@@ -252,7 +260,7 @@ TEST_F(ReadAheadTest, WalkGetsEveryRecordInTheFileSystemsOrder)
 
 TEST_F(ReadAheadTest, WalkGivenUpLeavesNoThreadBehind)
 {
-    const std::size_t before = threadCount();
+    const std::size_t before = threadCountAtRest();
     std::size_t during = 0;
     int entered = 0;
     walkFromTheRoot([&](const std::string&) {

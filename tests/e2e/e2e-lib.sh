@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end runs, which source it.
 #
 # e2e_home: a home of its own below a fresh work directory (drive C: is this
@@ -12,27 +13,35 @@
 # on_virtual_display ARGS: called at the top of a run with the run's own
 # arguments. Unless the run is already on its virtual display, it runs the
 # whole script again there (xvfb-run, 1024x768) and ends with it; the run on
-# the display returns and goes on. OMBRELO_TEST_DISPLAYS=200-219 keeps the
-# display numbers taken within that range, so runs on a shared machine cannot
-# collide; without it xvfb-run takes the first free one.
+# the display returns and goes on.
 on_virtual_display() {
   [ -n "${E2E_ON_DISPLAY:-}" ] && return 0
   export E2E_ON_DISPLAY=1
-  local args=(-s "-screen 0 1024x768x24")
-  if [ -n "${OMBRELO_TEST_DISPLAYS:-}" ]; then
-    local first=${OMBRELO_TEST_DISPLAYS%-*} last=${OMBRELO_TEST_DISPLAYS#*-} n
-    for ((n = first; n <= last; n++)); do
-      [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    if ((n > last)); then
-      echo "$(basename "$0" .sh): no free display in $OMBRELO_TEST_DISPLAYS" >&2
-      exit 1
-    fi
-    args+=(-n "$n")
+  local args=(-s "-screen 0 1024x768x24") number
+  number=$(free_display) || exit 1
+  if [ -n "$number" ]; then
+    args+=(-n "$number")
   else
     args+=(-a)
   fi
   exec xvfb-run "${args[@]}" "$0" "$@"
+}
+
+# free_display: with OMBRELO_TEST_DISPLAYS=200-219, the first display number
+# in that range that no X server holds, so runs on a shared machine cannot
+# collide; fails when every one is taken. Without it, prints nothing: the X
+# server takes the first free number.
+free_display() {
+  [ -n "${OMBRELO_TEST_DISPLAYS:-}" ] || return 0
+  local first=${OMBRELO_TEST_DISPLAYS%-*} last=${OMBRELO_TEST_DISPLAYS#*-} n
+  for ((n = first; n <= last; n++)); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  echo "$(basename "$0" .sh): no free display in $OMBRELO_TEST_DISPLAYS" >&2
+  return 1
 }
 
 e2e_home() {
@@ -51,7 +60,7 @@ e2e_home() {
 
 # silent_wave FILE SECONDS: a silent wave file of that length, 8-bit mono at
 # 8000 Hz.
-_le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+_le32() { printf '%b' "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
 silent_wave() {
   local bytes=$(($2 * 8000))
   {
@@ -176,7 +185,7 @@ check_modal() {
   printf '%s\n' "$props" | grep -q '_NET_WM_STATE_MODAL' || { bad_frame "$1" "is not modal" "$props"; return 1; }
   local functions decorations
   read -r functions decorations <<<"$(motif "$props")"
-  [ $((functions & 8)) -eq 0 ] && [ $((decorations & 32)) -eq 0 ] \
+  { [ $((functions & 8)) -eq 0 ] && [ $((decorations & 32)) -eq 0 ]; } \
     || { bad_frame "$1" "asks for minimize" "$props"; return 1; }
   fixed_frame "$1" "$props"
 }
@@ -191,8 +200,8 @@ check_main() {
     || { bad_frame "$1" "is not a normal window" "$props"; return 1; }
   local functions decorations
   read -r functions decorations <<<"$(motif "$props")"
-  [ $((functions & 8)) -ne 0 ] && [ $((decorations & 32)) -ne 0 ] \
-    && printf '%s\n' "$props" | grep '_NET_WM_ALLOWED_ACTIONS' | grep -q 'ACTION_MINIMIZE' \
+  { [ $((functions & 8)) -ne 0 ] && [ $((decorations & 32)) -ne 0 ] \
+    && printf '%s\n' "$props" | grep '_NET_WM_ALLOWED_ACTIONS' | grep -q 'ACTION_MINIMIZE'; } \
     || { bad_frame "$1" "has no minimize box" "$props"; return 1; }
   fixed_frame "$1" "$props"
 }
@@ -216,11 +225,11 @@ motif() {
 fixed_frame() {
   local functions decorations least most
   read -r functions decorations <<<"$(motif "$2")"
-  [ -n "$functions" ] && [ $((functions & 16)) -eq 0 ] && [ $((decorations & 64)) -eq 0 ] \
+  { [ -n "$functions" ] && [ $((functions & 16)) -eq 0 ] && [ $((decorations & 64)) -eq 0 ]; } \
     || { bad_frame "$1" "asks for maximize" "$2"; return 1; }
   least=$(printf '%s\n' "$2" | sed -n 's/^[[:space:]]*program specified minimum size: //p')
   most=$(printf '%s\n' "$2" | sed -n 's/^[[:space:]]*program specified maximum size: //p')
-  [ -n "$least" ] && [ "$least" = "$most" ] || { bad_frame "$1" "may take another size" "$2"; return 1; }
+  { [ -n "$least" ] && [ "$least" = "$most" ]; } || { bad_frame "$1" "may take another size" "$2"; return 1; }
   if printf '%s\n' "$2" | grep '_NET_WM_ALLOWED_ACTIONS' | grep -qE 'ACTION_RESIZE|ACTION_MAXIMIZE'; then
     bad_frame "$1" "may be resized or maximized by the window manager" "$2"; return 1
   fi

@@ -18,17 +18,22 @@ trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$HOME"
 
 # start_display: an X server of its own (so that the run can end it) with
-# the window manager; sets DISPLAY and xvfb, the server's process.
+# the window manager; sets DISPLAY and xvfb, the server's process. The
+# server writes its display number once it listens: the one free_display
+# chose, or the first free one.
 start_display() {
+  local number
+  number=$(free_display)
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb ${number:+":$number"} -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
     sleep 0.1
   done
   [ -s "$work/display" ] || { echo "$E2E_NAME: the X server did not start" >&2; exit 1; }
-  export DISPLAY=:$(cat "$work/display")
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
   start_desktop
 }
 

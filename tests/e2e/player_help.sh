@@ -16,91 +16,88 @@
 #   player_help.sh <disk directory>
 set -euo pipefail
 
-disk=$(cd "$1" && pwd)
 source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
+disk=$(cd "$1" && pwd)
 e2e_home
 
-export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  start_desktop
-  cd "$HOME"
-  "$DISK/ombrelo.exe" &
-  player=$!
-  main=$(wait_active "Ombrelo - playlst")
+start_desktop
+cd "$HOME"
+"$disk/ombrelo.exe" &
+player=$!
+main=$(wait_active "Ombrelo - playlst")
 
-  # click_form X Y: a click at a point of the form given in dialog units
-  # (the form is 297 x 227 of them, between the menu bar and the status bar).
-  click_form() {
-    local w h
-    read -r _ _ w h <<<"$(geometry "$main")"
-    xdotool mousemove --window "$main" "$(($1 * w / 297))" "$((22 + $2 * (h - 44) / 227))" click 1
-  }
+# click_form X Y: a click at a point of the form given in dialog units
+# (the form is 297 x 227 of them, between the menu bar and the status bar).
+click_form() {
+  local w h
+  read -r _ _ w h <<<"$(geometry "$main")"
+  xdotool mousemove --window "$main" "$(($1 * w / 297))" "$((22 + $2 * (h - 44) / 227))" click 1
+}
 
-  # F1 on the form.
-  xdotool key F1
-  help=$(help_shown 1 131074)
-  icon_main=$(xprop -id "$main" _NET_WM_ICON | tail -n +2)
-  icon_help=$(xprop -id "$help" _NET_WM_ICON | tail -n +2)
-  if [ -z "$icon_main" ] || [ "$icon_main" != "$icon_help" ]; then
-    echo "$E2E_NAME: the help window does not show the player'"'"'s icon" >&2
-    exit 1
-  fi
-  close_help "$help"
-  wait_active "Ombrelo - playlst" >/dev/null
+# F1 on the form.
+xdotool key F1
+help=$(help_shown 1 131074)
+icon_main=$(xprop -id "$main" _NET_WM_ICON | tail -n +2)
+icon_help=$(xprop -id "$help" _NET_WM_ICON | tail -n +2)
+if [ -z "$icon_main" ] || [ "$icon_main" != "$icon_help" ]; then
+  echo "$E2E_NAME: the help window does not show the player's icon" >&2
+  exit 1
+fi
+close_help "$help"
+wait_active "Ombrelo - playlst" >/dev/null
 
-  # Shift+F1, then a click: the play list, Play Selection, the status bar.
-  n=1
-  for target in "106 102 65641" "250 22 65638" "status 0 124929"; do
-    set -- $target
-    xdotool key --clearmodifiers shift+F1
-    sleep 0.3
-    if [ "$1" = status ]; then
-      h=$(xwininfo -id "$main" | sed -n "s/^ *Height: *//p")
-      xdotool mousemove --window "$main" 40 "$((h - 8))" click 1
-    else
-      click_form "$1" "$2"
-    fi
-    n=$((n + 1))
-    help_shown "$n" "$3" >/dev/null
-    close_help "$help"
-    wait_active "Ombrelo - playlst" >/dev/null
-  done
-
-  # Shift+F1, then Play List, Save: its help, and no Save As dialog.
+# Shift+F1, then a click: the play list, Play Selection, the status bar.
+n=1
+for target in "106 102 65641" "250 22 65638" "status 0 124929"; do
+  read -r x y context <<<"$target"
   xdotool key --clearmodifiers shift+F1
   sleep 0.3
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key s
+  if [ "$x" = status ]; then
+    h=$(xwininfo -id "$main" | sed -n "s/^ *Height: *//p")
+    xdotool mousemove --window "$main" 40 "$((h - 8))" click 1
+  else
+    click_form "$x" "$y"
+  fi
   n=$((n + 1))
-  help_shown "$n" 123139 >/dev/null
+  help_shown "$n" "$context" >/dev/null
   close_help "$help"
   wait_active "Ombrelo - playlst" >/dev/null
+done
 
-  # The Search dialog'"'"'s Help button; the dialog stays for Cancel.
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key r
-  search=$(wait_active "Search")
-  xdotool key --clearmodifiers alt+h
-  n=$((n + 1))
-  help_shown "$n" 131085 >/dev/null
-  screenshot help-search
-  # The help window takes the keyboard while the dialog is up: Contents.
-  xdotool key --clearmodifiers alt+c
-  n=$((n + 1))
-  help_shown "$n" 123206 >/dev/null
-  close_help "$help"
-  wait_active "Search" >/dev/null
-  xdotool key Escape
-  wait_active "Ombrelo - playlst" >/dev/null
+# Shift+F1, then Play List, Save: its help, and no Save As dialog.
+xdotool key --clearmodifiers shift+F1
+sleep 0.3
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key s
+n=$((n + 1))
+help_shown "$n" 123139 >/dev/null
+close_help "$help"
+wait_active "Ombrelo - playlst" >/dev/null
 
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  wait "$player"
-'
+# The Search dialog's Help button; the dialog stays for Cancel.
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key r
+wait_active "Search" >/dev/null
+xdotool key --clearmodifiers alt+h
+n=$((n + 1))
+help_shown "$n" 131085 >/dev/null
+screenshot help-search
+# The help window takes the keyboard while the dialog is up: Contents.
+xdotool key --clearmodifiers alt+c
+n=$((n + 1))
+help_shown "$n" 123206 >/dev/null
+close_help "$help"
+wait_active "Search" >/dev/null
+xdotool key Escape
+wait_active "Ombrelo - playlst" >/dev/null
+
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+wait "$player"
 
 fail() { echo "player_help: $*" >&2; exit 1; }
 grep -q '"caption":"File Save As"' "$OMBRELO_TRACE" && fail "Save ran in help mode"

@@ -18,9 +18,10 @@
 #   player_keyboard.sh <disk directory>
 set -euo pipefail
 
+source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
 disk=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/e2e-lib.sh"
 e2e_home
 mkdir -p "$HOME/SOUNDS" "$HOME/lists"
 for name in ALPHA BRAVO CHARLIE; do
@@ -29,76 +30,73 @@ done
 printf 'C:\\SOUNDS\\OLD.WAV\r\n' >"$HOME/lists/old.omb"
 printf '[Recent File List]\r\nFile1=C:\\lists\\old.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
-export DISK=$disk E2E_LIB=$here/e2e-lib.sh SHOTS=$work/shots
+SHOTS=$work/shots
 mkdir -p "$SHOTS"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  fail() { echo "player_keyboard: $*" >&2; exit 1; }
-  start_desktop
-  cd "$HOME/SOUNDS"
-  "$DISK/ombrelo.exe" &
-  player=$!
-  main=$(wait_active "Ombrelo - playlst")
+fail() { echo "player_keyboard: $*" >&2; exit 1; }
+start_desktop
+cd "$HOME/SOUNDS"
+"$disk/ombrelo.exe" &
+player=$!
+main=$(wait_active "Ombrelo - playlst")
 
-  # Parts of the main window as on screen: the list, the transport
-  # buttons and the time pane.
-  look() {
-    sleep 0.5
-    import -window "$main" "$SHOTS/$1.png"
-    convert "$SHOTS/$1.png" +repage -crop 356x285+8+42 +repage "$SHOTS/$1-list.png"
-    convert "$SHOTS/$1.png" +repage -crop 115x192+380+40 +repage "$SHOTS/$1-buttons.png"
-    convert "$SHOTS/$1.png" +repage -gravity SouthEast -crop 80x20+4+2 +repage "$SHOTS/$1-time.png"
-  }
-  same() { [ "$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true)" = 0 ]; }
+# Parts of the main window as on screen: the list, the transport
+# buttons and the time pane.
+look() {
+  sleep 0.5
+  import -window "$main" "$SHOTS/$1.png"
+  convert "$SHOTS/$1.png" +repage -crop 356x285+8+42 +repage "$SHOTS/$1-list.png"
+  convert "$SHOTS/$1.png" +repage -crop 115x192+380+40 +repage "$SHOTS/$1-buttons.png"
+  convert "$SHOTS/$1.png" +repage -gravity SouthEast -crop 80x20+4+2 +repage "$SHOTS/$1-time.png"
+}
+same() { [ "$(compare -metric AE "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true)" = 0 ]; }
 
-  look empty
-  open_recent "Ombrelo - OLD.OMB" >/dev/null
-  look old
-  same empty-list old-list && fail "the old play list does not show"
+look empty
+open_recent "Ombrelo - OLD.OMB" >/dev/null
+look old
+same empty-list old-list && fail "the old play list does not show"
 
-  xdotool key --clearmodifiers ctrl+n
-  wait_active "Ombrelo - playlst" >/dev/null
-  look new
-  same empty-list new-list || fail "New did not empty the list"
-  same empty-buttons new-buttons || fail "after New the buttons are not those of an empty list"
+xdotool key --clearmodifiers ctrl+n
+wait_active "Ombrelo - playlst" >/dev/null
+look new
+same empty-list new-list || fail "New did not empty the list"
+same empty-buttons new-buttons || fail "after New the buttons are not those of an empty list"
 
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key r
-  wait_active "Search" >/dev/null
-  sleep 0.5  # the first paint selects the top entry, C:\
-  # The directory list has the focus: Down onto SOUNDS, the current
-  # directory, and Enter searches there.
-  xdotool key Down Return
-  wait_active "Ombrelo - playlst" >/dev/null
-  look found
-  same new-list found-list && fail "Search added nothing to the list"
-  same old-buttons found-buttons || fail "after Search the buttons are not the idle ones"
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key r
+wait_active "Search" >/dev/null
+sleep 0.5  # the first paint selects the top entry, C:\
+# The directory list has the focus: Down onto SOUNDS, the current
+# directory, and Enter searches there.
+xdotool key Down Return
+wait_active "Ombrelo - playlst" >/dev/null
+look found
+same new-list found-list && fail "Search added nothing to the list"
+same old-buttons found-buttons || fail "after Search the buttons are not the idle ones"
 
-  xdotool key --clearmodifiers alt+p
-  look playing
-  same found-buttons playing-buttons && fail "Play Selection left the buttons as they were"
-  same found-time playing-time && fail "the time pane does not show the playing file"
-  screenshot keyboard-playing
+xdotool key --clearmodifiers alt+p
+look playing
+same found-buttons playing-buttons && fail "Play Selection left the buttons as they were"
+same found-time playing-time && fail "the time pane does not show the playing file"
+screenshot keyboard-playing
 
-  xdotool key --clearmodifiers alt+t
-  look stopped
-  same found-buttons stopped-buttons || fail "after Stop the buttons are not the idle ones"
+xdotool key --clearmodifiers alt+t
+look stopped
+same found-buttons stopped-buttons || fail "after Stop the buttons are not the idle ones"
 
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key a
-  wait_active "File Save As" >/dev/null
-  xdotool type --delay 20 "C:\\kbd.omb"
-  xdotool key Return
-  [ "$(wait_active "Ombrelo - KBD.OMB")" = "$main" ] || fail "the saved list is not in the main window"
-  check_title "$main" "Ombrelo - KBD.OMB"
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key a
+wait_active "File Save As" >/dev/null
+xdotool type --delay 20 "C:\\kbd.omb"
+xdotool key Return
+[ "$(wait_active "Ombrelo - KBD.OMB")" = "$main" ] || fail "the saved list is not in the main window"
+check_title "$main" "Ombrelo - KBD.OMB"
 
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  wait "$player" || fail "the player ended with status $?"
-'
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+wait "$player" || fail "the player ended with status $?"
 
 check() {
   grep -q -- "$1" "$OMBRELO_TRACE" || { echo "player_keyboard: the trace has no $2" >&2; exit 1; }

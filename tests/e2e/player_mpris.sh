@@ -17,10 +17,11 @@
 #   player_mpris.sh <disk directory>
 set -euo pipefail
 
+source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
 disk=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/e2e-lib.sh"
-for tool in dbus-run-session dbus-send playerctl python3; do
+for tool in dbus-daemon dbus-send playerctl python3; do
   command -v "$tool" >/dev/null || {
     echo "player_mpris: $tool is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
@@ -31,8 +32,6 @@ python3 "$here/sounds.py" tone "$HOME/sounds/second.wav" 3
 printf 'C:\\sounds\\first.wav\r\nC:\\sounds\\second.wav\r\n' >"$HOME/lists/two.omb"
 printf '[Recent File List]\r\nFile1=C:\\lists\\two.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
-# The part on the bus, which the session below runs.
-cat >"$work/on-bus.sh" <<'EOF'
 fail() { echo "player_mpris: $*" >&2; exit 1; }
 ctl() { playerctl -p ombrelo "$@"; }
 property() {
@@ -56,7 +55,32 @@ wait_for() {
 }
 plays() { grep -c '"cmd":"MCI_PLAY"' "$OMBRELO_TRACE" || true; }
 
-"$DISK/ombrelo.exe" &
+start_desktop
+cd "$HOME"
+
+# No session bus (e2e_home names none that exists).
+"$disk/ombrelo.exe" 2>"$work/stderr.txt" &
+player=$!
+wait_active "Ombrelo - playlst" >/dev/null
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+wait "$player"
+if [ -s "$work/stderr.txt" ]; then
+  echo "player_mpris: without a session bus the player said:" >&2; cat "$work/stderr.txt" >&2; exit 1
+fi
+
+# A session bus of the run's own, at the address e2e_home gave.
+dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
+bus=$!
+trap 'kill "$bus" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+  [ -S "$XDG_RUNTIME_DIR/bus" ] && break
+  sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/bus" ] || fail "the session bus did not start"
+
+"$disk/ombrelo.exe" &
 player=$!
 wait_active "Ombrelo - playlst" >/dev/null
 wait_for ombrelo playerctl -l
@@ -86,7 +110,7 @@ sleep 0.5
 xdotool key Escape
 wait_active "Ombrelo - TWO.OMB" >/dev/null
 wait_for "boolean true" property org.mpris.MediaPlayer2.Player CanPlay
-playerctl -p ombrelo --follow status >"$SHOTS/follow.txt" 2>&1 &
+playerctl -p ombrelo --follow status >"$work/follow.txt" 2>&1 &
 follower=$!
 sleep 0.5
 
@@ -126,33 +150,11 @@ wait_for Stopped ctl status
 [ "$(plays)" -eq 6 ] || fail "expected six plays, saw $(plays)"
 
 kill $follower
-heard=$(tr '\n' ' ' <"$SHOTS/follow.txt")
+heard=$(tr '\n' ' ' <"$work/follow.txt")
 [ "$heard" = "Stopped Playing Stopped Playing Stopped Playing Stopped Playing Stopped " ] \
   || fail "playerctl --follow heard: $heard"
 
 # Quit, as Exit.
 send Quit
 wait "$player"
-EOF
-
-export DISK=$disk E2E_LIB=$here/e2e-lib.sh SHOTS=$work
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  start_desktop
-  cd "$HOME"
-
-  # No session bus (e2e_home names none that exists).
-  "$DISK/ombrelo.exe" 2>"$SHOTS/stderr.txt" &
-  player=$!
-  wait_active "Ombrelo - playlst" >/dev/null
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  wait "$player"
-  if [ -s "$SHOTS/stderr.txt" ]; then
-    echo "player_mpris: without a session bus the player said:" >&2; cat "$SHOTS/stderr.txt" >&2; exit 1
-  fi
-
-  exec dbus-run-session -- bash -euo pipefail -c "source \"\$E2E_LIB\"; source \"$SHOTS/on-bus.sh\""
-'
 echo "player_mpris: ok"

@@ -13,58 +13,55 @@
 #   player_open.sh <disk directory>
 set -euo pipefail
 
-disk=$(cd "$1" && pwd)
 source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
+disk=$(cd "$1" && pwd)
 e2e_home
 mkdir -p "$HOME/lists/sub"
 printf 'C:\\SOUNDS\\DING.WAV\r\nC:\\SOUNDS\\CHIMES.WAV\r\nC:\\MUSIC\\CANYON.MID\r\n' >"$HOME/lists/sub/e2e.omb"
 
-export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  start_desktop
-  cd "$HOME"
-  "$DISK/ombrelo.exe" &
-  player=$!
-  main=$(wait_active "Ombrelo - playlst")
-  check_title "$main" "Ombrelo - playlst"
-  check_main "$main"
-  check_unresizable "$main"
-  xdotool key --clearmodifiers ctrl+o
-  dialog=$(wait_active "File Open")
-  check_title "$dialog" "File Open"
-  check_modal "$dialog" "$main"
-  # The proposed "*.omb" is selected: what is typed replaces it.
-  xdotool type --delay 20 "C:\\lists\\sub\\e2e.omb"
-  xdotool key Return
-  wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - E2E.OMB\""
-  wait_active "Ombrelo - E2E.OMB" >/dev/null
-  # Search starts where the play list was chosen.
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key r
-  search=$(wait_active "Search")
-  check_title "$search" "Search"
-  check_modal "$search" "$main"
-  wait_trace "\"ev\":\"dialog\",\"id\":1536,\"caption\":\"Search\""
-  screenshot search-dialog
-  xdotool key Escape
-  wait_active "Ombrelo - E2E.OMB" >/dev/null
-  xdotool key --clearmodifiers alt+h
-  sleep 0.3
-  xdotool key a
-  about=$(wait_active "About Ombrelo")
-  check_title "$about" "About Ombrelo"
-  check_modal "$about" "$main"
-  check_unresizable "$about"
-  screenshot about-box
-  xdotool key Return
-  wait_active "Ombrelo - E2E.OMB" >/dev/null
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  wait "$player"
-'
+start_desktop
+cd "$HOME"
+"$disk/ombrelo.exe" &
+player=$!
+main=$(wait_active "Ombrelo - playlst")
+check_title "$main" "Ombrelo - playlst"
+check_main "$main"
+check_unresizable "$main"
+xdotool key --clearmodifiers ctrl+o
+dialog=$(wait_active "File Open")
+check_title "$dialog" "File Open"
+check_modal "$dialog" "$main"
+# The proposed "*.omb" is selected: what is typed replaces it.
+xdotool type --delay 20 "C:\\lists\\sub\\e2e.omb"
+xdotool key Return
+wait_trace "\"ev\":\"window\",.*\"title\":\"Ombrelo - E2E.OMB\""
+wait_active "Ombrelo - E2E.OMB" >/dev/null
+# Search starts where the play list was chosen.
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key r
+search=$(wait_active "Search")
+check_title "$search" "Search"
+check_modal "$search" "$main"
+wait_trace "\"ev\":\"dialog\",\"id\":1536,\"caption\":\"Search\""
+screenshot search-dialog
+xdotool key Escape
+wait_active "Ombrelo - E2E.OMB" >/dev/null
+xdotool key --clearmodifiers alt+h
+sleep 0.3
+xdotool key a
+about=$(wait_active "About Ombrelo")
+check_title "$about" "About Ombrelo"
+check_modal "$about" "$main"
+check_unresizable "$about"
+screenshot about-box
+xdotool key Return
+wait_active "Ombrelo - E2E.OMB" >/dev/null
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+wait "$player"
 
 # The titles in order: the new play list at start, then the opened file.
 titles=$(grep '"ev":"window"' "$OMBRELO_TRACE" | sed -n 's/.*"title":"\([^"]*\)".*/\1/p' | uniq)

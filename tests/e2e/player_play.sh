@@ -12,8 +12,9 @@
 #   player_play.sh <disk directory>
 set -euo pipefail
 
-disk=$(cd "$1" && pwd)
 source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
+disk=$(cd "$1" && pwd)
 e2e_home
 mkdir -p "$HOME/lists" "$HOME/sounds"
 
@@ -21,23 +22,19 @@ silent_wave "$HOME/sounds/long.wav" 75
 printf 'C:\\sounds\\long.wav\r\n' >"$HOME/lists/play.omb"
 printf '[Recent File List]\r\nFile1=C:\\lists\\play.omb\r\n' >"$XDG_CONFIG_HOME/ombrelo/ombrelo.INI"
 
-export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  start_desktop
-  cd "$HOME"
-  "$DISK/ombrelo.exe" &
-  player=$!
-  wait_active "Ombrelo - playlst" >/dev/null
-  open_recent "Ombrelo - PLAY.OMB" >/dev/null
-  xdotool key --clearmodifiers alt+n
-  wait_trace "\"ev\":\"notify\",.*\"code\":1,"
-  screenshot played
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  wait "$player"
-'
+start_desktop
+cd "$HOME"
+"$disk/ombrelo.exe" &
+player=$!
+wait_active "Ombrelo - playlst" >/dev/null
+open_recent "Ombrelo - PLAY.OMB" >/dev/null
+xdotool key --clearmodifiers alt+n
+wait_trace "\"ev\":\"notify\",.*\"code\":1,"
+screenshot played
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+wait "$player"
 
 check() {
   grep -q -- "$1" "$OMBRELO_TRACE" || { echo "player_play: the trace has no $2" >&2; exit 1; }

@@ -13,9 +13,10 @@
 #   player_pulse.sh <disk directory>
 set -euo pipefail
 
+source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
 disk=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/e2e-lib.sh"
 for tool in pulseaudio pactl parec python3; do
   command -v "$tool" >/dev/null || {
     echo "player_pulse: $tool is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
@@ -33,35 +34,30 @@ printf '[Recent File List]\r\nFile1=C:\\lists\\sounds.omb\r\n' >"$XDG_CONFIG_HOM
 
 # Plays both files, as above, and quits.
 play_both() {
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-    source "$E2E_LIB"
-    start_desktop
-    cd "$HOME"
-    "$DISK/ombrelo.exe" &
-    player=$!
-    wait_active "Ombrelo - playlst" >/dev/null
-    open_recent "Ombrelo - SOUNDS.OMB" >/dev/null
-    sleep 0.5  # silence before the first sound
-    for n in 1 2; do
-      xdotool key --clearmodifiers alt+n
-      for _ in $(seq 100); do
-        [ "$(grep -c "\"ev\":\"notify\",.*\"code\":1," "$OMBRELO_TRACE")" -ge $n ] && break
-        sleep 0.1
-      done
-      sleep 0.8  # silence after each
+  cd "$HOME"
+  "$disk/ombrelo.exe" &
+  player=$!
+  wait_active "Ombrelo - playlst" >/dev/null
+  open_recent "Ombrelo - SOUNDS.OMB" >/dev/null
+  sleep 0.5  # silence before the first sound
+  for n in 1 2; do
+    xdotool key --clearmodifiers alt+n
+    for _ in $(seq 100); do
+      [ "$(grep -c "\"ev\":\"notify\",.*\"code\":1," "$OMBRELO_TRACE")" -ge $n ] && break
+      sleep 0.1
     done
-    xdotool key --clearmodifiers alt+l
-    sleep 0.3
-    xdotool key x
-    wait "$player"
-  '
+    sleep 0.8  # silence after each
+  done
+  xdotool key --clearmodifiers alt+l
+  sleep 0.3
+  xdotool key x
+  wait "$player"
   local ends
   ends=$(grep -c '"ev":"notify",.*"code":1,' "$OMBRELO_TRACE" || true)
   [ "$ends" -eq 2 ] || { echo "player_pulse: $1: $ends of the two plays ended successfully" >&2; exit 1; }
 }
 
-export DISK=$disk E2E_LIB=$here/e2e-lib.sh
-
+start_desktop
 OMBRELO_TRACE=$work/silent.jsonl play_both "without a server"
 if [ -e /dev/snd ]; then
   echo "player_pulse: this machine has a sound card: the silent output is not looked for"
@@ -96,7 +92,7 @@ if grep '"ev":"sound"' "$OMBRELO_TRACE" >&2; then
   exit 1
 fi
 segments=$(python3 "$here/sounds.py" segments "$work/recording.raw" $rate)
-echo "player_pulse: sounding stretches (start, length in s, RMS):" $segments
+echo "player_pulse: sounding stretches (start, length in s, RMS): $(tr '\n' ' ' <<<"$segments")"
 # Two stretches: the wave file's second, then the held note's second and a half.
 lengths=$(printf '%s\n' "$segments" | awk '{ print $2 }' | tr '\n' ' ')
 if ! printf '%s\n' "$segments" | awk '

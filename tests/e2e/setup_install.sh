@@ -18,97 +18,94 @@
 #   setup_install.sh <disk directory>
 set -euo pipefail
 
-disk=$(cd "$1" && pwd)
 source "$(dirname "$0")/e2e-lib.sh"
+on_virtual_display "$@"
+disk=$(cd "$1" && pwd)
 e2e_home
 system=$XDG_DATA_HOME/ombrelo/system
 
-export DISK=$disk E2E_LIB=$(cd "$(dirname "$0")" && pwd)/e2e-lib.sh
-xvfb-run -a -s "-screen 0 1024x768x24" bash -euo pipefail -c '
-  source "$E2E_LIB"
-  start_desktop
-  cd "$HOME"
+start_desktop
+cd "$HOME"
 
-  # wait_dialog ID: waits until the page of that template is up, and for the
-  # desktop to give it the focus.
-  wait_dialog() {
-    wait_trace "\"ev\":\"dialog\",\"id\":$1,"
-    for _ in $(seq 50); do
-      [ "$(grep -c "\"ev\":\"dialog\",\"id\":$1," "$OMBRELO_TRACE")" -ge "${2:-1}" ] && break
-      sleep 0.1
-    done
-    sleep 0.3
-  }
-  # One run: Enter on every page, the welcome page checked on the way.
-  install() {
-    "$DISK/setup.exe" "$@" &
-    setup=$!
-    welcome=$(wait_active "Ombrelo Welcome")
-    check_title "$welcome" "Ombrelo Welcome"
-    main=$(xdotool search --name "^Setup Windows Application - Setup\$" | head -n 1)
-    check_modal "$welcome" "$main"
-    if [ "$run" = 1 ]; then
-      check_unresizable "$welcome"
-      screenshot welcome-page
-      # The installer has no help file: F1 on a page opens nothing.
-      xdotool key F1
-      sleep 1
-      if [ "$(xdotool getactivewindow)" != "$welcome" ] \
-        || grep -q "\"ev\":\"help\"\|\"title\":\"Help - " "$OMBRELO_TRACE"; then
-        echo "$E2E_NAME: F1 on the Welcome page did more than nothing" >&2
-        exit 1
-      fi
-    fi
-    xdotool key Return
-    directory=$(wait_active "Ombrelo Directory")
-    check_modal "$directory" "$main"
-    xdotool key Return
-    wait_dialog 7302 "$run"
-    xdotool key Return
-    wait_dialog 7304 "$run"
-    xdotool key Return
-  }
-
-  run=1
-  install -d
-  wait_dialog 700 1
-  xdotool key Return
-  wait "$setup"
-
-  # The menu entry the group server made, started by the desktop.
-  entry=$(grep -l "^Name=Ombrelo\$" "$XDG_DATA_HOME"/applications/*.desktop)
-  gio launch "$entry"
-  player=$(wait_active "Ombrelo - playlst")
-  check_title "$player" "Ombrelo - playlst"
-  xdotool key --clearmodifiers alt+l
-  sleep 0.3
-  xdotool key x
-  for _ in $(seq 100); do
-    xdotool search --name "^Ombrelo - playlst\$" >/dev/null 2>&1 || break
+# wait_dialog ID: waits until the page of that template is up, and for the
+# desktop to give it the focus.
+wait_dialog() {
+  wait_trace "\"ev\":\"dialog\",\"id\":$1,"
+  for _ in $(seq 50); do
+    [ "$(grep -c "\"ev\":\"dialog\",\"id\":$1," "$OMBRELO_TRACE")" -ge "${2:-1}" ] && break
     sleep 0.1
   done
+  sleep 0.3
+}
+# One run: Enter on every page, the welcome page checked on the way.
+install() {
+  "$disk/setup.exe" "$@" &
+  setup=$!
+  welcome=$(wait_active "Ombrelo Welcome")
+  check_title "$welcome" "Ombrelo Welcome"
+  main=$(xdotool search --name "^Setup Windows Application - Setup\$" | head -n 1)
+  check_modal "$welcome" "$main"
+  if [ "$run" = 1 ]; then
+    check_unresizable "$welcome"
+    screenshot welcome-page
+    # The installer has no help file: F1 on a page opens nothing.
+    xdotool key F1
+    sleep 1
+    if [ "$(xdotool getactivewindow)" != "$welcome" ] \
+      || grep -q "\"ev\":\"help\"\|\"title\":\"Help - " "$OMBRELO_TRACE"; then
+      echo "$E2E_NAME: F1 on the Welcome page did more than nothing" >&2
+      exit 1
+    fi
+  fi
+  xdotool key Return
+  directory=$(wait_active "Ombrelo Directory")
+  check_modal "$directory" "$main"
+  xdotool key Return
+  wait_dialog 7302 "$run"
+  xdotool key Return
+  wait_dialog 7304 "$run"
+  xdotool key Return
+}
 
-  run=2
-  install
-  wait_dialog 700 2
-  xdotool key Return
-  wait "$setup"
+run=1
+install -d
+wait_dialog 700 1
+xdotool key Return
+wait "$setup"
 
-  # A newer shared file than the one on the disk: version 9.0 in its block.
-  system=$XDG_DATA_HOME/ombrelo/system
-  perl -0777 -pe "s/\xBD\x04\xEF\xFE(....)..../\xBD\x04\xEF\xFE\$1\x00\x00\x09\x00/s" \
-    "$DISK/ctl3dv2.dll" >"$system/ctl3dv2.new"
-  mv "$system/ctl3dv2.new" "$system/ctl3dv2.dll"
-  cp "$system/ctl3dv2.dll" "$HOME/newer.dll"
-  run=3
-  install
-  wait_dialog 7305 1
-  screenshot install-error
-  xdotool key Return
-  wait_dialog 700 3
-  xdotool key Return
-  wait "$setup"
-'
+# The menu entry the group server made, started by the desktop.
+entry=$(grep -l "^Name=Ombrelo\$" "$XDG_DATA_HOME"/applications/*.desktop)
+gio launch "$entry"
+player=$(wait_active "Ombrelo - playlst")
+check_title "$player" "Ombrelo - playlst"
+xdotool key --clearmodifiers alt+l
+sleep 0.3
+xdotool key x
+for _ in $(seq 100); do
+  xdotool search --name "^Ombrelo - playlst\$" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+
+run=2
+install
+wait_dialog 700 2
+xdotool key Return
+wait "$setup"
+
+# A newer shared file than the one on the disk: version 9.0 in its block.
+system=$XDG_DATA_HOME/ombrelo/system
+perl -0777 -pe "s/\xBD\x04\xEF\xFE(....)..../\xBD\x04\xEF\xFE\$1\x00\x00\x09\x00/s" \
+  "$disk/ctl3dv2.dll" >"$system/ctl3dv2.new"
+mv "$system/ctl3dv2.new" "$system/ctl3dv2.dll"
+cp "$system/ctl3dv2.dll" "$HOME/newer.dll"
+run=3
+install
+wait_dialog 7305 1
+screenshot install-error
+xdotool key Return
+wait_dialog 700 3
+xdotool key Return
+wait "$setup"
 
 fail() { echo "setup_install: $*" >&2; exit 1; }
 
@@ -118,7 +115,8 @@ done
 # Skip File kept the newer copy, and no temporary copy stayed.
 cmp -s "$HOME/newer.dll" "$system/ctl3dv2.dll" || fail "the newer ctl3dv2.dll was replaced"
 [ "$(ls "$system")" = ctl3dv2.dll ] || fail "the system directory holds $(ls "$system")"
-[ "$(ls "$HOME/ombrelo" | tr '\n' ' ')" = "ombrelo.exe ombrelo.hlp " ] || fail "~/ombrelo holds $(ls "$HOME/ombrelo")"
+installed=$(cd "$HOME/ombrelo" && echo *)
+[ "$installed" = "ombrelo.exe ombrelo.hlp" ] || fail "the install directory holds $installed"
 
 # The report of the first run (-d); the later runs wrote none.
 report=$(tr -d '\r' <"$HOME/setup.err")

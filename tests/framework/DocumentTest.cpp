@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, Report,
             "Failed to open document."},
         ReportCase{"OutOfMemorySaving", [] { return static_cast<CException*>(new CMemoryException); }, TRUE,
             "Failed to save document."}),
-    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Document, AUserExceptionIsNotReportedAgain)
 {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
         QuestionCase{"ExitYes", ID_APP_EXIT, IDYES, true, true},
         QuestionCase{"ExitNo", ID_APP_EXIT, IDNO, false, true},
         QuestionCase{"ExitCancel", ID_APP_EXIT, IDCANCEL, false, false}),
-    [](const testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<QuestionCase>& row) { return std::string(row.param.name); });
 
 using Unmodified = SampleProgram;
 

@@ -8,9 +8,12 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -24,7 +27,8 @@ std::string pathInHome(const std::string& name)
     std::string own = std::string(test->test_suite_name()) + "." + test->name();
     std::replace(own.begin(), own.end(), '/', '.');  // the names of a table's cases hold slashes
     const std::string directory = std::string(home != nullptr ? home : ".") + "/" + own;
-    ::mkdir(directory.c_str(), 0700);
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        ADD_FAILURE() << "cannot make " << directory << ": " << std::strerror(errno);
     return directory + "/" + name;
 }
 

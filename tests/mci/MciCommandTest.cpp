@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::mci::testing::ManualClock;
@@ -515,11 +516,19 @@ int threadCount()
     return count;
 }
 
+// The threads once a first thread has come and gone: a sanitizer's runtime
+// starts one of its own beside the first thread a process makes.
+int threadCountAtRest()
+{
+    std::thread([] {}).join();
+    return threadCount();
+}
+
 } // namespace
 
 TEST_F(MciCommands, LoadingTheSoundFontStartsNoThreadPool)
 {
-    const int before = threadCount();
+    const int before = threadCountAtRest();
     DWORD length = 0;
     const UINT id = openForPlay(midi, length);  // loads the SoundFont
     // The audio thread and the synthesizer's render threads, and nothing

@@ -306,6 +306,11 @@ struct Cut {
     DWORD atMs;
 };
 
+void PrintTo(const Cut& c, std::ostream* os)
+{
+    *os << c.notes << " notes cut at " << c.atMs << " ms";
+}
+
 // A format 0 song of `notes` held notes on sustained instruments, with the
 // sustain pedal down and reverb and chorus full: half of them start at once,
 // the other half at 1,500 ms; nothing ends them before the song's end at
@@ -394,8 +399,8 @@ INSTANTIATE_TEST_SUITE_P(HeldChords, RenderAfterCut,
                 cuts.push_back({ notes, at });
         return cuts;
     }()),
-    [](const ::testing::TestParamInfo<Cut>& info) {
-        return std::to_string(info.param.notes) + "NotesCutAt" + std::to_string(info.param.atMs) + "Ms";
+    [](const ::testing::TestParamInfo<Cut>& row) {
+        return std::to_string(row.param.notes) + "NotesCutAt" + std::to_string(row.param.atMs) + "Ms";
     });
 
 TEST_F(Render, ClosedSongLetsTheSamplesOfItsInstrumentsGo)

@@ -95,7 +95,7 @@ home=$root/home/user
 # Both files played whole: a second of sound each, at the output's rate.
 for file in tone.wav note.mid; do
   frames=$(sed -n "s/.*\"ev\":\"play\",\"file\":\"[^\"]*$file\",.*\"frames\":\([0-9]*\).*/\1/p" "$logs/trace.jsonl" | sort -n | tail -n 1)
-  [ -n "$frames" ] && [ "$frames" -gt 20000 ] || fail "$file did not play (frames: ${frames:-none})"
+  { [ -n "$frames" ] && [ "$frames" -gt 20000 ]; } || fail "$file did not play (frames: ${frames:-none})"
 done
 for name in ombrelo.exe ombrelo.hlp; do
   cmp -s "$root/usr/lib/ombrelo/$name" "$home/ombrelo/$name" || fail "$name is not installed in ~/ombrelo"
@@ -105,8 +105,8 @@ cmp -s "$root/usr/lib/ombrelo/ctl3dv2.dll" "$home/.local/share/ombrelo/system/ct
 
 echo "clean_root: dpkg --purge ombrelo"
 in_root dpkg --purge ombrelo >>"$logs/dpkg.log" 2>&1 || fail "dpkg --purge failed: $(tail -n 5 "$logs/dpkg.log")"
-left=$(cd "$root" && ls -d usr/lib/ombrelo usr/bin/ombrelo* usr/share/doc/ombrelo usr/share/applications/org.ombrelo.* \
-  usr/share/icons/hicolor/*/apps/org.ombrelo.* usr/share/metainfo/org.ombrelo.* usr/share/man/man1/ombrelo* 2>/dev/null || true)
+left=$(cd "$root" && { ls -d usr/lib/ombrelo usr/bin/ombrelo* usr/share/doc/ombrelo usr/share/applications/org.ombrelo.* \
+  usr/share/icons/hicolor/*/apps/org.ombrelo.* usr/share/metainfo/org.ombrelo.* usr/share/man/man1/ombrelo* 2>/dev/null || true; })
 [ -z "$left" ] || fail "the purge left $left"
 rm -rf "$root"
 echo "clean_root: ok (logs in $logs)"

@@ -11,6 +11,7 @@
 set -euo pipefail
 
 export E2E_NAME=first-run OMBRELO_TRACE=/logs/trace.jsonl DISPLAY=:1
+# shellcheck source=../e2e/e2e-lib.sh
 source /tmp/e2e-lib.sh
 
 mkdir -p /tmp/screen

@@ -10,6 +10,7 @@
 # - both menu entries pass desktop-file-validate and name icons that are
 #   installed, drawn from the programs' icon resources, at every size;
 # - the AppStream metainfo passes appstreamcli validate;
+# - the metainfo and the copyright file give the MIT (Expat) licence;
 # - the manual pages are compressed and render without a warning.
 #
 #   install_tree.sh <build directory> <scratch directory> <version>
@@ -96,6 +97,11 @@ fi
 
 appstreamcli validate --no-net "$prefix/share/metainfo/org.ombrelo.Ombrelo.metainfo.xml" >/dev/null \
   || fail "the metainfo is not valid: $(appstreamcli validate --no-net "$prefix/share/metainfo/org.ombrelo.Ombrelo.metainfo.xml")"
+metainfo=$prefix/share/metainfo/org.ombrelo.Ombrelo.metainfo.xml
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo does not give the MIT licence"
+copyright=$prefix/share/doc/ombrelo/copyright
+{ [ "$(grep -c '^License: Expat$' "$copyright")" -eq 2 ] && grep -q '^ Permission is hereby granted, free of charge' "$copyright"; } \
+  || fail "the copyright file does not give the Expat licence with its text"
 for command in ombrelo ombrelo-setup; do
   page=$prefix/share/man/man1/$command.1.gz
   gzip -t "$page" || fail "$page is not compressed"

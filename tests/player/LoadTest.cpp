@@ -29,9 +29,10 @@ using testsupport::sampleProcess;
 
 namespace {
 
-// AddressSanitizer keeps freed memory back (its quarantine) for a while, so
-// resident memory says nothing about growth under it.
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory back (its quarantine) for a while,
+// and ThreadSanitizer the history of every access, so resident memory says
+// nothing about growth under either.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kMemoryTellsGrowth = false;
 #else
 constexpr bool kMemoryTellsGrowth = true;

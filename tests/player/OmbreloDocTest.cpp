@@ -55,7 +55,7 @@ TEST_P(PlayListLoad, TextIsTheFileAndTheListHasOneEntryPerLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayListLoad, ::testing::ValuesIn(kLoadCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PlayerTest, TwoSearchedPathsSaveAsTwentyBytes)
 {

@@ -27,6 +27,12 @@ fs::path home()
 
 void PlayerTest::SetUp()
 {
+    // No recent-file list of a player that ran before in this process: the
+    // profiles in the Windows directory (platform.ini, beside them, stays).
+    for (const auto& entry : fs::directory_iterator(fs::path(std::getenv("XDG_CONFIG_HOME")) / "ombrelo")) {
+        if (entry.path().extension() == ".INI")
+            fs::remove(entry.path());
+    }
     platform::dos::reloadDrives();
     // The 3-D controls library is found through PATH, as an installed
     // copy elsewhere would be.

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,16 @@ const std::string kOldList = "C:\\OLD.WAV\r\n";
 
 class SaveFaults : public PlayerTest {
 protected:
+    void SetUp() override
+    {
+        // Not the small disk a test before it in this process mounted on
+        // lists/, nor its files.
+        while (::umount2((home() / "lists").c_str(), MNT_DETACH) == 0) {
+        }
+        fs::remove_all(home() / "lists");
+        PlayerTest::SetUp();
+    }
+
     // lists/mine.omb holds the old list and is open in the player.
     void openOldList()
     {

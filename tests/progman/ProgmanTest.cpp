@@ -108,6 +108,12 @@ class ProgmanTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // No group, menu entry or icon of a test that ran before in this process.
+        const progman::MenuLocations user = progman::userMenuLocations();
+        for (const std::string& directory : { user.applications, user.directories, user.mergedMenus, user.icons })
+            fs::remove_all(directory);
+        fs::remove(progman::groupStatePath());
+
         const std::string home = std::getenv("HOME");
         const std::string systemMenus = home + "/xdg/menus";
         fs::create_directories(systemMenus);
@@ -272,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramFiles, ProgramIdentityTest,
             concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 10, 0, 0, 0 }, kPng }), false, "", 0 },
         IdentityCase { "PictureThatIsNoPng",
             concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 4, 0, 0, 0 }, { 'G', 'I', 'F', '8' } }), true, "a", 0 }),
-    [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<IdentityCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 

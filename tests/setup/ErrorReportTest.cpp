@@ -62,7 +62,7 @@ TEST_P(ReportSwitch, HoldsEveryStepOfTheInstallation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, ReportSwitch, ::testing::Values("-d", "-D"),
-    [](const auto& info) { return std::string(info.param[1] == 'd' ? "Small" : "Capital"); });
+    [](const auto& row) { return std::string(row.param[1] == 'd' ? "Small" : "Capital"); });
 
 class NoReport : public SetupTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -78,9 +78,9 @@ TEST_P(NoReport, IsMadeForAnyOtherCommandLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, NoReport, ::testing::Values("", "/d", "-dx", "-d x", "d"),
-    [](const auto& info) {
+    [](const auto& row) {
         std::string name;
-        for (const char* pch = info.param; *pch != '\0'; ++pch)
+        for (const char* pch = row.param; *pch != '\0'; ++pch)
             name += std::isalnum(static_cast<unsigned char>(*pch)) ? *pch : '_';
         return name.empty() ? std::string("Empty") : "Line_" + name;
     });

@@ -3,6 +3,7 @@
 #include "dde/ddeml.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace setup_testing {
 
@@ -11,6 +12,21 @@ FakeDde& fakeDde()
     static FakeDde dde;
     return dde;
 }
+
+namespace {
+
+// Each test starts with a Program Manager that answers and an empty log,
+// whatever the tests before it in this process left.
+class FreshForEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { fakeDde() = {}; }
+};
+
+const bool g_freshForEachTest = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshForEachTest);
+    return true;
+}();
+
+} // namespace
 
 } // namespace setup_testing
 

@@ -3,6 +3,7 @@
 #include "version/ver.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace setup_testing {
 
@@ -11,6 +12,21 @@ FakeVersion& fakeVersion()
     static FakeVersion version;
     return version;
 }
+
+namespace {
+
+// Each test starts with no answers and no calls, whatever the tests before
+// it in this process left.
+class FreshForEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { fakeVersion() = {}; }
+};
+
+const bool g_freshForEachTest = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshForEachTest);
+    return true;
+}();
+
+} // namespace
 
 } // namespace setup_testing
 

@@ -21,6 +21,11 @@ struct OlderSourceCase {
     bool bSucceeds;        // the run ends with the success page
 };
 
+void PrintTo(const OlderSourceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class OlderApplicationFile : public SetupTest, public ::testing::WithParamInterface<OlderSourceCase> {};
 
 TEST_P(OlderApplicationFile, AsksAndDoesWhatTheUserChose)
@@ -51,7 +56,7 @@ TEST_P(OlderApplicationFile, AsksAndDoesWhatTheUserChose)
 INSTANTIATE_TEST_SUITE_P(Answers, OlderApplicationFile,
     ::testing::Values(OlderSourceCase {"CopyAnyway", IDC_COPY_ANYWAY, true, true},
         OlderSourceCase {"SkipFile", IDOK, false, false}, OlderSourceCase {"Exit", IDCANCEL, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 class OlderSharedFile : public SetupTest, public ::testing::WithParamInterface<OlderSourceCase> {};
 
@@ -81,7 +86,7 @@ TEST_P(OlderSharedFile, AsksAndSkipGoesOnWithTheApplication)
 INSTANTIATE_TEST_SUITE_P(Answers, OlderSharedFile,
     ::testing::Values(OlderSourceCase {"CopyAnyway", IDC_COPY_ANYWAY, true, true},
         OlderSourceCase {"SkipFile", IDOK, false, true}, OlderSourceCase {"Exit", IDCANCEL, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, SourceDirectoryIsTheProgramsDirectoryWithoutABackslash)
 {

@@ -123,7 +123,7 @@ TEST_P(MakeDirectoryCase, DoesTheSameWithTheReportClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MakeDirectoryCase, ::testing::ValuesIn(kMakeCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, MakeDirectoryLeavesTheCallersPathAlone)
 {

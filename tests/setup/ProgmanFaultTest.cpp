@@ -26,6 +26,11 @@ struct FaultCase {
     Fault fault;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // A Program Manager in a process of its own that accepts the first command
 // and then dies, or hangs on the second.
 class ProgmanFault : public SetupTest, public testing::WithParamInterface<FaultCase> {
@@ -36,6 +41,7 @@ protected:
         // No group server is started in its place.
         std::ofstream(std::getenv("OMBRELO_PLATFORM_INI")) << "[Shell]\nprogman=off\n";
         platform::dos::reloadDrives();
+        fs::remove(home() / "commands");  // of a server that ran before in this process
         startServer(GetParam().fault);
     }
 
@@ -107,6 +113,6 @@ TEST_P(ProgmanFault, FailsTheGroupAfterTheTimeOutsAndKeepsTheFiles)
 
 INSTANTIATE_TEST_SUITE_P(Server, ProgmanFault,
     testing::Values(FaultCase { "Dies", Fault::dies }, FaultCase { "Hangs", Fault::hangs }),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 } // namespace

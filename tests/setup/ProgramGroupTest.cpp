@@ -56,6 +56,11 @@ struct RefusalCase {
     bool bSucceeds;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ProgmanRefusal : public SetupTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(ProgmanRefusal, OnlyCreateGroupAndAddItemCount)
@@ -82,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ProgmanRefusal,
     ::testing::Values(RefusalCase {"CreateGroup", "CreateGroup", 1, false},
         RefusalCase {"ReplaceItem", "ReplaceItem", 4, true}, RefusalCase {"AddItem", "AddItem", 3, false},
         RefusalCase {"ShowGroup", "ShowGroup", 4, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, NoProgramManagerGivesTheGroupMessage)
 {
@@ -116,6 +121,11 @@ struct DirectoryCase {
     const char* addItem;
 };
 
+void PrintTo(const DirectoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ProgmanDirectory : public SetupTest, public ::testing::WithParamInterface<DirectoryCase> {};
 
 TEST_P(ProgmanDirectory, StaysOneParameterOfAddItem)
@@ -140,6 +150,6 @@ INSTANTIATE_TEST_SUITE_P(Directories, ProgmanDirectory,
         DirectoryCase {"Blank", "c:\\my apps", "[AddItem(\"c:\\my apps\\ombrelo\",Ombrelo,,,,,\"c:\\my apps\")]"},
         DirectoryCase {"BracketAndQuote", "c:\\x]\"y",
             "[AddItem(\"c:\\x]\"\"y\\ombrelo\",Ombrelo,,,,,\"c:\\x]\"\"y\")]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

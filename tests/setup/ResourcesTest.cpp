@@ -25,6 +25,11 @@ struct PageCase {
     int nControls;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << "Dialog" << c.id;
+}
+
 const PageCase kPages[] = {
     {IDD_WELCOME, "Ombrelo Welcome",
         {{IDOK, "&Continue"}, {IDCANCEL, "E&xit"},
@@ -108,7 +113,7 @@ TEST_P(Page, ShowsItsTitleAndTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, Page, ::testing::ValuesIn(kPages),
-    [](const auto& info) { return "Dialog" + std::to_string(info.param.id); });
+    [](const auto& row) { return "Dialog" + std::to_string(row.param.id); });
 
 TEST_F(DialogsTest, LabelsWithoutIdentifiersReadAsWritten)
 {

@@ -18,6 +18,11 @@ struct ExitCase {
     ExitOn page;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const ExitCase kExitCases[] = {
     {"Welcome", ExitOn::Welcome},
     {"Directory", ExitOn::Directory},
@@ -49,7 +54,7 @@ TEST_P(SetupExit, ShowsNotCompleteLastAndInstallsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SetupExit, ::testing::ValuesIn(kExitCases),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, SuccessfulRunShowsThePagesInOrderAndInstallsEveryFile)
 {

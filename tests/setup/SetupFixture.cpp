@@ -1,6 +1,7 @@
 #include "SetupFixture.h"
 
 #include "ErrorReport.h"
+#include "InstallFiles.h"
 #include "resource.h"
 
 #include "dos/DosPath.h"
@@ -24,6 +25,13 @@ constexpr char kCaption[] = "Setup Windows Application";
 
 void SetupTest::SetUp()
 {
+    // No disk, install or report of a test that ran before in this process,
+    // and the installer's paths empty, as a process starts with them.
+    fs::remove_all(home() / "disk");
+    fs::remove_all(home() / "ombrelo");
+    fs::remove(home() / "setup.err");
+    fs::remove_all(systemDirectory());
+    szCurDir[0] = szDstDir[0] = szTmpFile[0] = '\0';
     platform::dos::reloadDrives();
     // The explanations the tests expect come from the program's strings.
     AfxRegisterResources(platform::kernel::programInstance(), AfxProgramResources());

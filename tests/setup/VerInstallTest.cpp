@@ -207,6 +207,11 @@ struct TempCase {
     const char* tmpDir;  // where the copy lies, below the home
 };
 
+void PrintTo(const TempCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TemporaryCopy : public SetupTest, public ::testing::WithParamInterface<TempCase> {};
 
 TEST_P(TemporaryCopy, IsDeletedWhenTheLastResultFlagsIt)
@@ -228,6 +233,6 @@ TEST_P(TemporaryCopy, IsDeletedWhenTheLastResultFlagsIt)
 INSTANTIATE_TEST_SUITE_P(Directories, TemporaryCopy,
     ::testing::Values(TempCase {"Plain", "C:\\SYSTEM", "SYSTEM"}, TempCase {"RootWithBackslash", "C:\\", "."},
         TempCase {"TrailingForwardSlash", "C:\\SYSTEM/", "SYSTEM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

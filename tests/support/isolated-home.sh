@@ -11,7 +11,7 @@ chmod 700 "$home/run"
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
 export OMBRELO_PLATFORM_INI="$home/config/ombrelo/platform.ini"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$home/run/bus"  # which is never there
-cd "$home"
+cd "$home" || exit
 "$@"
 status=$?
 rm -rf "$home"

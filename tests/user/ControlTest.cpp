@@ -687,6 +687,6 @@ INSTANTIATE_TEST_SUITE_P(Looks, DisabledLookTest,
     ::testing::Values(LookCase { "DesktopLook", false, false, false },
         LookCase { "ProgramDialogColours", true, false, false }, LookCase { "Look3d", false, true, false },
         LookCase { "Look3dWithButtonTextColour", true, true, true }),
-    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LookCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -474,10 +474,11 @@ TEST_F(WindowTest, SystemColourChangeReachesTopLevelWindows)
 {
     HWND hwnd = createTopLevel();
     HWND child = createChild(hwnd, 1);
-    int index = COLOR_BTNFACE;
+    // A colour no other test reads: a colour set stays set for the process.
+    int index = COLOR_APPWORKSPACE;
     COLORREF grey = RGB(192, 192, 192);
     SetSysColors(1, &index, &grey);
-    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), grey);
+    EXPECT_EQ(GetSysColor(COLOR_APPWORKSPACE), grey);
     EXPECT_EQ(countOf(WM_SYSCOLORCHANGE, hwnd), 1);
     EXPECT_EQ(countOf(WM_SYSCOLORCHANGE, child), 0);
     DestroyWindow(hwnd);

@@ -473,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(Disks, DamagedSource,
                 whole.push_back(0);
                 return whole;
             } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InstallTest, AFileTheManifestDoesNotNameIsRefused)
 {

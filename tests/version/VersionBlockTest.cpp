@@ -95,6 +95,8 @@ TEST(VersionBlock, LaysOutBlocksInTheSixteenBitFormat)
     info.translations.emplace_back(0x0409, 0x04E4);
     const std::vector<BYTE> image = build(info);
 
+    // The block's bytes, laid out as its fields.
+    // clang-format off
     const std::vector<BYTE> expected = {
         // VS_VERSION_INFO: total 156, value 52, key of 16 bytes (already aligned)
         156, 0, 52, 0, 'V', 'S', '_', 'V', 'E', 'R', 'S', 'I', 'O', 'N', '_', 'I', 'N', 'F', 'O', 0,
@@ -118,6 +120,7 @@ TEST(VersionBlock, LaysOutBlocksInTheSixteenBitFormat)
         20, 0, 4, 0, 'T', 'r', 'a', 'n', 's', 'l', 'a', 't', 'i', 'o', 'n', 0,
         0x09, 0x04, 0xE4, 0x04,
     };
+    // clang-format on
     EXPECT_EQ(image, expected);
 }
 

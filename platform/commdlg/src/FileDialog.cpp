@@ -152,7 +152,7 @@ BOOL FileDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 BOOL FileDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (LPOFNHOOKPROC hook = this->hook(); hook != nullptr && hook(m_dialog, message, wParam, lParam) != 0)
+    if (LPOFNHOOKPROC userHook = hook(); userHook != nullptr && userHook(m_dialog, message, wParam, lParam) != 0)
         return TRUE;
     if (message != WM_COMMAND)
         return FALSE;

@@ -94,10 +94,10 @@ void WaveFile::readChunks()
     off_t offset = 12;
     std::uint8_t chunk[8];
     while (readAt(m_fd, offset, chunk, sizeof chunk)) {
-        base::ByteReader header(chunk);
+        base::ByteReader chunkHeader(chunk);
         std::uint32_t size = 0;
-        header.skip(4);
-        header.readU32le(size);
+        chunkHeader.skip(4);
+        chunkHeader.readU32le(size);
         const off_t body = offset + 8;
         if (std::memcmp(chunk, "data", 4) == 0)
             return;

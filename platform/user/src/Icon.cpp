@@ -17,11 +17,13 @@ using namespace platform::user;
 
 namespace {
 
-// The 16 colours of the standard palette, by index.
+// The 16 colours of the standard palette, by index, eight a row.
+// clang-format off
 constexpr QRgb kPalette[16] = {
     0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
 };
+// clang-format on
 
 struct Icon {
     QPixmap pixmap;

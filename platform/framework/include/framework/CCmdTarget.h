@@ -128,6 +128,9 @@ protected:                                            \
     static const AFX_MSGMAP* GetThisMessageMap();     \
     const AFX_MSGMAP* GetMessageMap() const override;
 
+// The map's braces open in one macro and close in the other, which a
+// formatter cannot follow.
+// clang-format off
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }  \
     const AFX_MSGMAP* theClass::GetThisMessageMap()                                    \
@@ -141,6 +144,7 @@ protected:                                            \
         static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, entries}; \
         return &messageMap;                                                    \
     }
+// clang-format on
 
 #define ON_COMMAND(id, memberFxn)                                                         \
     platform::framework::mapEntry<ThisClass, void()>(WM_COMMAND, CN_COMMAND, (id), &ThisClass::memberFxn),

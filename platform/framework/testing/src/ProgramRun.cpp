@@ -28,7 +28,14 @@ ProgramRun::~ProgramRun()
         }
         m_app.m_pMainWnd->DestroyWindow();
     }
-    platform::user::processPendingMessages();
+    // The program ends as its message loop does: the loop takes the quit
+    // that the main window's end posted (or, when none came, one posted
+    // once the queue is empty), and the next program in this process starts
+    // without it.
+    platform::user::runMessageLoop([](LONG) {
+        PostQuitMessage(0);
+        return FALSE;
+    });
     HandleMap::instance().deleteTemporaries();
 }
 
