@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libfontconfig-dev
-  libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libsamplerate0-dev
+  libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libsamplerate0-dev libpulse-dev
   libgtest-dev
   xvfb xauth openbox xdotool x11-utils imagemagick optipng libglib2.0-bin
   xfwm4 icewm weston xwayland qt6-wayland

@@ -3,6 +3,7 @@
 #include "Driver.h"
 #include "FileOutput.h"
 #include "NullOutput.h"
+#include "PulseOutput.h"
 #include "SdlOutput.h"
 #include "mci/mmsystem.h"
 
@@ -38,9 +39,12 @@ std::unique_ptr<AudioOutput> openQuickOutput(const OutputSetting& setting)
     return std::move(file).value();
 }
 
-// The sound device, or else the silent output (said once a process).
+// The sound server where one answers, else the sound device through SDL,
+// or else the silent output (said once a process).
 std::unique_ptr<AudioOutput> openDeviceOutput()
 {
+    if (auto server = PulseOutput::create())
+        return server;
     if (auto device = SdlOutput::create())
         return device;
     static std::once_flag said;
