@@ -110,7 +110,8 @@ int main()
     std::int64_t frames = 0;
     const double renderedGap = longestSilenceMs(rendered, frames);
     std::printf("file output: %lld frames for %d plays of %u ms (expected %lld), longest silence %.3f ms\n",
-        static_cast<long long>(frames), 2 * kPairs, kPlayMs, static_cast<long long>(2 * kPairs) * kPlayMs * 44100 / 1000, renderedGap);
+        static_cast<long long>(frames), 2 * kPairs, kPlayMs,
+        static_cast<long long>(2 * kPairs) * kPlayMs * 44100 / 1000, renderedGap);
 
     // The trace stays open for the whole process: read only what follows.
     const std::streamoff traceStart = std::ifstream(trace, std::ios::ate).tellg();
@@ -119,8 +120,10 @@ int main()
     reopenSoundOutput();
     const std::vector<double> gaps = traceGapsMs(trace, traceStart);
     const double worst = gaps.empty() ? -1 : *std::max_element(gaps.begin(), gaps.end());
-    const double mean = gaps.empty() ? -1 : std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
-    std::printf("null output, from the trace: %zu gaps, mean %.2f ms, worst %.0f ms (trace resolution 1 ms)\n", gaps.size(), mean, worst);
+    const double mean
+        = gaps.empty() ? -1 : std::accumulate(gaps.begin(), gaps.end(), 0.0) / static_cast<double>(gaps.size());
+    std::printf("null output, from the trace: %zu gaps, mean %.2f ms, worst %.0f ms (trace resolution 1 ms)\n",
+        gaps.size(), mean, worst);
 
     std::printf("mci_gap: ours=%.0fms goal=5ms\n", std::max(worst, renderedGap));
     return 0;

@@ -87,7 +87,8 @@ int main()
     songs.erase(songs.begin());
     const double worstWave = *std::max_element(waves.begin(), waves.end());
     const double worstSong = *std::max_element(songs.begin(), songs.end());
-    std::printf("later plays, Play to first frame (trace resolution 1 ms): wave median %.0f ms, worst %.0f ms; MIDI median %.0f ms, worst %.0f ms\n",
+    std::printf(
+        "later plays, Play to first frame (trace resolution 1 ms): wave median %.0f ms, worst %.0f ms; MIDI median %.0f ms, worst %.0f ms\n",
         bench::median(waves), worstWave, bench::median(songs), worstSong);
     std::printf("mci_latency: ours=%.0fms goal=20ms\n", std::max(worstWave, worstSong));
     return 0;

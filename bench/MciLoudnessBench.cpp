@@ -108,25 +108,35 @@ int main()
     std::vector<double> wave, midi;
     double midiPeak = 0;
 
-    const struct { int voices; bool chime; } waves[] = { { 1, true }, { 3, true }, { 2, false }, { 4, false }, { 6, false } };
+    const struct {
+        int voices;
+        bool chime;
+    } waves[] = { { 1, true }, { 3, true }, { 2, false }, { 4, false }, { 6, false } };
     for (const auto& w : waves) {
         const std::string path = directory + "/music.wav";
         writeMusic(path, w.voices, w.chime);
         const Level level = rendered(directory, path, notifications);
-        std::printf("wave, %d voice(s)%s: %.1f dBFS RMS, peak %.2f\n", w.voices, w.chime ? " (chime)" : "", level.rmsDb, level.peak);
+        std::printf("wave, %d voice(s)%s: %.1f dBFS RMS, peak %.2f\n", w.voices, w.chime ? " (chime)" : "", level.rmsDb,
+            level.peak);
         wave.push_back(level.rmsDb);
     }
-    const struct { int parts; int notes; } songs[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 6, 3 }, { 8, 3 } };
+    const struct {
+        int parts;
+        int notes;
+    } songs[] = { { 1, 1 }, { 2, 1 }, { 3, 2 }, { 4, 2 }, { 6, 3 }, { 8, 3 } };
     for (const auto& s : songs) {
         const std::string path = directory + "/song.mid";
         bench::writeBytes(path, bench::denseSong(s.parts, s.notes, kSeconds + 1));
         const Level level = rendered(directory, path, notifications);
-        std::printf("MIDI, %d part(s) of %d-note chords: %.1f dBFS RMS, peak %.2f\n", s.parts, s.notes, level.rmsDb, level.peak);
+        std::printf("MIDI, %d part(s) of %d-note chords: %.1f dBFS RMS, peak %.2f\n", s.parts, s.notes, level.rmsDb,
+            level.peak);
         midi.push_back(level.rmsDb);
         midiPeak = std::max(midiPeak, level.peak);
     }
     const double midiMedian = bench::median(midi), waveMedian = bench::median(wave);
-    std::printf("medians: MIDI %.1f dBFS, WAV %.1f dBFS (difference %.1f dB); loudest MIDI peak %.2f\n", midiMedian, waveMedian, midiMedian - waveMedian, midiPeak);
-    std::printf("mci_midi_loudness: ours=%.1fdBFS peer=%.1fdBFS ratio=%.2f\n", midiMedian, waveMedian, std::pow(10.0, (midiMedian - waveMedian) / 20));
+    std::printf("medians: MIDI %.1f dBFS, WAV %.1f dBFS (difference %.1f dB); loudest MIDI peak %.2f\n", midiMedian,
+        waveMedian, midiMedian - waveMedian, midiPeak);
+    std::printf("mci_midi_loudness: ours=%.1fdBFS peer=%.1fdBFS ratio=%.2f\n", midiMedian, waveMedian,
+        std::pow(10.0, (midiMedian - waveMedian) / 20));
     return 0;
 }

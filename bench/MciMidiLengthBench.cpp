@@ -35,7 +35,8 @@ int main()
             times.push_back(1000 * bench::secondsSince(start));
     }
     std::sort(times.begin(), times.end());
-    std::printf("file: %zu bytes, length %u ms; %zu runs: median %.3f ms, worst %.3f ms\n", bytes.size(), length, times.size(), times[times.size() / 2], times.back());
+    std::printf("file: %zu bytes, length %u ms; %zu runs: median %.3f ms, worst %.3f ms\n", bytes.size(), length,
+        times.size(), times[times.size() / 2], times.back());
     std::printf("mci_midi_length: ours=%.3fms goal=5ms\n", times[times.size() / 2]);
     return 0;
 }

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 using platform::mci::MidiSong;
 using platform::mci::MidiSource;
 using platform::mci::ScaledTime;
@@ -33,7 +32,7 @@ constexpr int kRounds = 5;
 
 struct Song {
     int tracks;
-    int notes;  // a chord's notes, on every eighth
+    int notes; // a chord's notes, on every eighth
 };
 // A light song (two parts, one note each), then a busy one (four parts of
 // two-note chords: about as busy as a General MIDI song gets for long),
@@ -50,9 +49,11 @@ std::vector<TimedEvent> eventList(const MidiSong& song)
     std::vector<TimedEvent> events;
     const auto& section = song.sections().front();
     for (const auto& event : section.events)
-        events.push_back({ static_cast<std::uint64_t>(section.tempo.timeAt(event.tick) * kRate / (static_cast<ScaledTime>(song.unitsPerMicrosecond()) * 1000000)),
+        events.push_back({ static_cast<std::uint64_t>(section.tempo.timeAt(event.tick) * kRate
+                               / (static_cast<ScaledTime>(song.unitsPerMicrosecond()) * 1000000)),
             event.status, event.data1, event.data2 });
-    std::stable_sort(events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        events.begin(), events.end(), [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
     return events;
 }
 
@@ -60,15 +61,25 @@ void send(fluid_synth_t* synth, const TimedEvent& e)
 {
     const int channel = e.status & 0x0F;
     switch (e.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, e.data1); break;
-    case 0x90: fluid_synth_noteon(synth, channel, e.data1, e.data2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, e.data1, e.data2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, e.data1); break;
-    default: break;
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, e.data1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(synth, channel, e.data1, e.data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, e.data1, e.data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, e.data1);
+        break;
+    default:
+        break;
     }
 }
 
-double peerSeconds(const std::vector<TimedEvent>& events, std::uint64_t totalFrames, const std::string& font, const std::string& output)
+double peerSeconds(const std::vector<TimedEvent>& events, std::uint64_t totalFrames, const std::string& font,
+    const std::string& output)
 {
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", kRate);
@@ -153,12 +164,14 @@ int main()
         oursSpeed = audio / bench::median(ours);
         peerSpeed = audio / bench::median(peer);
         ratio = peerSpeed > 0 ? oursSpeed / peerSpeed : 0;
-        std::printf("song: %zu bytes, %d parts of %d-note chords, %.1f s; SoundFont %s; %d render cores\n", bytes.size(), shape.tracks,
-            shape.notes, audio, font.c_str(), platform::mci::Synth::renderCores());
+        std::printf("song: %zu bytes, %d parts of %d-note chords, %.1f s; SoundFont %s; %d render cores\n",
+            bytes.size(), shape.tracks, shape.notes, audio, font.c_str(), platform::mci::Synth::renderCores());
         const auto [oursFast, oursSlow] = std::minmax_element(ours.begin(), ours.end());
         const auto [peerFast, peerSlow] = std::minmax_element(peer.begin(), peer.end());
-        std::printf("  ours: median %.3f s to render (%.1fx real time, %.1f-%.1fx); FluidSynth alone: %.3f s (%.1fx, %.1f-%.1fx); ratio %.3f\n",
-            bench::median(ours), oursSpeed, audio / *oursSlow, audio / *oursFast, bench::median(peer), peerSpeed, audio / *peerSlow, audio / *peerFast, ratio);
+        std::printf(
+            "  ours: median %.3f s to render (%.1fx real time, %.1f-%.1fx); FluidSynth alone: %.3f s (%.1fx, %.1f-%.1fx); ratio %.3f\n",
+            bench::median(ours), oursSpeed, audio / *oursSlow, audio / *oursFast, bench::median(peer), peerSpeed,
+            audio / *peerSlow, audio / *peerFast, ratio);
     }
     std::printf("mci_midi_render: ours=%.1fx peer=%.1fx ratio=%.3f\n", oursSpeed, peerSpeed, ratio);
     return 0;

@@ -24,7 +24,7 @@ constexpr double kPeriodMs = 512 * 1000.0 / 44100;
 struct Waits {
     double median = 0;
     double worst = 0;
-    double worstPlay = 0;  // a play waits for the synthesizer's period in progress
+    double worstPlay = 0; // a play waits for the synthesizer's period in progress
 };
 
 Waits stopTimes(const std::string& path, NotificationCatcher& notifications)
@@ -70,10 +70,12 @@ int main()
 
     std::printf("plain song (4 parts of 2-note chords):\n");
     const Waits song = stopTimes(plain, notifications);
-    std::printf("  stop to notification: median %.2f ms, worst %.2f ms over %d stops; play: worst %.2f ms\n", song.median, song.worst, kStops, song.worstPlay);
+    std::printf("  stop to notification: median %.2f ms, worst %.2f ms over %d stops; play: worst %.2f ms\n",
+        song.median, song.worst, kStops, song.worstPlay);
     std::printf("65,535 tracks of 40 notes (%zu bytes):\n", bytes.size());
     const Waits large = stopTimes(many, notifications);
-    std::printf("  stop to notification: median %.2f ms, worst %.2f ms over %d stops; play: worst %.2f ms\n", large.median, large.worst, kStops, large.worstPlay);
+    std::printf("  stop to notification: median %.2f ms, worst %.2f ms over %d stops; play: worst %.2f ms\n",
+        large.median, large.worst, kStops, large.worstPlay);
     std::printf("mci_stop: ours=%.2fms goal=%.1fms\n", large.worst, kPeriodMs);
     return 0;
 }

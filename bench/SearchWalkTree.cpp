@@ -86,7 +86,8 @@ double timeFind(const fs::path& tree, const char* pattern)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string root = tree.string();
-    char* argv[] = { const_cast<char*>("find"), const_cast<char*>(root.c_str()), const_cast<char*>("-iname"), const_cast<char*>(pattern), nullptr };
+    char* argv[] = { const_cast<char*>("find"), const_cast<char*>(root.c_str()), const_cast<char*>("-iname"),
+        const_cast<char*>(pattern), nullptr };
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     if (posix_spawnp(&child, "find", &actions, nullptr, argv, environ) != 0) {

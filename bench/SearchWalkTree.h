@@ -15,9 +15,12 @@ namespace bench {
 constexpr int SubDirectories = 99;
 constexpr int FilesPerDirectory = 10;
 constexpr int WaveFilesPerDirectory = 5;
-constexpr int TopDirectories = 100;  // of the 100,000-file tree
+constexpr int TopDirectories = 100; // of the 100,000-file tree
 
-constexpr int directoriesOf(int topDirectories) { return topDirectories * (1 + SubDirectories); }
+constexpr int directoriesOf(int topDirectories)
+{
+    return topDirectories * (1 + SubDirectories);
+}
 constexpr int Directories = directoriesOf(TopDirectories);
 
 // Builds the tree of that many top directories unless a complete one is

@@ -69,7 +69,9 @@ void putChunk(std::vector<std::uint8_t>& out, const char* tag, const std::vector
 {
     out.insert(out.end(), tag, tag + 4);
     const auto n = static_cast<std::uint32_t>(body.size());
-    out.insert(out.end(), { static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n) });
+    out.insert(out.end(),
+        { static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
+            static_cast<std::uint8_t>(n) });
     out.insert(out.end(), body.begin(), body.end());
 }
 
@@ -79,7 +81,7 @@ std::vector<std::uint8_t> denseSong(int tracks, int notes, int seconds)
 {
     constexpr int kDivision = 96;
     constexpr int kEighth = kDivision / 2;
-    const int eighths = seconds * 4;  // at 120 bpm; the faster bars only shorten it
+    const int eighths = seconds * 4; // at 120 bpm; the faster bars only shorten it
     std::vector<std::uint8_t> file;
     putChunk(file, "MThd", { 0, 1, 0, static_cast<std::uint8_t>(tracks + 1), 0, kDivision });
 
@@ -87,22 +89,28 @@ std::vector<std::uint8_t> denseSong(int tracks, int notes, int seconds)
     for (int change = 0; change * 64 < eighths; ++change) {
         putVarLen(tempo, change == 0 ? 0 : 64 * kEighth);
         const std::uint32_t usPerQuarter = change % 2 == 0 ? 500000 : 400000;
-        tempo.insert(tempo.end(), { 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(usPerQuarter >> 16), static_cast<std::uint8_t>(usPerQuarter >> 8), static_cast<std::uint8_t>(usPerQuarter) });
+        tempo.insert(tempo.end(),
+            { 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(usPerQuarter >> 16),
+                static_cast<std::uint8_t>(usPerQuarter >> 8), static_cast<std::uint8_t>(usPerQuarter) });
     }
     tempo.insert(tempo.end(), { 0x00, 0xFF, 0x2F, 0x00 });
     putChunk(file, "MTrk", tempo);
 
     for (int t = 0; t < tracks; ++t) {
         const std::uint8_t channel = static_cast<std::uint8_t>(t == 9 ? 10 : t);
-        std::vector<std::uint8_t> body = { 0x00, static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(t * 8) };
+        std::vector<std::uint8_t> body
+            = { 0x00, static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(t * 8) };
         for (int e = 0; e < eighths; ++e) {
             const std::uint8_t root = static_cast<std::uint8_t>(48 + (e * 5 + t * 7) % 24);
-            body.insert(body.end(), { 0x00, static_cast<std::uint8_t>(0xB0 | channel), 74, static_cast<std::uint8_t>(e % 128) });
+            body.insert(body.end(),
+                { 0x00, static_cast<std::uint8_t>(0xB0 | channel), 74, static_cast<std::uint8_t>(e % 128) });
             for (int n = 0; n < notes; ++n)
-                body.insert(body.end(), { 0x00, static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(root + n * 4), 90 });
+                body.insert(body.end(),
+                    { 0x00, static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(root + n * 4), 90 });
             putVarLen(body, kEighth);
             for (int n = 0; n < notes; ++n) {
-                body.insert(body.end(), { static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(root + n * 4), 0 });
+                body.insert(body.end(),
+                    { static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(root + n * 4), 0 });
                 if (n < notes - 1)
                     body.push_back(0x00);
             }

@@ -72,7 +72,8 @@ void makeHome()
     fs::create_directories(home / "data");
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
-    std::ofstream(home / "config/ombrelo/platform.ini") << "[Drives]\nC=" << home.string() << "\nZ=/\n[Sound]\noutput=null\n";
+    std::ofstream(home / "config/ombrelo/platform.ini")
+        << "[Drives]\nC=" << home.string() << "\nZ=/\n[Sound]\noutput=null\n";
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
@@ -145,8 +146,10 @@ int main(int argc, char** argv)
     // Both end alike: every entry there, and selected.
     const auto count = static_cast<std::size_t>(listBox->SendMessage(LB_GETCOUNT));
     const auto selected = static_cast<std::size_t>(listBox->SendMessage(LB_GETSELCOUNT));
-    if (count != lines.size() || selected != lines.size() || static_cast<std::size_t>(peer.selectedItems().size()) != lines.size()) {
-        std::fprintf(stderr, "the lists hold %zu (%zu selected) and %d entries, not %zu\n", count, selected, peer.count(), lines.size());
+    if (count != lines.size() || selected != lines.size()
+        || static_cast<std::size_t>(peer.selectedItems().size()) != lines.size()) {
+        std::fprintf(stderr, "the lists hold %zu (%zu selected) and %d entries, not %zu\n", count, selected,
+            peer.count(), lines.size());
         return 1;
     }
     double ours = 1e300, theirs = 1e300;

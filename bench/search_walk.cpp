@@ -39,7 +39,9 @@ long searchTree()
         const std::size_t length = std::strlen(foundPath);
         const char* separator = length > 3 ? "\\" : "";
         const bool right = info.size == std::strlen(info.name) && info.attrib == _A_NORMAL;
-        if (right && std::snprintf(foundPath + length, sizeof foundPath - length, "%s%s", separator, info.name) < static_cast<int>(sizeof foundPath - length))
+        if (right
+            && std::snprintf(foundPath + length, sizeof foundPath - length, "%s%s", separator, info.name)
+                < static_cast<int>(sizeof foundPath - length))
             ++found;
     }
     for (unsigned result = _dos_findfirst("*.*", _A_SUBDIR, &info); result == 0; result = _dos_findnext(&info)) {
@@ -86,8 +88,9 @@ Figures measure(int topDirectories)
         best.peer = std::min(best.peer, timeFind(tree, "*.wav"));
     }
     const long files = static_cast<long>(directoriesOf(topDirectories)) * FilesPerDirectory;
-    std::printf("%8ld files in %6d directories: ours=%.1fms (%.2fus a file) peer=%.1fms (%.2fus a file) ratio=%.2f\n", files,
-        directoriesOf(topDirectories), best.ours, 1000 * best.ours / files, best.peer, 1000 * best.peer / files, best.ours / best.peer);
+    std::printf("%8ld files in %6d directories: ours=%.1fms (%.2fus a file) peer=%.1fms (%.2fus a file) ratio=%.2f\n",
+        files, directoriesOf(topDirectories), best.ours, 1000 * best.ours / files, best.peer, 1000 * best.peer / files,
+        best.ours / best.peer);
     return best;
 }
 
@@ -103,6 +106,7 @@ int main(int argc, char**)
         removeSearchTree(TopDirectories * 10);
     }
     const Figures figures = measure(TopDirectories);
-    std::printf("search_walk: ours=%.1fms peer=%.1fms ratio=%.2f\n", figures.ours, figures.peer, figures.ours / figures.peer);
+    std::printf(
+        "search_walk: ours=%.1fms peer=%.1fms ratio=%.2f\n", figures.ours, figures.peer, figures.ours / figures.peer);
     return 0;
 }

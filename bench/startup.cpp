@@ -161,13 +161,13 @@ void report(const std::vector<Peer>& programs, const std::string& name)
 {
     for (const Peer& program : programs) {
         const auto [fastest, slowest] = std::minmax_element(program.ms.begin(), program.ms.end());
-        std::printf("%s: %s median %.1f ms (%.1f-%.1f), peak RSS %.1f MB\n", name.c_str(), program.name.c_str(), median(program.ms),
-            *fastest, *slowest, median(program.mb));
+        std::printf("%s: %s median %.1f ms (%.1f-%.1f), peak RSS %.1f MB\n", name.c_str(), program.name.c_str(),
+            median(program.ms), *fastest, *slowest, median(program.mb));
     }
     const Peer& ours = programs[0];
     for (std::size_t i = 2; i < programs.size(); ++i)
-        std::printf("%s_%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), programs[i].name.c_str(), median(ours.ms),
-            median(programs[i].ms), median(ours.ms) / median(programs[i].ms));
+        std::printf("%s_%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), programs[i].name.c_str(),
+            median(ours.ms), median(programs[i].ms), median(ours.ms) / median(programs[i].ms));
     std::printf("%s_rss: ours=%.1fMB peer=%.1fMB ratio=%.2f\n", name.c_str(), median(ours.mb), median(programs[1].mb),
         median(ours.mb) / median(programs[1].mb));
     std::printf("%s: ours=%.1fms peer=%.1fms ratio=%.2f\n", name.c_str(), median(ours.ms), median(programs[1].ms),
@@ -196,7 +196,8 @@ int main()
     ::unsetenv("QT_QPA_PLATFORM");
 
     pid_t server = 0;
-    const std::string number = startServer({ "Xvfb", "-displayfd", "FD", "-screen", "0", "1024x768x24", "-nolisten", "tcp" }, server);
+    const std::string number
+        = startServer({ "Xvfb", "-displayfd", "FD", "-screen", "0", "1024x768x24", "-nolisten", "tcp" }, server);
     if (number.empty()) {
         std::fprintf(stderr, "startup: Xvfb did not start\n");
         return 1;
@@ -217,8 +218,8 @@ int main()
     const std::string height = std::to_string(first.height);
     const std::string audacious = onPath("audacious");
     auto programs = [&] {
-        std::vector<Peer> list { { "player", { player.string() }, {}, {} }, { "bare", { bare.string(), width, height }, {}, {} },
-            { "plainqt", { plain.string() }, {}, {} } };
+        std::vector<Peer> list { { "player", { player.string() }, {}, {} },
+            { "bare", { bare.string(), width, height }, {}, {} }, { "plainqt", { plain.string() }, {}, {} } };
         if (!audacious.empty())
             list.push_back({ "audacious", { audacious }, {}, {} });
         for (const Peer& program : list)

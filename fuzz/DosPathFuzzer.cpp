@@ -15,9 +15,7 @@ namespace {
 
 platform::dos::testing::TempDrives& drives()
 {
-    static platform::dos::testing::TempDrives instance = [] {
-        return platform::dos::testing::TempDrives("CD");
-    }();
+    static platform::dos::testing::TempDrives instance = [] { return platform::dos::testing::TempDrives("CD"); }();
     return instance;
 }
 
@@ -48,17 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (buffer[bufferSize] != '#')
         std::abort();
 
-    static_cast<void>(platform::dos::resolveDosPath(path));  // only that it holds
+    static_cast<void>(platform::dos::resolveDosPath(path)); // only that it holds
     find_t info;
     if (_dos_findfirst(path.c_str(), _A_SUBDIR | _A_HIDDEN | _A_SYSTEM, &info) == 0) {
-        while (_dos_findnext(&info) == 0) {
-        }
+        while (_dos_findnext(&info) == 0) {}
     }
     _dos_findclose(&info);
 
     if (_chdir(path.c_str()) == 0) {
         char cwd[260];
-        if (_getcwd(cwd, static_cast<int>(bufferSize > 0 ? bufferSize : 1)) != nullptr && std::strlen(cwd) + 1 > bufferSize)
+        if (_getcwd(cwd, static_cast<int>(bufferSize > 0 ? bufferSize : 1)) != nullptr
+            && std::strlen(cwd) + 1 > bufferSize)
             std::abort();
     }
     _chdrive(3);

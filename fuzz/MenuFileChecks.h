@@ -26,7 +26,8 @@ inline bool isEntryLine(std::string_view line)
 {
     if (line == "[Desktop Entry]")
         return true;
-    for (std::string_view key : { "Type=", "Version=", "Name=", "Exec=", "Path=", "Icon=", "StartupWMClass=", "Terminal=" })
+    for (std::string_view key :
+        { "Type=", "Version=", "Name=", "Exec=", "Path=", "Icon=", "StartupWMClass=", "Terminal=" })
         if (line.starts_with(key))
             return true;
     return false;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     player.run.ProcessMessages();
     player.run.Idle();
     if (size > 32767)
-        return 0;  // refused as too large
+        return 0; // refused as too large
     auto* pPlayList = dynamic_cast<COmbreloDoc*>(pDocument);
     if (pPlayList == nullptr || pPlayList->m_strPlayList.view() != bytes.substr(0, bytes.find('\0')))
         std::abort();

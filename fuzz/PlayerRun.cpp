@@ -76,7 +76,10 @@ QApplication& qtApplication()
 
 } // namespace
 
-PlayerRun::PlayerRun(const char* modulePath) : run(app, AfxProgramResources(), modulePath) {}
+PlayerRun::PlayerRun(const char* modulePath)
+    : run(app, AfxProgramResources(), modulePath)
+{
+}
 
 PlayerRun& PlayerRun::get()
 {
@@ -84,8 +87,9 @@ PlayerRun& PlayerRun::get()
         qtApplication();
         useNullSound();
         findLibraries();
-        platform::user::setMessageBoxHook(
-            [](HWND, const std::string&, const std::string&, UINT style) { return std::optional<int>(refusingAnswer(style)); });
+        platform::user::setMessageBoxHook([](HWND, const std::string&, const std::string&, UINT style) {
+            return std::optional<int>(refusingAnswer(style));
+        });
         platform::user::setModalHook([](HWND dialog, UINT) { EndDialog(dialog, IDCANCEL); });
 
         char szModule[260];

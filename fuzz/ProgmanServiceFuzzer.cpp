@@ -25,8 +25,8 @@ std::vector<std::string> filesOfHome()
 {
     std::vector<std::string> files;
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(std::getenv("HOME"), error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
+    for (auto it = fs::recursive_directory_iterator(std::getenv("HOME"), error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
         if (!it->is_directory())
             files.push_back(it->path().string());
     return files;

@@ -67,7 +67,7 @@ void CMainFrame::OnUpdateTime(CCmdUI* pCmdUI)
         lMinutes = lTotal / 60;
         lSeconds = lTotal % 60;
         if (lMinutes == 0 && lSeconds == 0)
-            lSeconds = 1;  // anything shorter than a second shows as one
+            lSeconds = 1; // anything shorter than a second shows as one
     }
     char szText[32];
     wsprintf(szText, "%ld:%.2ld", lMinutes, lSeconds);

@@ -18,10 +18,14 @@ BOOL IsEnabled(OmbreloVw* pView, int nID)
 int ButtonID(mpris::Button button)
 {
     switch (button) {
-    case mpris::Button::PlaySelection: return IDC_PLAY_SELECTION;
-    case mpris::Button::Stop: return IDC_STOP;
-    case mpris::Button::Next: return IDC_NEXT;
-    case mpris::Button::Previous: return IDC_PREVIOUS;
+    case mpris::Button::PlaySelection:
+        return IDC_PLAY_SELECTION;
+    case mpris::Button::Stop:
+        return IDC_STOP;
+    case mpris::Button::Next:
+        return IDC_NEXT;
+    case mpris::Button::Previous:
+        return IDC_PREVIOUS;
     }
     return 0;
 }
@@ -101,9 +105,9 @@ void CMediaControls::press(mpris::Button button)
 {
     OmbreloVw* pView = GetView();
     if (pView == nullptr || !AfxGetMainWnd()->IsWindowEnabled())
-        return;  // a dialog is up: the form takes no clicks
+        return; // a dialog is up: the form takes no clicks
     if (CWnd* pButton = pView->GetDlgItem(ButtonID(button)))
-        pButton->SendMessage(BM_CLICK);  // which a disabled button refuses
+        pButton->SendMessage(BM_CLICK); // which a disabled button refuses
 }
 
 void CMediaControls::quit()

@@ -31,8 +31,8 @@ BOOL COmbreloApp::InitInstance()
 
     LoadStdProfileSettings();
 
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(COmbreloDoc), RUNTIME_CLASS(CMainFrame),
-        RUNTIME_CLASS(OmbreloVw)));
+    AddDocTemplate(new CSingleDocTemplate(
+        IDR_MAINFRAME, RUNTIME_CLASS(COmbreloDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(OmbreloVw)));
 
     // The command line is never read: the player always starts with a new
     // play list.

@@ -138,7 +138,7 @@ void OmbreloVw::FillPlayList()
         if (!bEndOfEntry)
             continue;
         if (sendList(pListBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strEntry))) < 0)
-            return;  // the list is full: keep what fits, buttons unchanged
+            return; // the list is full: keep what fits, buttons unchanged
         strEntry.Empty();
     }
 

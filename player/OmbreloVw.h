@@ -9,11 +9,11 @@
 class COmbreloDoc;
 
 // Transport play modes (m_nPlayMode): what started the current play.
-constexpr int PLAY_IDLE = 1;       // no run in progress
-constexpr int PLAY_NEXT = 2;       // single play of the caret entry
-constexpr int PLAY_SELECTION = 3;  // run through the selected entries
-constexpr int PLAY_PREVIOUS = 4;   // single play after stepping back
-constexpr int PLAY_STOPPED = 5;    // the user stopped the play
+constexpr int PLAY_IDLE = 1;      // no run in progress
+constexpr int PLAY_NEXT = 2;      // single play of the caret entry
+constexpr int PLAY_SELECTION = 3; // run through the selected entries
+constexpr int PLAY_PREVIOUS = 4;  // single play after stepping back
+constexpr int PLAY_STOPPED = 5;   // the user stopped the play
 
 class OmbreloVw : public CFormView {
     DECLARE_DYNCREATE(OmbreloVw)
@@ -23,8 +23,8 @@ protected:
 public:
     ~OmbreloVw() override;
 
-    DWORD m_dwDuration;   // partial play duration in seconds (combo box 107)
-    int m_nPlayDuration;  // 0 "Entire File", 1 "Partial"
+    DWORD m_dwDuration;  // partial play duration in seconds (combo box 107)
+    int m_nPlayDuration; // 0 "Entire File", 1 "Partial"
     int m_nPlayMode;
 
     COmbreloDoc* GetDocument() const;

@@ -14,7 +14,7 @@ namespace {
 const char kSearchFilter[] = "Wave Files (*.wav) | *.wav |MIDI Files (*.mid) | *.mid ||";
 
 // By the dialog's 1-based filter index.
-const char* const kSearchPatterns[] = {"*.wav", "*.mid"};
+const char* const kSearchPatterns[] = { "*.wav", "*.mid" };
 
 // The placeholder accepted on OK; nothing of that name is created or opened.
 const char kPlaceholderName[] = "absJunk0";
@@ -28,7 +28,7 @@ END_MESSAGE_MAP()
 
 CSearchDlg::CSearchDlg(CWnd* pParentWnd)
     : CFileDialog(TRUE, nullptr, nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLETEMPLATE,
-          kSearchFilter, pParentWnd)
+        kSearchFilter, pParentWnd)
     , m_bFirstPaint(FALSE)
     , m_bSearchSubdirs(FALSE)
 {
@@ -41,7 +41,7 @@ CSearchDlg::CSearchDlg(CWnd* pParentWnd)
 CString CSearchDlg::GetStartDirectory() const
 {
     const UINT nOffset = m_ofn.nFileOffset;
-    assert(nOffset >= 3);  // the name follows a drive, a colon and a backslash
+    assert(nOffset >= 3); // the name follows a drive, a colon and a backslash
     // A root keeps its backslash; elsewhere the one before the name goes.
     return CString(m_ofn.lpstrFile, static_cast<int>(nOffset == 3 ? 3 : nOffset - 1));
 }
@@ -61,7 +61,7 @@ void CSearchDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CSearchDlg::OnInitDialog()
 {
     CenterWindow();
-    for (int nID : {stc3, edt1, lst1})
+    for (int nID : { stc3, edt1, lst1 })
         GetDlgItem(nID)->ShowWindow(SW_HIDE);
     GetDlgItem(lst2)->SetFocus();
     m_bFirstPaint = TRUE;

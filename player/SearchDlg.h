@@ -17,8 +17,8 @@ public:
     // directory, with the wave and MIDI file types.
     explicit CSearchDlg(CWnd* pParentWnd = nullptr);
 
-    BOOL m_bFirstPaint;     // from OnInitDialog until the first WM_PAINT
-    BOOL m_bSearchSubdirs;  // check box IDC_SEARCH_SUBDIRS
+    BOOL m_bFirstPaint;    // from OnInitDialog until the first WM_PAINT
+    BOOL m_bSearchSubdirs; // check box IDC_SEARCH_SUBDIRS
 
     // After IDOK: the chosen directory ("C:\" at a root, else "C:\DIR\SUB")
     // and the pattern of the chosen file type ("*.wav" or "*.mid").

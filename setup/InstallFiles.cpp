@@ -28,23 +28,23 @@ struct InstallError {
 };
 
 const InstallError kInstallErrors[] = {
-    {VIF_MISMATCH, IDS_VIF_MISMATCH, TRUE},
-    {VIF_SRCOLD, IDS_VIF_SRCOLD, TRUE},
-    {VIF_DIFFLANG, IDS_VIF_DIFFLANG, TRUE},
-    {VIF_DIFFCODEPG, IDS_VIF_DIFFCODEPG, TRUE},
-    {VIF_DIFFTYPE, IDS_VIF_DIFFTYPE, TRUE},
-    {VIF_WRITEPROT, IDS_VIF_WRITEPROT, FALSE},
-    {VIF_FILEINUSE, IDS_VIF_FILEINUSE, FALSE},
-    {VIF_OUTOFSPACE, IDS_VIF_OUTOFSPACE, FALSE},
-    {VIF_ACCESSVIOLATION, IDS_VIF_ACCESSVIOLATION, FALSE},
-    {VIF_SHARINGVIOLATION, IDS_VIF_SHARINGVIOLATION, FALSE},
-    {VIF_CANNOTCREATE, IDS_VIF_CANNOTCREATE, FALSE},
-    {VIF_CANNOTDELETE, IDS_VIF_CANNOTDELETE, FALSE},
-    {VIF_CANNOTRENAME, IDS_VIF_CANNOTRENAME, FALSE},
-    {VIF_OUTOFMEMORY, IDS_VIF_OUTOFMEMORY, FALSE},
-    {VIF_CANNOTREADSRC, IDS_VIF_CANNOTREADSRC, FALSE},
-    {VIF_CANNOTREADDST, IDS_VIF_CANNOTREADDST, FALSE},
-    {VIF_BUFFTOOSMALL, IDS_VIF_BUFFTOOSMALL, FALSE},
+    { VIF_MISMATCH, IDS_VIF_MISMATCH, TRUE },
+    { VIF_SRCOLD, IDS_VIF_SRCOLD, TRUE },
+    { VIF_DIFFLANG, IDS_VIF_DIFFLANG, TRUE },
+    { VIF_DIFFCODEPG, IDS_VIF_DIFFCODEPG, TRUE },
+    { VIF_DIFFTYPE, IDS_VIF_DIFFTYPE, TRUE },
+    { VIF_WRITEPROT, IDS_VIF_WRITEPROT, FALSE },
+    { VIF_FILEINUSE, IDS_VIF_FILEINUSE, FALSE },
+    { VIF_OUTOFSPACE, IDS_VIF_OUTOFSPACE, FALSE },
+    { VIF_ACCESSVIOLATION, IDS_VIF_ACCESSVIOLATION, FALSE },
+    { VIF_SHARINGVIOLATION, IDS_VIF_SHARINGVIOLATION, FALSE },
+    { VIF_CANNOTCREATE, IDS_VIF_CANNOTCREATE, FALSE },
+    { VIF_CANNOTDELETE, IDS_VIF_CANNOTDELETE, FALSE },
+    { VIF_CANNOTRENAME, IDS_VIF_CANNOTRENAME, FALSE },
+    { VIF_OUTOFMEMORY, IDS_VIF_OUTOFMEMORY, FALSE },
+    { VIF_CANNOTREADSRC, IDS_VIF_CANNOTREADSRC, FALSE },
+    { VIF_CANNOTREADDST, IDS_VIF_CANNOTREADDST, FALSE },
+    { VIF_BUFFTOOSMALL, IDS_VIF_BUFFTOOSMALL, FALSE },
 };
 
 // No answer yet: the file went in without a question.
@@ -132,8 +132,8 @@ int DoVerInstall(LPCSTR lpszSourceDir, LPCSTR lpszFileName, LPCSTR lpszInstallDi
         theErrorReport.Printf("                szDstDir=[%s], szCurDir=[%s]\n", szDstDir, szCurDir);
         theErrorReport.Printf("                szTmpFile=[%s].\n", szTmpFile);
 
-        dwResult = VerInstallFile(uFlags, lpszSrcFile, lpszFileName, szSrcDir, szDstDir, szCurDir, szTmpFile,
-            &uTmpFileLen);
+        dwResult
+            = VerInstallFile(uFlags, lpszSrcFile, lpszFileName, szSrcDir, szDstDir, szCurDir, szTmpFile, &uTmpFileLen);
         theErrorReport.Printf("DoVerInstall: Install result = %ld\n", static_cast<long>(dwResult));
 
         const InstallError* pError = FindInstallError(dwResult);

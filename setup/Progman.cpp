@@ -41,10 +41,10 @@ HDDEDATA ProgmanDdeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD)
 BOOL ProgmanInitialize()
 {
     g_idInst = 0;
-    g_lpfnDdeCallback =
-        MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<GenericProc>(&ProgmanDdeCallback)),
-        AfxGetInstanceHandle());
-    return DdeInitialize(&g_idInst, reinterpret_cast<PFNCALLBACK>(reinterpret_cast<GenericProc>(g_lpfnDdeCallback)), APPCMD_CLIENTONLY, 0)
+    g_lpfnDdeCallback = MakeProcInstance(
+        reinterpret_cast<FARPROC>(reinterpret_cast<GenericProc>(&ProgmanDdeCallback)), AfxGetInstanceHandle());
+    return DdeInitialize(&g_idInst, reinterpret_cast<PFNCALLBACK>(reinterpret_cast<GenericProc>(g_lpfnDdeCallback)),
+               APPCMD_CLIENTONLY, 0)
         == DMLERR_NO_ERROR;
 }
 
@@ -84,8 +84,8 @@ BOOL ProgmanReplaceItem(LPCSTR lpszItem)
 
 BOOL ProgmanAddItem(LPCSTR lpszCmdLine, LPCSTR lpszItem, LPCSTR lpszDefDir)
 {
-    CString strCommand =
-        "[AddItem(" + Parameter(lpszCmdLine) + "," + Parameter(lpszItem) + ",,,,," + Parameter(lpszDefDir) + ")]";
+    CString strCommand
+        = "[AddItem(" + Parameter(lpszCmdLine) + "," + Parameter(lpszItem) + ",,,,," + Parameter(lpszDefDir) + ")]";
     return ProgmanExecute(g_idInst, strCommand);
 }
 

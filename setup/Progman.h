@@ -29,5 +29,5 @@ BOOL ProgmanAddItem(LPCSTR lpszCmdLine, LPCSTR lpszItem, LPCSTR lpszDefDir);
 BOOL ProgmanShowGroup(LPCSTR lpszGroup);
 
 // The instance's callback: a client that serves nothing.
-HDDEDATA ProgmanDdeCallback(UINT wType, UINT wFmt, HCONV hConv, HSZ hsz1, HSZ hsz2, HDDEDATA hData,
-    DWORD dwData1, DWORD dwData2);
+HDDEDATA ProgmanDdeCallback(
+    UINT wType, UINT wFmt, HCONV hConv, HSZ hsz1, HSZ hsz2, HDDEDATA hData, DWORD dwData1, DWORD dwData2);

@@ -20,8 +20,8 @@ BOOL CSetupApp::InitInstance()
 {
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
 
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CIniDoc), RUNTIME_CLASS(CMainFrame),
-        RUNTIME_CLASS(CSetupView)));
+    AddDocTemplate(new CSingleDocTemplate(
+        IDR_MAINFRAME, RUNTIME_CLASS(CIniDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CSetupView)));
 
     // The whole argument text must be the switch: "-dx" or "-d x" is not.
     if (m_lpCmdLine != nullptr && *m_lpCmdLine != '\0' && lstrcmpi(m_lpCmdLine, "-d") == 0)
@@ -29,7 +29,7 @@ BOOL CSetupApp::InitInstance()
 
     OnFileNew();
     if (m_pMainWnd == nullptr)
-        return TRUE;  // the framework has said what failed
+        return TRUE; // the framework has said what failed
     m_pMainWnd->SetMenu(0);
 
     // Without its view there is no installer state to fill.

@@ -18,9 +18,7 @@ CSetupView::CSetupView() = default;
 
 CSetupView::~CSetupView() = default;
 
-void CSetupView::OnDraw(CDC*)
-{
-}
+void CSetupView::OnDraw(CDC*) {}
 
 void CSetupView::OnRunSetup()
 {

@@ -13,8 +13,8 @@ protected:
 public:
     ~CSetupView() override;
 
-    CStringArray m_appFiles;     // bare names, installed into the install directory
-    CStringArray m_sharedFiles;  // bare names, installed where the version services say
+    CStringArray m_appFiles;    // bare names, installed into the install directory
+    CStringArray m_sharedFiles; // bare names, installed where the version services say
     CString m_strInstallDir;
 
     void OnDraw(CDC* pDC) override;

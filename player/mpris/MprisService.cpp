@@ -106,7 +106,7 @@ public:
             return answerProperties(message);
         if (interface.isEmpty() || interface == kPlayerInterface || interface == kRootInterface)
             return call(message);
-        return false;  // introspection, which Qt answers
+        return false; // introspection, which Qt answers
     }
 
     // Announces what changed: the state is read afresh at every idle time
@@ -117,14 +117,15 @@ public:
         if (state == m_state)
             return;
         if (state.playing && (!m_state.playing || state.file != m_state.file))
-            ++m_track;  // a new play
+            ++m_track; // a new play
         m_state = state;
         const QVariantMap now = playerProperties(state, m_track);
         const QVariantMap changed = changedProperties(m_published, now);
         m_published = now;
         if (changed.isEmpty())
             return;
-        QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, kPropertiesInterface, QStringLiteral("PropertiesChanged"));
+        QDBusMessage signal
+            = QDBusMessage::createSignal(kObjectPath, kPropertiesInterface, QStringLiteral("PropertiesChanged"));
         signal << kPlayerInterface << changed << QStringList();
         m_connection.send(signal);
     }
@@ -152,7 +153,8 @@ private:
         else if (interface == kPlayerInterface)
             properties = withPosition(m_published);
         else if (member == QLatin1String("Get") || member == QLatin1String("GetAll")) {
-            fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"), QStringLiteral("No such interface: ") + interface);
+            fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+                QStringLiteral("No such interface: ") + interface);
             return true;
         }
 
@@ -163,12 +165,15 @@ private:
             if (properties.contains(property))
                 reply(message, { QVariant::fromValue(QDBusVariant(properties.value(property))) });
             else
-                fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), QStringLiteral("No such property: ") + property);
+                fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                    QStringLiteral("No such property: ") + property);
         } else if (member == QLatin1String("Set")) {
             // Volume, rate and the rest follow the player: nothing is set from outside.
-            fail(message, QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"), QStringLiteral("The player's properties are read-only"));
+            fail(message, QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
+                QStringLiteral("The player's properties are read-only"));
         } else {
-            fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), QStringLiteral("No such method: ") + member);
+            fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                QStringLiteral("No such method: ") + member);
         }
         return true;
     }
@@ -203,11 +208,13 @@ private:
             later([this] { m_player.quit(); });
             return true;
         } else if (member == QLatin1String("OpenUri")) {
-            fail(message, QStringLiteral("org.freedesktop.DBus.Error.NotSupported"), QStringLiteral("The player opens no URIs"));
+            fail(message, QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                QStringLiteral("The player opens no URIs"));
             return true;
         } else if (member != QLatin1String("Pause") && member != QLatin1String("Seek")
             && member != QLatin1String("SetPosition") && member != QLatin1String("Raise")) {
-            fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), QStringLiteral("No such method: ") + member);
+            fail(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                QStringLiteral("No such method: ") + member);
             return true;
         }
         // Pause, Seek, SetPosition and Raise: CanPause, CanSeek and CanRaise
@@ -227,9 +234,9 @@ private:
     MediaPlayer& m_player;
     QDBusConnection m_connection;
     QString m_name;
-    PlayerState m_state;      // as last read
-    quint64 m_track = 0;      // the number of plays seen
-    QVariantMap m_published;  // the Player properties as last announced
+    PlayerState m_state;     // as last read
+    quint64 m_track = 0;     // the number of plays seen
+    QVariantMap m_published; // the Player properties as last announced
 };
 
 std::unique_ptr<MprisService> MprisService::start(MediaPlayer& player)

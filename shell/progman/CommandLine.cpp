@@ -57,7 +57,8 @@ Result<std::string> existing(std::string_view dosPath, mode_t kind, const char* 
 {
     const auto location = platform::dos::resolveDosPath(dosPath);
     struct stat info {};
-    if (!location || !location->exists() || ::stat(location->linuxPath.c_str(), &info) != 0 || (info.st_mode & S_IFMT) != kind)
+    if (!location || !location->exists() || ::stat(location->linuxPath.c_str(), &info) != 0
+        || (info.st_mode & S_IFMT) != kind)
         return Error("no " + std::string(what) + " " + std::string(dosPath), ENOENT);
     return location->linuxPath;
 }
@@ -93,8 +94,14 @@ Result<std::vector<std::string>> resolveCommandLine(std::string_view commandLine
     return Error("no program in " + std::string(commandLine), ENOENT);
 }
 
-Result<std::string> resolveDirectory(std::string_view dosPath) { return existing(dosPath, S_IFDIR, "directory"); }
+Result<std::string> resolveDirectory(std::string_view dosPath)
+{
+    return existing(dosPath, S_IFDIR, "directory");
+}
 
-Result<std::string> resolveFile(std::string_view dosPath) { return existing(dosPath, S_IFREG, "file"); }
+Result<std::string> resolveFile(std::string_view dosPath)
+{
+    return existing(dosPath, S_IFREG, "file");
+}
 
 } // namespace progman

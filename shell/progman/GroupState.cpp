@@ -26,7 +26,10 @@ bool isSlug(std::string_view text)
 
 } // namespace
 
-std::string groupStatePath() { return platform::base::dataHome() + "/ombrelo/progman/groups.ini"; }
+std::string groupStatePath()
+{
+    return platform::base::dataHome() + "/ombrelo/progman/groups.ini";
+}
 
 std::string groupStateText(const ProgramGroups& groups)
 {
@@ -65,7 +68,8 @@ ProgramGroups parseGroupState(std::string_view text)
             continue;
         const std::string_view key = name.substr(kItemSection.size());
         const std::size_t slash = key.find('/');
-        if (slash == std::string_view::npos || key.substr(0, slash) != groups.back().slug || !isSlug(key.substr(slash + 1)))
+        if (slash == std::string_view::npos || key.substr(0, slash) != groups.back().slug
+            || !isSlug(key.substr(slash + 1)))
             continue;
         ProgramItem item;
         item.name = escaped(file, section, "Name");

@@ -8,13 +8,22 @@ namespace {
 
 constexpr const char* kFilePrefix = "ombrelo-progman_";
 
-std::string groupId(const ProgramGroup& group) { return kFilePrefix + group.slug; }
-std::string itemId(const ProgramGroup& group, const ProgramItem& item) { return groupId(group) + "_" + item.slug; }
+std::string groupId(const ProgramGroup& group)
+{
+    return kFilePrefix + group.slug;
+}
+std::string itemId(const ProgramGroup& group, const ProgramItem& item)
+{
+    return groupId(group) + "_" + item.slug;
+}
 
 // GLib looks for an Exec program before it undoes "%%", and launchers such
 // as dex do not undo the escapes within quotes: a program whose path holds
 // one of these characters is started through a link of a plain name.
-bool needsLink(const std::string& program) { return program.find_first_of("\"`$\\%") != std::string::npos; }
+bool needsLink(const std::string& program)
+{
+    return program.find_first_of("\"`$\\%") != std::string::npos;
+}
 
 std::string linkPath(const ProgramGroup& group, const ProgramItem& item, const MenuLocations& locations)
 {
@@ -28,8 +37,8 @@ std::string ownIconPath(const MenuLocations& locations, const ProgramGroup& grou
 
 // The window class ties the program's windows to the entry that started
 // them, so a dock shows the entry's name and icon for them.
-std::string desktopEntry(const ProgramGroup& group, const ProgramItem& item, const MenuLocations& locations,
-    const std::string& ownIcon)
+std::string desktopEntry(
+    const ProgramGroup& group, const ProgramItem& item, const MenuLocations& locations, const std::string& ownIcon)
 {
     std::vector<std::string> command = item.command;
     if (needsLink(command.front()))
@@ -55,7 +64,8 @@ std::string directoryEntry(const ProgramGroup& group)
     return "[Desktop Entry]\n"
            "Type=Directory\n"
            "Version=1.0\n"
-           "Name=" + escapeValue(group.name) + "\n";
+           "Name="
+        + escapeValue(group.name) + "\n";
 }
 
 // Only slugs go into the XML, so nothing in it needs escaping.
@@ -103,8 +113,8 @@ std::map<std::string, std::string> menuFiles(const ProgramGroups& groups, const 
                 ownIcon = ownIconPath(locations, group, item);
                 files[ownIcon] = item.programIcon;
             }
-            files[locations.applications + "/" + itemId(group, item) + ".desktop"] =
-                desktopEntry(group, item, locations, ownIcon);
+            files[locations.applications + "/" + itemId(group, item) + ".desktop"]
+                = desktopEntry(group, item, locations, ownIcon);
         }
     }
     return files;

@@ -15,17 +15,17 @@
 namespace progman {
 
 struct MenuLocations {
-    std::string applications;  // $XDG_DATA_HOME/applications
-    std::string directories;   // $XDG_DATA_HOME/desktop-directories
-    std::string mergedMenus;   // $XDG_CONFIG_HOME/menus/applications-merged
-    std::string icons;         // $XDG_DATA_HOME/icons: the programs' own icons
+    std::string applications; // $XDG_DATA_HOME/applications
+    std::string directories;  // $XDG_DATA_HOME/desktop-directories
+    std::string mergedMenus;  // $XDG_CONFIG_HOME/menus/applications-merged
+    std::string icons;        // $XDG_DATA_HOME/icons: the programs' own icons
     // Where menu readers that name the merge directory after their prefixed
     // menu file look too (lxqt-applications-merged): each gets the same
     // menu files.
     std::vector<std::string> prefixedMergedMenus;
     // Links to programs whose path a desktop's launcher cannot be trusted
     // to read from an Exec line.
-    std::string programs;      // $XDG_DATA_HOME/ombrelo/progman/programs
+    std::string programs; // $XDG_DATA_HOME/ombrelo/progman/programs
 };
 
 MenuLocations userMenuLocations();

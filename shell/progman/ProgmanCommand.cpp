@@ -8,7 +8,10 @@ namespace {
 using platform::base::Error;
 using platform::base::Result;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 class Parser {
 public:

@@ -86,7 +86,8 @@ Answer ProgmanService::execute(std::string_view text)
         if (const auto applied = changed.apply(command); !applied) {
             // An installer replaces an item that may not be there yet: that
             // refusal is expected and nothing has failed.
-            const bool nothingToReplace = applied.error().code == ENOENT && platform::base::equalsNoCase(command.name, "ReplaceItem");
+            const bool nothingToReplace
+                = applied.error().code == ENOENT && platform::base::equalsNoCase(command.name, "ReplaceItem");
             if (!nothingToReplace)
                 std::fprintf(stderr, "progman: refused [%s]: %s\n", command.name.c_str(), applied.error().text.c_str());
             return Answer::notProcessed;

@@ -18,12 +18,17 @@ using platform::base::Result;
 // The parameters of AddItem, in order.
 enum AddItemParameter { cmdLine, name, iconPath, iconIndex, xPos, yPos, defDir, hotKey, fMinimize, addItemCount };
 
-Error refuse(const std::string& why) { return Error(why, EINVAL); }
+Error refuse(const std::string& why)
+{
+    return Error(why, EINVAL);
+}
 
-Result<void> checkCount(const std::vector<std::string>& parameters, std::size_t least, std::size_t most, const char* command)
+Result<void> checkCount(
+    const std::vector<std::string>& parameters, std::size_t least, std::size_t most, const char* command)
 {
     if (parameters.size() < least || parameters.size() > most)
-        return refuse(std::string(command) + " takes " + std::to_string(least) + " to " + std::to_string(most) + " parameters");
+        return refuse(
+            std::string(command) + " takes " + std::to_string(least) + " to " + std::to_string(most) + " parameters");
     return {};
 }
 
@@ -118,8 +123,8 @@ ProgramGroup* ProgramGroups::findGroup(std::string_view name)
 
 ProgramGroup* ProgramGroups::activeGroup()
 {
-    const auto found = std::find_if(m_groups.begin(), m_groups.end(),
-        [&](const ProgramGroup& group) { return group.slug == m_active; });
+    const auto found = std::find_if(
+        m_groups.begin(), m_groups.end(), [&](const ProgramGroup& group) { return group.slug == m_active; });
     return found != m_groups.end() ? &*found : nullptr;
 }
 

@@ -16,10 +16,10 @@ namespace progman {
 
 struct ProgramItem {
     std::string name;
-    std::string slug;                  // unique in its group; names its file
-    std::vector<std::string> command;  // the program's Linux path, then its arguments
-    std::string directory;             // the Linux directory it starts in
-    std::string icon;                  // the Linux path of an image, or empty
+    std::string slug;                 // unique in its group; names its file
+    std::vector<std::string> command; // the program's Linux path, then its arguments
+    std::string directory;            // the Linux directory it starts in
+    std::string icon;                 // the Linux path of an image, or empty
     // What the program file says of itself (read again when the state is
     // read): the window class its windows have, and its own icon, a PNG
     // picture, which the item shows when it names no image.
@@ -32,7 +32,7 @@ void readIdentityOf(ProgramItem& item);
 
 struct ProgramGroup {
     std::string name;
-    std::string slug;                  // unique among the groups; names its files
+    std::string slug; // unique among the groups; names its files
     std::vector<ProgramItem> items;
 };
 
@@ -58,7 +58,7 @@ private:
 
     std::vector<ProgramGroup> m_groups;
     std::string m_active;
-    std::optional<std::size_t> m_replaceAt;  // where the next AddItem goes
+    std::optional<std::size_t> m_replaceAt; // where the next AddItem goes
     bool m_exitRequested = false;
 };
 

@@ -53,8 +53,8 @@ std::optional<ProgramIdentity> parseProgramIdentity(std::span<const std::uint8_t
         || !readCounted(reader, kMaxIconLength, identity.iconPng))
         return std::nullopt;
     // A picture that is not a PNG one is left out; the name still holds.
-    if (!std::string_view(identity.iconPng).starts_with(
-            std::string_view(reinterpret_cast<const char*>(kPngSignature), sizeof kPngSignature)))
+    if (!std::string_view(identity.iconPng)
+             .starts_with(std::string_view(reinterpret_cast<const char*>(kPngSignature), sizeof kPngSignature)))
         identity.iconPng.clear();
     return identity;
 }

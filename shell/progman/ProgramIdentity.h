@@ -13,8 +13,8 @@
 namespace progman {
 
 struct ProgramIdentity {
-    std::string entryName;  // the window class of its windows
-    std::string iconPng;    // the bytes of a PNG picture
+    std::string entryName; // the window class of its windows
+    std::string iconPng;   // the bytes of a PNG picture
 };
 
 // The identity in a program file's bytes, or nothing when it holds none or

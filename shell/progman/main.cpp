@@ -80,7 +80,7 @@ platform::dde::DdeServer* g_serving = nullptr;
 void stopServing(int)
 {
     if (g_serving != nullptr)
-        g_serving->stop();  // a write to its wake pipe
+        g_serving->stop(); // a write to its wake pipe
 }
 
 } // namespace
@@ -104,7 +104,8 @@ int main(int, char** argv)
     if (!server) {
         if (server.error().code == EADDRINUSE)
             return 0; // another one serves
-        std::fprintf(stderr, "progman: %s\n", server.error().text.empty() ? std::strerror(server.error().code) : server.error().text.c_str());
+        std::fprintf(stderr, "progman: %s\n",
+            server.error().text.empty() ? std::strerror(server.error().code) : server.error().text.c_str());
         return 1;
     }
     running = server.value().get();

@@ -17,7 +17,10 @@ const StringResource strings[] = {
 
 class CStringTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(platform::kernel::registerStringTable(platform::kernel::programInstance(), strings)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::kernel::registerStringTable(platform::kernel::programInstance(), strings));
+    }
 };
 
 TEST_F(CStringTest, BuildsAppendsAndCompares)
@@ -41,7 +44,7 @@ TEST_F(CStringTest, BuildsAppendsAndCompares)
     CString self("ab");
     self += self;
     EXPECT_EQ(self, "abab");
-    self = static_cast<const char*>(self) + 2;  // a text inside the string itself
+    self = static_cast<const char*>(self) + 2; // a text inside the string itself
     EXPECT_EQ(self, "ab");
 }
 
@@ -129,7 +132,7 @@ TEST_F(CStringTest, BufferReadIntoAndReleasedAtFirstNul)
     EXPECT_EQ(full.GetLength(), 5);
 
     CString kept("keep");
-    buffer = kept.GetBuffer(2);  // never shorter than the text
+    buffer = kept.GetBuffer(2); // never shorter than the text
     EXPECT_STREQ(buffer, "keep");
     kept.ReleaseBuffer(3);
     EXPECT_EQ(kept, "kee");
@@ -176,7 +179,7 @@ TEST(CStringArray, GrowsCutsAndIndexes)
     EXPECT_EQ(files.GetUpperBound(), 0);
 
     for (int i = 0; i < 100; ++i)
-        files.Add(files[0]);  // an element of the growing array itself
+        files.Add(files[0]); // an element of the growing array itself
     EXPECT_EQ(files[100], "ctl3dv2.dll");
 
     files.RemoveAll();

@@ -88,11 +88,11 @@ TEST_F(FileTest, WritesReadsAndSeeks)
     EXPECT_EQ(std::string(buffer, 8), "C:\\A.WAV");
     EXPECT_EQ(in.Seek(-8, CFile::end), 12);
     EXPECT_EQ(in.GetPosition(), 12u);
-    EXPECT_EQ(in.Read(buffer, sizeof buffer), 8u);  // fewer at the end
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 8u); // fewer at the end
     EXPECT_EQ(in.Read(buffer, sizeof buffer), 0u);
     in.SeekToBegin();
     EXPECT_EQ(in.Read(buffer, 1), 1u);
-    EXPECT_EQ(fileCause([&] { in.Write("x", 1); }), CFileException::accessDenied);  // opened for reading
+    EXPECT_EQ(fileCause([&] { in.Write("x", 1); }), CFileException::accessDenied); // opened for reading
     EXPECT_EQ(fileCause([&] { in.Seek(-100, CFile::begin); }), CFileException::badSeek);
 }
 
@@ -116,7 +116,7 @@ TEST_F(FileTest, CreateTruncatesUnlessAskedNotTo)
 TEST_F(FileTest, OpenFailuresGiveTheirCause)
 {
     fs::create_directories(linux("Lists/dir.omb"));
-    ASSERT_EQ(::mkfifo(linux("Lists/fifo.omb").c_str(), 0600), 0);  // nobody writes or reads it
+    ASSERT_EQ(::mkfifo(linux("Lists/fifo.omb").c_str(), 0600), 0); // nobody writes or reads it
     struct Case {
         const char* path;
         UINT flags;
@@ -148,7 +148,7 @@ TEST_F(FileTest, NamesThatAreNotUtf8AreWindows1252)
         CFile created("C:\\Lists\\caf\xE9.omb", CFile::modeCreate | CFile::modeWrite);
         created.Write("latin", 5);
     }
-    EXPECT_EQ(contents(linux("Lists/caf\xE9.omb")), "latin");  // the bytes as written
+    EXPECT_EQ(contents(linux("Lists/caf\xE9.omb")), "latin"); // the bytes as written
     // The same file by its UTF-8 name, in another case.
     CFile file;
     ASSERT_TRUE(file.Open("C:\\LISTS\\CAF\xC3\x89.OMB", CFile::modeRead));
@@ -166,13 +166,14 @@ TEST_F(FileTest, ShareModesConflict)
     CFile second;
     EXPECT_FALSE(second.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error));
     EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
-    EXPECT_TRUE(second.Open(path, CFile::modeRead | CFile::shareDenyNone));  // asks for no lock
+    EXPECT_TRUE(second.Open(path, CFile::modeRead | CFile::shareDenyNone)); // asks for no lock
     first.Close();
 
     CFile reader1(path, CFile::modeRead | CFile::shareDenyWrite);
     CFile reader2(path, CFile::modeRead | CFile::shareDenyWrite);
-    EXPECT_EQ(fileCause([&] { CFile writer(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive); }), CFileException::sharingViolation);
-    EXPECT_EQ(contents(linux("Lists/shared.omb")), "x");  // not truncated by the refused open
+    EXPECT_EQ(fileCause([&] { CFile writer(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive); }),
+        CFileException::sharingViolation);
+    EXPECT_EQ(contents(linux("Lists/shared.omb")), "x"); // not truncated by the refused open
 }
 
 TEST_F(FileTest, FullDiskIsReported)
@@ -188,7 +189,8 @@ TEST_F(FileTest, CloseReportsWritesTheDiskCouldNotKeep)
     // cannot store them, which shows when they are synced.
     fs::create_directories(linux("scratch"));
     fs::create_directories(linux("thin"));
-    if (!testsupport::enterPrivateMounts() || !testsupport::mountDiskThatCannotKeepWrites(linux("thin"), linux("scratch")))
+    if (!testsupport::enterPrivateMounts()
+        || !testsupport::mountDiskThatCannotKeepWrites(linux("thin"), linux("scratch")))
         GTEST_SKIP() << "only root with a loop device can make a disk that fails its writes late";
     const std::string block(32 * 1024, 'b');
     CFile file("C:\\thin\\big.omb", CFile::modeCreate | CFile::modeWrite);
@@ -260,11 +262,12 @@ TEST_F(FileTest, StdioTextModeWritesCrLf)
         report.WriteString("MakeDirectory: something went wrong.");
         report.Close();
     }
-    EXPECT_EQ(contents(linux("setup.err")), "InstallFiles: Installing 1 shared files.\r\nMakeDirectory: something went wrong.");
+    EXPECT_EQ(contents(linux("setup.err")),
+        "InstallFiles: Installing 1 shared files.\r\nMakeDirectory: something went wrong.");
     {
         CStdioFile binary("C:\\bin.txt", CFile::modeCreate | CFile::modeWrite);
         binary.WriteString("a\nb\n");
-    }  // the destructor writes what is buffered
+    } // the destructor writes what is buffered
     EXPECT_EQ(contents(linux("bin.txt")), "a\nb\n");
 }
 
@@ -282,7 +285,7 @@ TEST_F(FileTest, StdioReadsLines)
     ASSERT_TRUE(text.ReadString(line));
     EXPECT_EQ(line, "");
     char buffer[3];
-    EXPECT_STREQ(text.ReadString(buffer, sizeof buffer), "la");  // cut to the buffer
+    EXPECT_STREQ(text.ReadString(buffer, sizeof buffer), "la"); // cut to the buffer
     EXPECT_STREQ(text.ReadString(buffer, sizeof buffer), "st");
     EXPECT_EQ(text.ReadString(buffer, sizeof buffer), nullptr);
     EXPECT_FALSE(text.ReadString(line));
@@ -305,7 +308,7 @@ TEST_F(FileTest, StdioPositionCountsBufferedBytes)
     EXPECT_EQ(file.Read(&c, 1), 1u);
     EXPECT_EQ(c, 'a');
     EXPECT_EQ(file.GetPosition(), 1u);
-    file.Write("X", 1);  // goes where the reading stopped
+    file.Write("X", 1); // goes where the reading stopped
     file.Close();
     EXPECT_EQ(contents(linux("pos.txt")), "aX\r\n");
 }
@@ -319,7 +322,11 @@ TEST_F(FileTest, ArchiveStoresAndLoads)
         EXPECT_TRUE(ar.IsStoring());
         EXPECT_EQ(ar.GetFile(), &file);
         ar.Write(text.data(), static_cast<UINT>(text.size()));
-        EXPECT_EQ(archiveCause([&] { char b; ar.Read(&b, 1); }), CArchiveException::writeOnly);
+        EXPECT_EQ(archiveCause([&] {
+            char b;
+            ar.Read(&b, 1);
+        }),
+            CArchiveException::writeOnly);
         ar.Close();
     }
     EXPECT_EQ(contents(linux("list.omb")), text);
@@ -329,7 +336,7 @@ TEST_F(FileTest, ArchiveStoresAndLoads)
     EXPECT_TRUE(ar.IsLoading());
     char buffer[64];
     EXPECT_EQ(ar.Read(buffer, 10), 10u);
-    EXPECT_EQ(ar.Read(buffer, 64), 10u);  // what is left
+    EXPECT_EQ(ar.Read(buffer, 64), 10u); // what is left
     EXPECT_EQ(ar.Read(buffer, 64), 0u);
     EXPECT_EQ(archiveCause([&] { ar.Write("x", 1); }), CArchiveException::readOnly);
 }

@@ -21,7 +21,7 @@ void PrintTo(const Reading& reading, std::ostream* out)
     *out << reading.name;
 }
 
-class AnsiReading : public testing::TestWithParam<Reading> { };
+class AnsiReading : public testing::TestWithParam<Reading> {};
 
 TEST_P(AnsiReading, GivesUtf8)
 {
@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, AnsiReading,
 TEST(AnsiCase, UpperCaseFollowsUnicode)
 {
     EXPECT_EQ(ansiUpper("canci\xC3\xB3n \xE6\x9B\xB2.omb"), "CANCI\xC3\x93N \xE6\x9B\xB2.OMB");
-    EXPECT_EQ(ansiUpper("\xD0\xBC\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0"), "\xD0\x9C\xD0\xA3\xD0\x97\xD0\xAB\xD0\x9A\xD0\x90");  // музыка
+    EXPECT_EQ(ansiUpper("\xD0\xBC\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0"),
+        "\xD0\x9C\xD0\xA3\xD0\x97\xD0\xAB\xD0\x9A\xD0\x90"); // музыка
 }
 
 TEST(AnsiCase, Cp1252BytesStayInTheirCodePage)

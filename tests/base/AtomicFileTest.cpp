@@ -23,7 +23,8 @@ protected:
     {
         // A directory of the test's own: a test before it in this process
         // may have left files there, or a small disk mounted on it.
-        m_directory = fs::path(std::getenv("HOME")) / "files" / testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_directory
+            = fs::path(std::getenv("HOME")) / "files" / testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_directory);
     }
 

@@ -11,10 +11,10 @@ namespace {
 TEST(ByteReaderTest, ReadsBothByteOrders)
 {
     const std::array<std::uint8_t, 12> bytes = {
-        0x34, 0x12,              // 0x1234 little-endian
-        0x78, 0x56, 0x34, 0x12,  // 0x12345678 little-endian
-        0x12, 0x34,              // 0x1234 big-endian
-        0x12, 0x34, 0x56, 0x78,  // 0x12345678 big-endian
+        0x34, 0x12,             // 0x1234 little-endian
+        0x78, 0x56, 0x34, 0x12, // 0x12345678 little-endian
+        0x12, 0x34,             // 0x1234 big-endian
+        0x12, 0x34, 0x56, 0x78, // 0x12345678 big-endian
     };
     ByteReader reader(bytes);
     std::uint16_t u16 = 0;

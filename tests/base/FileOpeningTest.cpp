@@ -18,7 +18,10 @@ using platform::base::openRegularFile;
 
 namespace {
 
-fs::path home() { return fs::path(std::getenv("HOME")); }
+fs::path home()
+{
+    return fs::path(std::getenv("HOME"));
+}
 
 std::string readText(const fs::path& path)
 {
@@ -45,7 +48,7 @@ TEST(OpenRegularFile, ReadsARegularFile)
 TEST(OpenRegularFile, RefusesAFifoADeviceAndADirectoryAtOnce)
 {
     const fs::path fifo = home() / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // nobody writes it: a read would wait for ever
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0); // nobody writes it: a read would wait for ever
     const auto fromFifo = openRegularFile(fifo);
     ASSERT_FALSE(fromFifo);
     EXPECT_EQ(fromFifo.error().code, ENXIO);
@@ -86,7 +89,7 @@ TEST(OpenOwnFileForWriting, NeitherTruncatesNorFollowsWhatAnotherUserPlanted)
         GTEST_SKIP() << "only root can give a file to another user here";
     const fs::path shared = home() / "shared";
     fs::create_directory(shared);
-    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);  // not sticky
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0); // not sticky
     const fs::path mine = home() / "mine.txt";
     std::ofstream(mine) << "my data\n";
     const fs::path planted = shared / "planted.err";
@@ -108,7 +111,10 @@ struct Sha256Case {
     const char* digest;
 };
 
-void PrintTo(const Sha256Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Sha256Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Sha256 : public ::testing::TestWithParam<Sha256Case> {};
 

@@ -85,8 +85,9 @@ TEST_F(PlatformSettingsTest, AFileThatCannotBeUsedIsSaidAndTheDefaultsHold)
         reloadPlatformSettings();
         EXPECT_FALSE(platformSetting("Sound", "output").has_value());
         EXPECT_TRUE(platformSection("Drives").empty());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) + ": "
-                + m_path.string() + ": " + c.reason + "; the built-in settings are used instead\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string(program_invocation_short_name) + ": " + m_path.string() + ": " + c.reason
+                + "; the built-in settings are used instead\n");
     }
 }
 

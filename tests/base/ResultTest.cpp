@@ -52,9 +52,9 @@ TEST(ResultTest, TryReturnsTheFirstFailure)
     const auto result = quarter(7, steps);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, EINVAL);
-    EXPECT_EQ(steps, 0);  // the step after the failing one did not run
+    EXPECT_EQ(steps, 0); // the step after the failing one did not run
 
-    EXPECT_FALSE(quarter(6, steps));  // 6 halves once, then 3 fails
+    EXPECT_FALSE(quarter(6, steps)); // 6 halves once, then 3 fails
     EXPECT_EQ(steps, 1);
 }
 

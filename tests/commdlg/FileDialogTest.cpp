@@ -33,8 +33,14 @@ std::vector<std::string> items(HWND dialog, int id, UINT countMessage, UINT text
     return texts;
 }
 
-std::vector<std::string> listItems(HWND dialog, int id) { return items(dialog, id, LB_GETCOUNT, LB_GETTEXT); }
-std::vector<std::string> comboItems(HWND dialog, int id) { return items(dialog, id, CB_GETCOUNT, CB_GETLBTEXT); }
+std::vector<std::string> listItems(HWND dialog, int id)
+{
+    return items(dialog, id, LB_GETCOUNT, LB_GETTEXT);
+}
+std::vector<std::string> comboItems(HWND dialog, int id)
+{
+    return items(dialog, id, CB_GETCOUNT, CB_GETLBTEXT);
+}
 
 // What a person's double-click on a list entry does.
 void doubleClick(HWND dialog, int id, int index)
@@ -54,7 +60,8 @@ class FileDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* file : { "SOUNDS/WAVE/ding.wav", "SOUNDS/WAVE/Tada.WAV", "SOUNDS/song.mid", "SOUNDS/readme.txt" })
+        for (const char* file :
+            { "SOUNDS/WAVE/ding.wav", "SOUNDS/WAVE/Tada.WAV", "SOUNDS/song.mid", "SOUNDS/readme.txt" })
             touch('C', file);
         std::filesystem::create_directories(m_drives.linuxPath('C', "SOUNDS/MIDI"));
         std::filesystem::create_directories(m_drives.linuxPath('C', "SOUNDS/.cache"));
@@ -101,7 +108,8 @@ TEST_F(FileDialogTest, ShowsTheDirectoryTreeFilesTypesAndDrives)
             char caption[64];
             GetWindowText(dialog, caption, sizeof caption);
             EXPECT_STREQ(caption, "Open");
-            EXPECT_EQ(listItems(dialog, lst2), (std::vector<std::string> { "C:\\", "  SOUNDS", "    MIDI", "    WAVE" }));
+            EXPECT_EQ(
+                listItems(dialog, lst2), (std::vector<std::string> { "C:\\", "  SOUNDS", "    MIDI", "    WAVE" }));
             EXPECT_EQ(SendDlgItemMessage(dialog, lst2, LB_GETCURSEL, 0, 0), 1);
             EXPECT_TRUE(listItems(dialog, lst1).empty());
             EXPECT_EQ(comboItems(dialog, cmb1),
@@ -177,8 +185,8 @@ TEST_F(FileDialogTest, TypedNamesMoveFilterOrAreAccepted)
 {
     struct Case {
         const char* typed;
-        const char* result;   // the accepted path, or nullptr when the dialog stays
-        const char* shownDir; // the current directory afterwards: the chosen file's, or the one shown
+        const char* result;             // the accepted path, or nullptr when the dialog stays
+        const char* shownDir;           // the current directory afterwards: the chosen file's, or the one shown
         std::vector<std::string> files; // the file list when the dialog stays
     };
     const Case cases[] = {
@@ -226,7 +234,8 @@ TEST_F(FileDialogTest, RefusesMissingFilesAndPathsWithAMessage)
         { OFN_FILEMUSTEXIST, "missing.wav",
             "C:\\SOUNDS\\missing.wav\nFile not found.\nPlease verify the correct file name was given." },
         { 0, "missing.wav", nullptr },
-        { OFN_PATHMUSTEXIST, "NODIR\\x.wav", "C:\\SOUNDS\\NODIR\nPath does not exist.\nPlease verify the correct path was given." },
+        { OFN_PATHMUSTEXIST, "NODIR\\x.wav",
+            "C:\\SOUNDS\\NODIR\nPath does not exist.\nPlease verify the correct path was given." },
         { 0, "NODIR\\x.wav", "C:\\SOUNDS\\NODIR\nPath does not exist.\nPlease verify the correct path was given." },
         { 0, "Q:\\x.wav", "Q:\\\nPath does not exist.\nPlease verify the correct path was given." },
     };
@@ -377,13 +386,14 @@ DialogTemplate searchTemplate()
         { "STATIC", "Find Files of &Type:", stc2, child, 113, 7, 93, 9 },
         { "COMBOBOX", "", cmb1, child | WS_BORDER | CBS_DROPDOWNLIST, 113, 18, 93, 36 },
         { "STATIC", "Dri&ves:", stc4, child, 7, 102, 92, 9 },
-        { "COMBOBOX", "", cmb2, child | WS_BORDER | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT, 7,
-            114, 92, 68 },
+        { "COMBOBOX", "", cmb2, child | WS_BORDER | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT,
+            7, 114, 92, 68 },
         { "BUTTON", "OK", IDOK, child | WS_TABSTOP | BS_DEFPUSHBUTTON, 156, 73, 50, 14 },
         { "BUTTON", "Cancel", IDCANCEL, child | WS_TABSTOP, 156, 91, 50, 14 },
         { "BUTTON", "&Help", pshHelp, child | WS_TABSTOP, 156, 113, 50, 14 },
         { "BUTTON", "&Read Only", chx1, WS_CHILD | BS_AUTOCHECKBOX, 114, 81, 14, 12 },
-        { "BUTTON", "S&earch All Subdirectories", kSubdirsCheck, child | WS_TABSTOP | BS_AUTOCHECKBOX, 113, 42, 93, 12 },
+        { "BUTTON", "S&earch All Subdirectories", kSubdirsCheck, child | WS_TABSTOP | BS_AUTOCHECKBOX, 113, 42, 93,
+            12 },
     };
     return t;
 }

@@ -13,8 +13,8 @@ TEST(FileFilters, ParsesNamePatternPairsUpToTheEmptyName)
         std::vector<std::string> patternTexts;
     };
     const Case cases[] = {
-        { "two filters", "Play Lists (*.omb)\0*.omb\0All Files (*.*)\0*.*\0", { "Play Lists (*.omb)", "All Files (*.*)" },
-            { "*.omb", "*.*" } },
+        { "two filters", "Play Lists (*.omb)\0*.omb\0All Files (*.*)\0*.*\0",
+            { "Play Lists (*.omb)", "All Files (*.*)" }, { "*.omb", "*.*" } },
         // Bars turned into NULs keep the blanks around them in the names.
         { "blanks around the bars", "Wave Files (*.wav) \0 *.wav \0MIDI Files (*.mid) \0 *.mid \0",
             { "Wave Files (*.wav) ", "MIDI Files (*.mid) " }, { "*.wav", "*.mid" } },
@@ -44,7 +44,11 @@ TEST(FileFilters, MatchesAnyOfSeveralPatterns)
         bool matches;
     };
     const Case cases[] = {
-        { "ding.wav", true }, { "DING.WAV", true }, { "song.mid", true }, { "song.midi", false }, { "readme", false },
+        { "ding.wav", true },
+        { "DING.WAV", true },
+        { "song.mid", true },
+        { "song.midi", false },
+        { "readme", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileFilters::matchesAny(patterns, c.name), c.matches) << c.name;

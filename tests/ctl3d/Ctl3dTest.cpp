@@ -94,8 +94,9 @@ TEST_F(Ctl3dTest, LibraryExportsItsFunctionsByOrdinal)
         EXPECT_NE(e->address, nullptr) << e->name;
         exported[e->ordinal] = e->name;
     }
-    EXPECT_EQ(exported, (std::map<WORD, std::string> { { 6, "Ctl3dColorChange" }, { 12, "Ctl3dRegister" },
-                            { 13, "Ctl3dUnregister" }, { 16, "Ctl3dAutoSubclass" }, { 21, "Ctl3dSubclassDlgEx" } }));
+    EXPECT_EQ(exported,
+        (std::map<WORD, std::string> { { 6, "Ctl3dColorChange" }, { 12, "Ctl3dRegister" }, { 13, "Ctl3dUnregister" },
+            { 16, "Ctl3dAutoSubclass" }, { 21, "Ctl3dSubclassDlgEx" } }));
     EXPECT_EQ(dlsym(library, "OmbreloUserHooksTable"), nullptr);
     EXPECT_EQ(dlsym(library, "CreateWindowEx"), nullptr) << "the library carries a window system of its own";
     dlclose(library);

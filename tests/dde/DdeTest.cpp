@@ -118,7 +118,10 @@ private:
     HCONV m_conversation = 0;
 };
 
-std::string socketPath() { return platform::dde::servicePath("TESTSVC").value(); }
+std::string socketPath()
+{
+    return platform::dde::servicePath("TESTSVC").value();
+}
 
 // A raw peer on the service's socket.
 int rawConnect()
@@ -134,7 +137,8 @@ int rawConnect()
 // True when the server closes the connection (within the time given).
 bool droppedWithin(int fd, std::chrono::milliseconds limit)
 {
-    timeval timeout { static_cast<time_t>(limit.count() / 1000), static_cast<suseconds_t>(limit.count() % 1000 * 1000) };
+    timeval timeout { static_cast<time_t>(limit.count() / 1000),
+        static_cast<suseconds_t>(limit.count() % 1000 * 1000) };
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     char buffer[64];
     while (true) {
@@ -194,12 +198,15 @@ TEST(Dde, ConnectsExecutesAndTracesTheExecute)
         EXPECT_EQ(client.lastError(), DMLERR_NO_ERROR);
         EXPECT_EQ(client.execute("[ShowGroup(Ombrelo,4)]"), static_cast<HDDEDATA>(TRUE));
     }
-    EXPECT_EQ(server.executed(), (std::vector<std::string> { "Topic:[CreateGroup(Ombrelo)]", "Topic:[ShowGroup(Ombrelo,4)]" }));
+    EXPECT_EQ(server.executed(),
+        (std::vector<std::string> { "Topic:[CreateGroup(Ombrelo)]", "Topic:[ShowGroup(Ombrelo,4)]" }));
 
     std::ifstream in(kTracePath);
     std::stringstream lines;
     lines << in.rdbuf();
-    EXPECT_NE(lines.str().find(R"("ev":"dde","service":"testsvc","topic":"Topic","text":"[CreateGroup(Ombrelo)]","result":1)"), std::string::npos)
+    EXPECT_NE(lines.str().find(
+                  R"("ev":"dde","service":"testsvc","topic":"Topic","text":"[CreateGroup(Ombrelo)]","result":1)"),
+        std::string::npos)
         << lines.str();
 }
 
@@ -243,7 +250,6 @@ TEST(Dde, ARefusedTopicOrCommandFails)
     EXPECT_EQ(client.execute("[Nothing()]", 1000, &answer), 0u);
     EXPECT_EQ(answer, DDE_FNOTPROCESSED);
     EXPECT_EQ(client.lastError(), DMLERR_NOTPROCESSED);
-
 }
 
 TEST(Dde, ABusyServerIsReportedAsBusy)
@@ -267,17 +273,18 @@ TEST(Dde, AnAnswerLaterThanTheTimeOutFailsAndIsPassedOver)
     EXPECT_LT(waited, 450ms);
 
     server.setDelay(0ms);
-    EXPECT_EQ(client.execute("[Quick()]", 2000), static_cast<HDDEDATA>(TRUE)) << "the late answer to [Slow()] is not taken for this one";
+    EXPECT_EQ(client.execute("[Quick()]", 2000), static_cast<HDDEDATA>(TRUE))
+        << "the late answer to [Slow()] is not taken for this one";
 }
 
 TEST(Dde, PeersThatSendGarbageAreDroppedAndOthersServed)
 {
     TestServer server;
     const std::vector<std::vector<BYTE>> garbage = {
-        { 0xFF, 0xFF, 0xFF, 0xFF },             // a length far over the limit
-        { 1, 0, 0, 0, 9 },                      // an unknown message
-        { 5, 0, 0, 0, 3, 1, 0, 0, 0 },          // an execute before any connect
-        { 2, 0, 0, 0, 2, 1 },                   // a message only servers send
+        { 0xFF, 0xFF, 0xFF, 0xFF },    // a length far over the limit
+        { 1, 0, 0, 0, 9 },             // an unknown message
+        { 5, 0, 0, 0, 3, 1, 0, 0, 0 }, // an execute before any connect
+        { 2, 0, 0, 0, 2, 1 },          // a message only servers send
     };
     for (const auto& bytes : garbage) {
         const int fd = rawConnect();
@@ -315,7 +322,8 @@ TEST(Dde, PeersThatSendWithoutEndAreCutOffAndTheServerDoesNotGrow)
                 std::vector<BYTE> start = connectFrame("TESTSVC", "Topic");
                 const DWORD body = platform::dde::kMaxBody;
                 // The execute's length, its type and its transaction.
-                const BYTE execute[] = { BYTE(body), BYTE(body >> 8), BYTE(body >> 16), BYTE(body >> 24), 3, 7, 0, 0, 0 };
+                const BYTE execute[]
+                    = { BYTE(body), BYTE(body >> 8), BYTE(body >> 16), BYTE(body >> 24), 3, 7, 0, 0, 0 };
                 start.insert(start.end(), std::begin(execute), std::end(execute));
                 ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
             }
@@ -373,7 +381,8 @@ TEST(Dde, AnotherUsersConnectionIsRefused)
     ::close(pair[1]);
 
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can run a peer as a second user here; the credential check was tested on a socket pair";
+        GTEST_SKIP()
+            << "only root can run a peer as a second user here; the credential check was tested on a socket pair";
     // A runtime directory the other user can reach, unlike the test's home.
     std::string runtime = (std::filesystem::temp_directory_path() / "dde-peer-XXXXXX").string();
     ASSERT_NE(::mkdtemp(runtime.data()), nullptr);
@@ -388,7 +397,8 @@ TEST(Dde, AnotherUsersConnectionIsRefused)
         ASSERT_EQ(::chmod(directory.c_str(), 0711), 0);
         ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
 
-        const std::string command = "setpriv --reuid=nobody --regid=nogroup --clear-groups " OMBRELO_DDE_RAW_PEER " " + path;
+        const std::string command
+            = "setpriv --reuid=nobody --regid=nogroup --clear-groups " OMBRELO_DDE_RAW_PEER " " + path;
         const int status = std::system(command.c_str());
         ::chmod(directory.c_str(), 0700);
         ASSERT_TRUE(WIFEXITED(status));
@@ -438,14 +448,16 @@ TEST(Dde, ARefusedDirectoryIsExplainedWithItsPathAndOwner)
     const auto refused = platform::dde::connectToService("TESTSVC");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, EPERM);
-    EXPECT_EQ(refused.error().text, "the DDE directory " + directory + " belongs to nobody (uid 65534), not to this user");
+    EXPECT_EQ(
+        refused.error().text, "the DDE directory " + directory + " belongs to nobody (uid 65534), not to this user");
     ::testing::internal::CaptureStderr();
     {
         Client client;
         EXPECT_EQ(client.conversation(), static_cast<HCONV>(0));
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("no DDE conversation with TESTSVC: the DDE directory " + directory + " belongs to nobody (uid 65534)"),
+    EXPECT_NE(said.find("no DDE conversation with TESTSVC: the DDE directory " + directory
+                  + " belongs to nobody (uid 65534)"),
         std::string::npos)
         << said;
 

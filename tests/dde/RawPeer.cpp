@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     const std::vector<BYTE> second = platform::dde::encodeMessage(execute);
     frames.insert(frames.end(), second.begin(), second.end());
     if (::send(fd, frames.data(), frames.size(), MSG_NOSIGNAL) < 0)
-        return 0;  // closed already
+        return 0; // closed already
     char buffer[16];
     return ::recv(fd, buffer, sizeof buffer, 0) <= 0 ? 0 : 1;
 }

@@ -91,18 +91,18 @@ TEST(Drives, ChdirPerDrive)
     };
     const Step steps[] = {
         { "Sounds", 0, "C:\\Sounds", "D:\\" },
-        { "sub", 0, "C:\\Sounds\\Sub", "D:\\" },           // case found on disk
+        { "sub", 0, "C:\\Sounds\\Sub", "D:\\" }, // case found on disk
         { "..", 0, "C:\\Sounds", "D:\\" },
         { ".\\SUB\\.", 0, "C:\\Sounds\\Sub", "D:\\" },
         { "\\", 0, "C:\\", "D:\\" },
         { "\\Sounds\\Sub", 0, "C:\\Sounds\\Sub", "D:\\" },
         { "\\Sounds\\Sub\\..\\..", 0, "C:\\", "D:\\" },
-        { "\\SOUNDS/sub", 0, "C:\\Sounds\\Sub", "D:\\" },   // either slash
-        { "D:OTHER", 0, "C:\\Sounds\\Sub", "D:\\Other" },   // the other drive only
+        { "\\SOUNDS/sub", 0, "C:\\Sounds\\Sub", "D:\\" }, // either slash
+        { "D:OTHER", 0, "C:\\Sounds\\Sub", "D:\\Other" }, // the other drive only
         { "D:..", 0, "C:\\Sounds\\Sub", "D:\\" },
-        { "D:\\..", -1, "C:\\Sounds\\Sub", "D:\\" },        // above the root
+        { "D:\\..", -1, "C:\\Sounds\\Sub", "D:\\" }, // above the root
         { "C:\\Missing", -1, "C:\\Sounds\\Sub", "D:\\" },
-        { "Q:\\", -1, "C:\\Sounds\\Sub", "D:\\" },          // not mapped
+        { "Q:\\", -1, "C:\\Sounds\\Sub", "D:\\" }, // not mapped
         { "", -1, "C:\\Sounds\\Sub", "D:\\" },
     };
     for (const auto& step : steps) {
@@ -123,7 +123,7 @@ TEST(Drives, CurrentDirectoryMustFitTheBuffer)
     ASSERT_EQ(_chdir("ABC"), 0);
     char buffer[8];
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(_getcwd(buffer, 6), nullptr);  // "C:\abc" needs 7 bytes
+    EXPECT_EQ(_getcwd(buffer, 6), nullptr); // "C:\abc" needs 7 bytes
     EXPECT_EQ(errno, ERANGE);
     EXPECT_EQ(buffer[0], '#');
     EXPECT_EQ(_getcwd(buffer, 7), buffer);
@@ -144,19 +144,13 @@ TEST(Drives, FullPathByNames)
     ASSERT_EQ(_chdir("Dir"), 0);
     struct Case {
         const char* path;
-        const char* full;  // nullptr: fails
+        const char* full; // nullptr: fails
     };
     const Case cases[] = {
-        { "a.wav", "C:\\Dir\\a.wav" },
-        { "..\\b\\.\\c.mid", "C:\\b\\c.mid" },
-        { "\\x\\y", "C:\\x\\y" },
-        { "d:rel", "D:\\rel" },
-        { "D:\\", "D:\\" },
-        { "c:/one/two/", "C:\\one\\two" },
-        { "", "C:\\Dir" },
-        { "\\..", nullptr },
-        { "Q:x", nullptr },
-        { "bad\xFF", "C:\\Dir\\bad\xFF" },  // a Windows-1252 name, kept as it is
+        { "a.wav", "C:\\Dir\\a.wav" }, { "..\\b\\.\\c.mid", "C:\\b\\c.mid" }, { "\\x\\y", "C:\\x\\y" },
+        { "d:rel", "D:\\rel" }, { "D:\\", "D:\\" }, { "c:/one/two/", "C:\\one\\two" }, { "", "C:\\Dir" },
+        { "\\..", nullptr }, { "Q:x", nullptr },
+        { "bad\xFF", "C:\\Dir\\bad\xFF" }, // a Windows-1252 name, kept as it is
     };
     for (const auto& c : cases) {
         char buffer[64];
@@ -184,7 +178,7 @@ TEST(Drives, NamesThatAreNotUtf8AreWindows1252)
     std::ofstream(drives.linuxPath('C', "na\xC3\xAFve.wav")) << "lower";
     struct Case {
         const char* dos;
-        const char* linux;  // relative to the root
+        const char* linux; // relative to the root
         bool exists;
     };
     const Case cases[] = {
@@ -222,26 +216,24 @@ TEST(Drives, PathsResolveWithoutRegardToCase)
     fs::create_directory_symlink(drives.linuxPath('C', "Sounds"), drives.linuxPath('C', "Link"));
     struct Case {
         const char* dos;
-        const char* linux;  // relative to the root; nullptr: fails
+        const char* linux; // relative to the root; nullptr: fails
         bool exists;
     };
     const Case cases[] = {
         { "C:\\SOUNDS\\JAZZ\\TAKE5.WAV", "Sounds/Jazz/Take5.WAV", true },
         { "c:\\sounds\\jazz\\take5.wav", "Sounds/Jazz/Take5.WAV", true },
-        { "C:\\Sounds\\SAME", "Sounds/SAME", true },  // the exact case first
-        { "C:\\Sounds\\same", "Sounds/same", true },
-        { "C:\\sounds\\New.txt", "Sounds/New.txt", false },
+        { "C:\\Sounds\\SAME", "Sounds/SAME", true }, // the exact case first
+        { "C:\\Sounds\\same", "Sounds/same", true }, { "C:\\sounds\\New.txt", "Sounds/New.txt", false },
         { "C:\\nothere\\New.txt", nullptr, false },
-        { "C:\\Sounds\\\xC3\x28", "Sounds/\xC3\x28", false },  // not UTF-8, and not there
+        { "C:\\Sounds\\\xC3\x28", "Sounds/\xC3\x28", false }, // not UTF-8, and not there
         { "C:\\Sounds\\caf\xC3\xA9", "Sounds/caf\xC3\xA9", false },
-        { "C:\\Sounds\\Jazz\\Take5.WAV", "Sounds/Jazz/Take5.WAV", true },   // exact throughout
-        { "C:\\Sounds\\Jazz\\take5.wav", "Sounds/Jazz/Take5.WAV", true },   // only the last differs
+        { "C:\\Sounds\\Jazz\\Take5.WAV", "Sounds/Jazz/Take5.WAV", true }, // exact throughout
+        { "C:\\Sounds\\Jazz\\take5.wav", "Sounds/Jazz/Take5.WAV", true }, // only the last differs
         { "C:\\Sounds\\Jazz\\Take6.WAV", "Sounds/Jazz/Take6.WAV", false },
-        { "C:\\Sounds\\Jazz\\..\\SAME", "Sounds/SAME", true },           // ".." by the names
+        { "C:\\Sounds\\Jazz\\..\\SAME", "Sounds/SAME", true }, // ".." by the names
         { "C:\\Sounds/.\\Jazz//Take5.WAV", "Sounds/Jazz/Take5.WAV", true },
-        { "C:\\Link\\Jazz\\Take5.WAV", "Link/Jazz/Take5.WAV", true },       // a link stays by its name
-        { "C:\\Link\\Jazz\\..\\same", "Link/same", true },
-        { "C:\\Sounds\\same\\x", nullptr, false },                         // below a file
+        { "C:\\Link\\Jazz\\Take5.WAV", "Link/Jazz/Take5.WAV", true }, // a link stays by its name
+        { "C:\\Link\\Jazz\\..\\same", "Link/same", true }, { "C:\\Sounds\\same\\x", nullptr, false }, // below a file
     };
     for (const auto& c : cases) {
         auto location = resolveDosPath(c.dos);
@@ -275,7 +267,7 @@ TEST(Drives, LinuxPathsMapToTheDriveWithTheLongestRoot)
     EXPECT_EQ(dosOf(nested + "/x/y.wav"), "D:\\x\\y.wav");
     EXPECT_EQ(dosOf(drives.linuxPath('C', "innerly")), "C:\\innerly");
     EXPECT_EQ(dosOf(drives.root('C')), "C:\\");
-    EXPECT_FALSE(linuxToDosPath("/etc/passwd"));  // Z: is unmapped here
+    EXPECT_FALSE(linuxToDosPath("/etc/passwd")); // Z: is unmapped here
     EXPECT_FALSE(linuxToDosPath(drives.linuxPath('C', "back\\slash")));
 }
 
@@ -286,7 +278,7 @@ TEST(Drives, CreateTestAndRemove)
     EXPECT_TRUE(fs::is_directory(drives.linuxPath('C', "ombrelo")));
     EXPECT_EQ(_mkdir("C:\\OMBRELO"), -1);
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(_mkdir("C:\\ombrelo\\a\\b"), -1);  // one level at a time
+    EXPECT_EQ(_mkdir("C:\\ombrelo\\a\\b"), -1); // one level at a time
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(_mkdir("c:"), -1);
 

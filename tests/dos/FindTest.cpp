@@ -72,7 +72,7 @@ TEST(Wildcard, MatchesAsDos)
         { "*.", "a.b", false },
         { "?.mid", "a.mid", true },
         { "?.mid", "ab.mid", false },
-        { "?.mid", "\xC3\xA9.mid", true },  // '?' takes a whole character
+        { "?.mid", "\xC3\xA9.mid", true }, // '?' takes a whole character
         { "a*b*c", "aXbYbZc", true },
         { "a*b*c", "aXbYbZ", false },
         { "TAKE5.WAV", "take5.wav", true },
@@ -91,14 +91,14 @@ protected:
         : m_drives("C")
     {
         fs::create_directories(path("DIR/SUB"));
-        fs::create_directories(path("DIR/X.WAV"));  // a directory named like a file
+        fs::create_directories(path("DIR/X.WAV")); // a directory named like a file
         fs::create_directories(path("DIR/.hiddendir"));
         touch(path("DIR/A.WAV"), "12345");
         touch(path("DIR/b.wav"));
         touch(path("DIR/c.mid"));
         touch(path("DIR/.h.wav"));
         touch(path("DIR/SUB/C.WAV"));
-        ::mkfifo(path("DIR/fifo.wav").c_str(), 0600);  // a system entry
+        ::mkfifo(path("DIR/fifo.wav").c_str(), 0600); // a system entry
         fs::create_directory_symlink(path("DIR"), path("DIR/SUB/loop"));
     }
     std::string path(const char* relative) { return m_drives.linuxPath('C', relative); }
@@ -115,7 +115,7 @@ TEST_F(FindTest, AttributeMasksSelectEntries)
     };
     const Case cases[] = {
         { _A_NORMAL, { "A.WAV", "b.wav" } },
-        { _A_RDONLY, { "A.WAV", "b.wav" } },           // read-only does not widen
+        { _A_RDONLY, { "A.WAV", "b.wav" } }, // read-only does not widen
         { _A_ARCH, { "A.WAV", "b.wav" } },
         { _A_HIDDEN, { ".h.wav", "A.WAV", "b.wav" } },
         { _A_SYSTEM, { "A.WAV", "b.wav", "fifo.wav" } },
@@ -192,7 +192,8 @@ TEST_F(FindTest, EachEntryCarriesItsOwnTime)
     }
     std::map<std::string, std::pair<unsigned short, unsigned short>> found;
     find_t info;
-    for (unsigned result = _dos_findfirst("C:\\TIMES\\*.wav", _A_NORMAL, &info); result == 0; result = _dos_findnext(&info))
+    for (unsigned result = _dos_findfirst("C:\\TIMES\\*.wav", _A_NORMAL, &info); result == 0;
+         result = _dos_findnext(&info))
         found[info.name] = { info.wr_date, info.wr_time };
     ASSERT_EQ(found.size(), std::size(cases));
     for (const auto& item : cases) {
@@ -227,7 +228,7 @@ TEST_F(FindTest, RelativeToTheCurrentDirectoryAndErrors)
     EXPECT_EQ(_dos_findfirst("C:\\NOWHERE\\*.*", _A_SUBDIR, &info), _DOS_PATH_NOT_FOUND);
     EXPECT_EQ(_dos_findfirst("Q:\\*.*", _A_SUBDIR, &info), _DOS_PATH_NOT_FOUND);
     EXPECT_EQ(_dos_findfirst("C:\\DIR\\A.WAV\\*.*", _A_SUBDIR, &info), _DOS_PATH_NOT_FOUND);
-    EXPECT_EQ(_dos_findnext(&info), _DOS_NO_MORE_FILES);  // no search on this record
+    EXPECT_EQ(_dos_findnext(&info), _DOS_NO_MORE_FILES); // no search on this record
 }
 
 TEST_F(FindTest, LinkOntoTheWalksOwnPathIsNotADirectory)
@@ -236,7 +237,8 @@ TEST_F(FindTest, LinkOntoTheWalksOwnPathIsNotADirectory)
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.*", _A_SUBDIR)), (std::vector<std::string> { ".", "..", "C.WAV" }));
     // A link to somewhere else is followed.
     fs::create_directory_symlink(path("DIR/SUB"), path("elsewhere"));
-    EXPECT_EQ(findAll("C:\\elsewhere", _A_SUBDIR), (std::vector<std::pair<std::string, int>> { { "elsewhere", _A_SUBDIR } }));
+    EXPECT_EQ(
+        findAll("C:\\elsewhere", _A_SUBDIR), (std::vector<std::pair<std::string, int>> { { "elsewhere", _A_SUBDIR } }));
 }
 
 TEST_F(FindTest, SecondSearchSeesChangesMadeAfterTheFirst)
@@ -245,7 +247,8 @@ TEST_F(FindTest, SecondSearchSeesChangesMadeAfterTheFirst)
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.mid", _A_SUBDIR)), (std::vector<std::string> { "c.mid" }));
     touch(path("DIR/new.mid"));
     fs::create_directory(path("DIR/newdir.mid"));
-    EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.mid", _A_SUBDIR)), (std::vector<std::string> { "c.mid", "new.mid", "newdir.mid" }));
+    EXPECT_EQ(
+        namesOf(findAll("C:\\DIR\\*.mid", _A_SUBDIR)), (std::vector<std::string> { "c.mid", "new.mid", "newdir.mid" }));
     fs::remove(path("DIR/new.mid"));
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\*.mid", _A_SUBDIR)), (std::vector<std::string> { "c.mid", "newdir.mid" }));
 }
@@ -279,8 +282,9 @@ TEST_F(FindTest, NamesNoDosPathCanNameAreNotFound)
 TEST_F(FindTest, NamesThatAreNotUtf8AreFoundWithTheirBytes)
 {
     touch(path("DIR/SUB/caf\xE9.wav"));
-    touch(path("DIR/SUB/\xFF.wav"));  // y diaeresis: '?' takes it whole
-    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV", "caf\xE9.wav", "\xFF.wav" }));
+    touch(path("DIR/SUB/\xFF.wav")); // y diaeresis: '?' takes it whole
+    EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)),
+        (std::vector<std::string> { "C.WAV", "caf\xE9.wav", "\xFF.wav" }));
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\?.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV", "\xFF.wav" }));
 }
 
@@ -302,7 +306,7 @@ TEST_F(FindTest, AWalkListsADirectoryOnceHoweverManyLinksLeadToIt)
     fs::create_directory_symlink(path("DIR/SUB"), path("DIR/again"));
     fs::create_directory_symlink(path("DIR/SUB"), path("other"));
     find_t pass;
-    ASSERT_EQ(_dos_findfirst("C:\\DIR\\*.*", _A_SUBDIR, &pass), 0u);  // a walk is under way
+    ASSERT_EQ(_dos_findfirst("C:\\DIR\\*.*", _A_SUBDIR, &pass), 0u); // a walk is under way
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.wav", _A_RDONLY)), (std::vector<std::string> { "C.WAV" }));
     // The same directory under the same path again: its directory pass.
     EXPECT_EQ(namesOf(findAll("C:\\DIR\\SUB\\*.*", _A_SUBDIR)), (std::vector<std::string> { ".", "..", "C.WAV" }));
@@ -350,14 +354,15 @@ int checkReadOnlyMount(const std::string& mountPoint)
     } checks[] = {
         { "C:\\RO\\FILE.WAV", _A_NORMAL, _A_RDONLY },
         { "C:\\RO\\SUB", _A_SUBDIR, _A_SUBDIR | _A_RDONLY },
-        { "C:\\RO", _A_SUBDIR, _A_SUBDIR | _A_RDONLY },  // the mount point, in its parent
+        { "C:\\RO", _A_SUBDIR, _A_SUBDIR | _A_RDONLY }, // the mount point, in its parent
         { "C:\\RW.WAV", _A_NORMAL, _A_NORMAL },
     };
     int number = 0;
     for (const auto& check : checks) {
         ++number;
         find_t info;
-        if (_dos_findfirst(check.path, check.mask, &info) != 0 || static_cast<unsigned char>(info.attrib) != check.attributes)
+        if (_dos_findfirst(check.path, check.mask, &info) != 0
+            || static_cast<unsigned char>(info.attrib) != check.attributes)
             return number;
     }
     return _access("C:\\RO\\FILE.WAV", _ACCESS_WRITE) != 0 ? 0 : number + 1;
@@ -389,14 +394,11 @@ TEST(ReadOnly, NotWritableByThisUser)
         bool readOnly;
     };
     const Case cases[] = {
-        { 1000, 100, 0644, { 1000, 100, {} }, false },
-        { 1000, 100, 0444, { 1000, 100, {} }, true },
-        { 1000, 100, 0464, { 1000, 100, {} }, true },   // the owner's bits count, not the group's
-        { 1000, 100, 0464, { 1001, 100, {} }, false },
-        { 1000, 200, 0464, { 1001, 100, { 300, 200 } }, false },
-        { 1000, 200, 0646, { 1001, 100, { 300 } }, false },
-        { 1000, 200, 0644, { 1001, 100, { 300 } }, true },
-        { 1000, 100, 0444, { 0, 0, {} }, false },        // root writes anything
+        { 1000, 100, 0644, { 1000, 100, {} }, false }, { 1000, 100, 0444, { 1000, 100, {} }, true },
+        { 1000, 100, 0464, { 1000, 100, {} }, true }, // the owner's bits count, not the group's
+        { 1000, 100, 0464, { 1001, 100, {} }, false }, { 1000, 200, 0464, { 1001, 100, { 300, 200 } }, false },
+        { 1000, 200, 0646, { 1001, 100, { 300 } }, false }, { 1000, 200, 0644, { 1001, 100, { 300 } }, true },
+        { 1000, 100, 0444, { 0, 0, {} }, false }, // root writes anything
     };
     for (const auto& c : cases) {
         struct stat info {};

@@ -24,7 +24,7 @@ TEST(PathNamesTest, TakesNamesBetweenSeparators)
     using Names = std::vector<std::string>;
     EXPECT_EQ(namesOf("\\DIR\\FILE.TXT"), (Names { "DIR", "FILE.TXT" }));
     EXPECT_EQ(namesOf("a/b\\\\c\\"), (Names { "a", "b", "c" }));
-    EXPECT_EQ(namesOf(".\\a\\.\\..\\b"), (Names { "a", "..", "b" }));  // "." goes, ".." stays
+    EXPECT_EQ(namesOf(".\\a\\.\\..\\b"), (Names { "a", "..", "b" })); // "." goes, ".." stays
     EXPECT_EQ(namesOf(""), Names {});
     EXPECT_EQ(namesOf("\\\\."), Names {});
     EXPECT_EQ(namesOf("/home/a\\b", "/"), (Names { "home", "a\\b" }));

@@ -34,7 +34,7 @@ namespace {
 
 // One record a search returned, as the walk saw it.
 struct Record {
-    std::string path;  // Linux path of the entry
+    std::string path; // Linux path of the entry
     unsigned attrib;
     unsigned long size;
     unsigned short date, time;
@@ -43,7 +43,8 @@ struct Record {
 
 std::ostream& operator<<(std::ostream& out, const Record& record)
 {
-    return out << record.path << " attrib " << record.attrib << " size " << record.size << " date " << record.date << " time " << record.time;
+    return out << record.path << " attrib " << record.attrib << " size " << record.size << " date " << record.date
+               << " time " << record.time;
 }
 
 // The record the find services owe for linuxPath, named name, from its status.
@@ -57,7 +58,8 @@ Record expectedRecord(const std::string& directory, const std::string& name)
         attrib |= _A_RDONLY;
     tm local {};
     ::localtime_r(&info.st_mtim.tv_sec, &local);
-    const auto date = static_cast<unsigned short>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    const auto date
+        = static_cast<unsigned short>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
     const auto time = static_cast<unsigned short>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
     return { path, attrib, S_ISREG(info.st_mode) ? static_cast<unsigned long>(info.st_size) : 0ul, date, time };
 }
@@ -121,7 +123,8 @@ bool walk(const std::string& linuxDirectory, std::vector<Record>& records, const
 {
     find_t info;
     auto record = [&] {
-        records.push_back({ linuxDirectory + "/" + info.name, static_cast<unsigned char>(info.attrib), info.size, info.wr_date, info.wr_time });
+        records.push_back({ linuxDirectory + "/" + info.name, static_cast<unsigned char>(info.attrib), info.size,
+            info.wr_date, info.wr_time });
     };
     for (unsigned result = _dos_findfirst("*.wav", _A_RDONLY, &info); result == 0; result = _dos_findnext(&info))
         record();
@@ -237,7 +240,8 @@ TEST_F(ReadAheadTest, WalkGetsEveryRecordInTheFileSystemsOrder)
     std::vector<Record> expected;
     expectedWalk(root(), expected);
     // Drive roots list no "." and "..".
-    std::erase_if(expected, [&](const Record& record) { return record.path == root() + "/." || record.path == root() + "/.."; });
+    std::erase_if(
+        expected, [&](const Record& record) { return record.path == root() + "/." || record.path == root() + "/.."; });
 
     std::vector<std::string> order;
     walkOrder(root(), order);
@@ -265,7 +269,7 @@ TEST_F(ReadAheadTest, WalkGivenUpLeavesNoThreadBehind)
     int entered = 0;
     walkFromTheRoot([&](const std::string&) {
         during = std::max(during, threadCount());
-        return ++entered < 3;  // gives up in ONE/SUB1/deep, or wherever the third is
+        return ++entered < 3; // gives up in ONE/SUB1/deep, or wherever the third is
     });
     EXPECT_GT(during, before) << "no worker read ahead";
     EXPECT_FALSE(findReadAhead().running());
@@ -318,17 +322,17 @@ TEST_F(ReadAheadTest, EnteringAndLeavingDirectoriesDuringAWalkSeesTheFileSystemA
 
     struct Step {
         const char* path;
-        int error;  // 0: entered
+        int error; // 0: entered
         const char* current;
     };
     const Step steps[] = {
         { "SUB1", 0, "C:\\ONE\\SUB1" },
         { "..", 0, "C:\\ONE" },
-        { "sub1", 0, "C:\\ONE\\SUB1" },  // found without regard to case
+        { "sub1", 0, "C:\\ONE\\SUB1" }, // found without regard to case
         { "..", 0, "C:\\ONE" },
-        { "NEW", 0, "C:\\ONE\\NEW" },  // made after ONE was listed
+        { "NEW", 0, "C:\\ONE\\NEW" }, // made after ONE was listed
         { "..", 0, "C:\\ONE" },
-        { "sub2", ENOENT, "C:\\ONE" },  // removed after ONE was listed
+        { "sub2", ENOENT, "C:\\ONE" }, // removed after ONE was listed
         { "a.wav", ENOTDIR, "C:\\ONE" },
         { "missing", ENOENT, "C:\\ONE" },
         { "SUB1", 0, "C:\\ONE\\SUB1" },
@@ -391,7 +395,8 @@ TEST_F(ReadAheadTest, DirectoryMadeUnreadableMeanwhileIsFoundEmpty)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::chmod((topDirectories()[2] + "/sub2").c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "entries of the unreadable directory were found" : "the walk could not start");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "entries of the unreadable directory were found"
+                                                                   : "the walk could not start");
 }
 
 } // namespace

@@ -13,7 +13,10 @@ protected:
     void type(int nID, const char* text) const { ::SetWindowText(control(nID), text); }
     void setCheck(int nID, bool checked) const { ::SendMessage(control(nID), BM_SETCHECK, checked ? 1 : 0, 0); }
     bool checked(int nID) const { return ::SendMessage(control(nID), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    void apply() const { ::SendMessage(view()->m_hWnd, WM_COMMAND, IDC_APPLY, MAKELPARAM(control(IDC_APPLY), BN_CLICKED)); }
+    void apply() const
+    {
+        ::SendMessage(view()->m_hWnd, WM_COMMAND, IDC_APPLY, MAKELPARAM(control(IDC_APPLY), BN_CLICKED));
+    }
 };
 
 TEST_F(DataExchange, TheFormShowsTheMembersAfterTheInitialUpdate)
@@ -33,7 +36,7 @@ TEST_F(DataExchange, ReadingTheFormFillsEveryMember)
     setCheck(IDC_LOUD, true);
     type(IDC_NAME, "Ann & Bob");
     apply();
-    EXPECT_EQ(sampleLog(), std::vector<std::string>{"apply ok"});
+    EXPECT_EQ(sampleLog(), std::vector<std::string> { "apply ok" });
     EXPECT_EQ(view()->m_dwCount, 42u);
     EXPECT_EQ(view()->m_nMode, 0);
     EXPECT_EQ(view()->m_bLoud, TRUE);
@@ -50,9 +53,9 @@ TEST_F(DataExchange, TextThatIsNoNumberFailsAndStopsTheExchange)
         user.expectMessageBox("Sample", "Please enter an integer.", MB_OK, IDOK);
         apply();
     }
-    EXPECT_EQ(sampleLog(), std::vector<std::string>{"apply failed"});
-    EXPECT_EQ(view()->m_dwCount, 5u);  // unchanged
-    EXPECT_EQ(view()->m_nMode, 1);     // the radio group after it was not read
+    EXPECT_EQ(sampleLog(), std::vector<std::string> { "apply failed" });
+    EXPECT_EQ(view()->m_dwCount, 5u); // unchanged
+    EXPECT_EQ(view()->m_nMode, 1);    // the radio group after it was not read
     EXPECT_EQ(::GetFocus(), control(IDC_COUNT));
 }
 
@@ -65,7 +68,7 @@ TEST_F(DataExchange, ANumberOutOfRangeIsStoredThenReported)
         user.expectMessageBox("Sample", "Please enter an integer between 1 and 100.", MB_ICONEXCLAMATION, IDOK);
         apply();
     }
-    EXPECT_EQ(sampleLog(), std::vector<std::string>{"apply failed"});
+    EXPECT_EQ(sampleLog(), std::vector<std::string> { "apply failed" });
     EXPECT_EQ(view()->m_dwCount, 500u);
     EXPECT_EQ(view()->m_bLoud, FALSE);
     EXPECT_EQ(::GetFocus(), control(IDC_COUNT));
@@ -99,7 +102,6 @@ void PrintTo(const NumberCase& c, std::ostream* os)
     *os << '"' << c.text << '"';
 }
 
-
 class DwordText : public DataExchange, public testing::WithParamInterface<NumberCase> {};
 
 TEST_P(DwordText, ParsesUnsignedDecimalsOnly)
@@ -123,9 +125,10 @@ TEST_P(DwordText, ParsesUnsignedDecimalsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DwordText,
-    testing::Values(NumberCase{"0", true, 0}, NumberCase{" 12 ", true, 12}, NumberCase{"4294967295", true, 4294967295u},
-        NumberCase{"4294967296", false, 0}, NumberCase{"-1", false, 0}, NumberCase{"+3", false, 0},
-        NumberCase{"", false, 0}, NumberCase{"12abc", false, 0}, NumberCase{"1 2", false, 0}));
+    testing::Values(NumberCase { "0", true, 0 }, NumberCase { " 12 ", true, 12 },
+        NumberCase { "4294967295", true, 4294967295u }, NumberCase { "4294967296", false, 0 },
+        NumberCase { "-1", false, 0 }, NumberCase { "+3", false, 0 }, NumberCase { "", false, 0 },
+        NumberCase { "12abc", false, 0 }, NumberCase { "1 2", false, 0 }));
 
 TEST_F(DataExchange, LoadingWritesDecimalText)
 {

@@ -20,18 +20,21 @@ DialogTemplate countTemplate()
     t.cy = 60;
     t.caption = "Count";
     t.controls = {
-        {"EDIT", "", IDC_VALUE, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 10, 60, 12},
-        {"STATIC", "", IDC_LABEL, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 26, 100, 8},
-        {"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 40, 40, 14},
-        {"BUTTON", "Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 55, 40, 40, 14},
-        {"BUTTON", "Other", IDC_OTHER, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 100, 40, 40, 14},
+        { "EDIT", "", IDC_VALUE, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 10, 60, 12 },
+        { "STATIC", "", IDC_LABEL, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 26, 100, 8 },
+        { "BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 40, 40, 14 },
+        { "BUTTON", "Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 55, 40, 40, 14 },
+        { "BUTTON", "Other", IDC_OTHER, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 100, 40, 40, 14 },
     };
     return t;
 }
 
 class CCountDlg : public CDialog {
 public:
-    CCountDlg() : CDialog(IDD_COUNT) {}
+    CCountDlg()
+        : CDialog(IDD_COUNT)
+    {
+    }
     DWORD m_dwValue = 3;
     CString m_strLabel = "three";
     HWND m_hWndOwner = 0;
@@ -70,7 +73,10 @@ TEST_F(Dialog, OpensWithTheMembersAndOkReadsThemBack)
 {
     CCountDlg dlg;
     ScriptedUser user;
-    user.expectDialog(IDD_COUNT).expectText(IDC_VALUE, "3").expectText(IDC_LABEL, "three").setText(IDC_VALUE, "7")
+    user.expectDialog(IDD_COUNT)
+        .expectText(IDC_VALUE, "3")
+        .expectText(IDC_LABEL, "three")
+        .setText(IDC_VALUE, "7")
         .click(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_dwValue, 7u);
@@ -84,7 +90,7 @@ TEST_F(Dialog, OkWithABadValueKeepsTheDialogOpen)
     ScriptedUser user;
     user.expectDialog(IDD_COUNT)
         .setText(IDC_VALUE, "11")
-        .click(IDOK)  // refused: the box below comes first, the dialog stays
+        .click(IDOK) // refused: the box below comes first, the dialog stays
         .run([](HWND hDlg) { EXPECT_TRUE(::IsWindowVisible(hDlg)); })
         .setText(IDC_VALUE, "10")
         .click(IDOK);
@@ -99,7 +105,7 @@ TEST_F(Dialog, CancelAndOtherButtonsEndWithoutReading)
         int nButton;
         int nResult;
     };
-    for (EndCase c : {EndCase{IDCANCEL, IDCANCEL}, EndCase{IDC_OTHER, IDC_OTHER}}) {
+    for (EndCase c : { EndCase { IDCANCEL, IDCANCEL }, EndCase { IDC_OTHER, IDC_OTHER } }) {
         CCountDlg dlg;
         ScriptedUser user;
         user.expectDialog(IDD_COUNT).setText(IDC_VALUE, "9").click(c.nButton);

@@ -38,12 +38,13 @@ protected:
 
     CSampleDoc* open(const char* path) { return dynamic_cast<CSampleDoc*>(m_app->OpenDocumentFile(path)); }
 
-    const std::string kNotFound = "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+    const std::string kNotFound
+        = "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
 };
 
 TEST_F(Document, SaveWritesTheBytesAndOpenReadsThemBack)
 {
-    document()->m_strText = "one\r\ntwo\nthree";  // no line-end conversion either way
+    document()->m_strText = "one\r\ntwo\nthree"; // no line-end conversion either way
     document()->SetModifiedFlag();
     ASSERT_TRUE(document()->DoSave("C:\\NOTES.TXT"));
     EXPECT_EQ(readFile("NOTES.TXT"), "one\r\ntwo\nthree");
@@ -59,7 +60,7 @@ TEST_F(Document, SaveWritesTheBytesAndOpenReadsThemBack)
     CSampleDoc* pDoc = open("C:\\notes.txt");
     ASSERT_NE(pDoc, nullptr);
     EXPECT_EQ(pDoc->m_strText, "one\r\ntwo\nthree");
-    EXPECT_EQ(pDoc->GetTitle(), "NOTES.TXT");  // the file name in upper case
+    EXPECT_EQ(pDoc->GetTitle(), "NOTES.TXT"); // the file name in upper case
     // The view was refreshed from the document it reuses.
     EXPECT_EQ(::SendDlgItemMessage(view()->m_hWnd, IDC_LINES, LB_GETCOUNT, 0, 0), 3);
 }
@@ -96,7 +97,7 @@ TEST_F(Document, AFileTooLargeIsTheDocumentsOwnMessageAndGivesANewDocument)
     ASSERT_NE(open("C:\\LIMIT.TXT"), nullptr);
     EXPECT_EQ(document()->m_strText.GetLength(), static_cast<int>(kMaxNotesLength));
     {
-        ScriptedUser user;  // one message: the document's, and none from the framework
+        ScriptedUser user; // one message: the document's, and none from the framework
         user.expectMessageBox("Sample", "The file is too large to open.", MB_OK, IDOK);
         EXPECT_EQ(open("C:\\BIG.TXT"), nullptr);
     }
@@ -113,8 +114,8 @@ TEST_F(Document, AFileOpenedBySomeoneElseCannotBeRead)
     CFile other;
     ASSERT_TRUE(other.Open("C:\\BUSY.TXT", CFile::modeReadWrite | CFile::shareExclusive));
     ScriptedUser user;
-    user.expectMessageBox("Sample", "Unable to read from C:\\BUSY.TXT, it is opened by someone else.",
-        MB_ICONEXCLAMATION, IDOK);
+    user.expectMessageBox(
+        "Sample", "Unable to read from C:\\BUSY.TXT, it is opened by someone else.", MB_ICONEXCLAMATION, IDOK);
     EXPECT_EQ(open("C:\\BUSY.TXT"), nullptr);
 }
 
@@ -161,7 +162,7 @@ TEST_F(Document, SavingIntoAMissingDirectoryReportsThePath)
 TEST_F(Document, AFileOf4GiBOrMoreIsTooLargeToOpen)
 {
     // Sparse: no disk space is taken. The length does not fit in 32 bits.
-    for (const off_t length : {off_t(1) << 32, (off_t(1) << 32) + 1}) {
+    for (const off_t length : { off_t(1) << 32, (off_t(1) << 32) + 1 }) {
         writeFile("HUGE.TXT", "");
         ASSERT_EQ(::truncate(linuxPath("HUGE.TXT").c_str(), length), 0);
         ScriptedUser user;
@@ -297,7 +298,6 @@ void PrintTo(const ReportCase& c, std::ostream* os)
     *os << '"' << c.name << '"';
 }
 
-
 class Report : public SampleProgram, public testing::WithParamInterface<ReportCase> {};
 
 TEST_P(Report, ShowsTheStringOfTheFailure)
@@ -306,8 +306,8 @@ TEST_P(Report, ShowsTheStringOfTheFailure)
     CException* e = c.make();
     ScriptedUser user;
     user.expectMessageBox("Sample", c.text, MB_ICONEXCLAMATION, IDOK);
-    document()->ReportSaveLoadException("C:\\X.TXT", e, c.bSaving,
-        c.bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
+    document()->ReportSaveLoadException(
+        "C:\\X.TXT", e, c.bSaving, c.bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
     e->Delete();
 }
 
@@ -318,33 +318,33 @@ CException* fileError(int cause)
 
 INSTANTIATE_TEST_SUITE_P(Failures, Report,
     testing::Values(
-        ReportCase{"NotFound", [] { return fileError(CFileException::fileNotFound); }, FALSE,
-            "C:\\X.TXT\nCannot find this file.\nPlease verify that the correct path and file name are given."},
-        ReportCase{"BadPathSaving", [] { return fileError(CFileException::badPath); }, TRUE,
-            "C:\\X.TXT\nCannot find this file.\nPlease verify that the correct path and file name are given."},
-        ReportCase{"DiskFull", [] { return fileError(CFileException::diskFull); }, TRUE,
-            "Destination disk drive is full."},
-        ReportCase{"DeniedReading", [] { return fileError(CFileException::accessDenied); }, FALSE,
-            "Unable to read from C:\\X.TXT, it is opened by someone else."},
-        ReportCase{"SharingWriting", [] { return fileError(CFileException::sharingViolation); }, TRUE,
-            "Unable to write to C:\\X.TXT, it is read-only or opened by someone else."},
-        ReportCase{"HardIoReading", [] { return fileError(CFileException::hardIO); }, FALSE,
-            "An unexpected error occured while reading C:\\X.TXT."},
-        ReportCase{"GenericWriting", [] { return fileError(CFileException::generic); }, TRUE,
-            "An unexpected error occured while writing C:\\X.TXT."},
-        ReportCase{"ShortFile",
+        ReportCase { "NotFound", [] { return fileError(CFileException::fileNotFound); }, FALSE,
+            "C:\\X.TXT\nCannot find this file.\nPlease verify that the correct path and file name are given." },
+        ReportCase { "BadPathSaving", [] { return fileError(CFileException::badPath); }, TRUE,
+            "C:\\X.TXT\nCannot find this file.\nPlease verify that the correct path and file name are given." },
+        ReportCase {
+            "DiskFull", [] { return fileError(CFileException::diskFull); }, TRUE, "Destination disk drive is full." },
+        ReportCase { "DeniedReading", [] { return fileError(CFileException::accessDenied); }, FALSE,
+            "Unable to read from C:\\X.TXT, it is opened by someone else." },
+        ReportCase { "SharingWriting", [] { return fileError(CFileException::sharingViolation); }, TRUE,
+            "Unable to write to C:\\X.TXT, it is read-only or opened by someone else." },
+        ReportCase { "HardIoReading", [] { return fileError(CFileException::hardIO); }, FALSE,
+            "An unexpected error occured while reading C:\\X.TXT." },
+        ReportCase { "GenericWriting", [] { return fileError(CFileException::generic); }, TRUE,
+            "An unexpected error occured while writing C:\\X.TXT." },
+        ReportCase { "ShortFile",
             [] { return static_cast<CException*>(new CArchiveException(CArchiveException::endOfFile)); }, FALSE,
-            "Unexpected file format."},
-        ReportCase{"OutOfMemoryOpening", [] { return static_cast<CException*>(new CMemoryException); }, FALSE,
-            "Failed to open document."},
-        ReportCase{"OutOfMemorySaving", [] { return static_cast<CException*>(new CMemoryException); }, TRUE,
-            "Failed to save document."}),
+            "Unexpected file format." },
+        ReportCase { "OutOfMemoryOpening", [] { return static_cast<CException*>(new CMemoryException); }, FALSE,
+            "Failed to open document." },
+        ReportCase { "OutOfMemorySaving", [] { return static_cast<CException*>(new CMemoryException); }, TRUE,
+            "Failed to save document." }),
     [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Document, AUserExceptionIsNotReportedAgain)
 {
     CUserException* e = new CUserException;
-    ScriptedUser user;  // expects nothing
+    ScriptedUser user; // expects nothing
     document()->ReportSaveLoadException("C:\\X.TXT", e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     e->Delete();
 }

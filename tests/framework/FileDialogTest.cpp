@@ -51,7 +51,7 @@ TEST_F(FileDialog, OpenShowsTheDocumentFiltersAndOpensTheChosenFile)
                 EXPECT_STREQ(szText, "All Files (*.*)");
             })
             .expectText(stc1, "C:\\DIR")
-            .setText(edt1, "SUB")  // a directory name moves there
+            .setText(edt1, "SUB") // a directory name moves there
             .click(IDOK)
             .setText(edt1, "B.TXT")
             .click(IDOK);
@@ -77,8 +77,8 @@ TEST_F(FileDialog, CancelOpensNothing)
 
 TEST_F(FileDialog, ResultsGiveThePathTheNameOffsetAndTheFilterIndex)
 {
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-        "Notes (*.txt)|*.txt|Logs (*.log)|*.log||");
+    CFileDialog dlg(
+        TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Notes (*.txt)|*.txt|Logs (*.log)|*.log||");
     ScriptedUser user;
     user.expectDialogCaption("Open").select(cmb1, 1).setText(edt1, "SUB\\C.LOG").click(IDOK);
     ASSERT_EQ(dlg.DoModal(), IDOK);
@@ -119,7 +119,8 @@ TEST_F(FileDialog, SaveAsProposesTheTitleWithTheExtensionAndAddsItToABareName)
 // bits, or, for root (whom they do not stop), by the immutable flag.
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const std::string& path) : m_path(path)
+    explicit ReadOnlyFile(const std::string& path)
+        : m_path(path)
     {
         if (::geteuid() != 0) {
             m_made = ::chmod(path.c_str(), 0444) == 0;
@@ -206,8 +207,8 @@ TEST_F(FileDialog, SavingOverAReadOnlyFileIsRefused)
     document()->m_strText = "second";
     {
         ScriptedUser user;
-        user.expectMessageBox("Sample", "Unable to write to C:\\DIR\\RO.TXT, it is read-only or opened by someone else.",
-            MB_ICONEXCLAMATION, IDOK);
+        user.expectMessageBox("Sample",
+            "Unable to write to C:\\DIR\\RO.TXT, it is read-only or opened by someone else.", MB_ICONEXCLAMATION, IDOK);
         EXPECT_FALSE(document()->DoSave("C:\\DIR\\RO.TXT"));
     }
     std::string text;
@@ -224,9 +225,9 @@ TEST_F(FileDialog, FindUsesTheProgramsTemplateWithHiddenControls)
                 char szCaption[32] = {};
                 ::GetWindowText(hDlg, szCaption, sizeof szCaption);
                 EXPECT_STREQ(szCaption, "Find");
-                for (int nID : {stc3, edt1, lst1, chx1})
+                for (int nID : { stc3, edt1, lst1, chx1 })
                     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, nID))) << nID;
-                for (int nID : {lst2, cmb1, cmb2, pshHelp, IDC_SUBDIRS})
+                for (int nID : { lst2, cmb1, cmb2, pshHelp, IDC_SUBDIRS })
                     EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hDlg, nID))) << nID;
                 EXPECT_EQ(::GetFocus(), ::GetDlgItem(hDlg, lst2));
                 // The derived dialog's members reached the check box.
@@ -253,7 +254,7 @@ TEST_F(FileDialog, FindUsesTheProgramsTemplateWithHiddenControls)
     EXPECT_EQ(document()->m_strFindDirectory, "C:\\DIR");
     EXPECT_EQ(document()->m_nFindFilterIndex, 2u);
     EXPECT_EQ(document()->m_bFindSubdirs, FALSE);
-    EXPECT_EQ(sampleLog(), std::vector<std::string>{"find first paint"});
+    EXPECT_EQ(sampleLog(), std::vector<std::string> { "find first paint" });
 }
 
 TEST_F(FileDialog, FindInTheRootKeepsTheBackslash)

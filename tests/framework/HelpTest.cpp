@@ -74,8 +74,8 @@ protected:
     {
         QWidget* widget = platform::user::widgetOf(hWnd);
         QPoint centre = widget->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier);
         QApplication::sendEvent(widget, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton,
             Qt::NoButton, Qt::NoModifier);
@@ -92,7 +92,7 @@ TEST_F(Help, F1OpensTheMainWindowsTopic)
 TEST_F(Help, TheF1KeyIsTheFramesAccelerator)
 {
     MSG msg;
-    msg.hwnd = ::GetDlgItem(view()->m_hWnd, IDC_NAME);  // a key in the form's edit
+    msg.hwnd = ::GetDlgItem(view()->m_hWnd, IDC_NAME); // a key in the form's edit
     msg.message = WM_KEYDOWN;
     msg.wParam = VK_F1;
     EXPECT_TRUE(m_app->PreTranslateMessage(&msg));
@@ -139,7 +139,7 @@ TEST_F(Help, HelpModeShowsItsTextAndTheNextClickOpensTheControlsTopic)
     EXPECT_EQ(shownContext(), HID_BASE_COMMAND + IDC_APPLY);
     EXPECT_FALSE(frame()->IsHelpMode());
     EXPECT_EQ(::GetCursor(), hcurBefore);
-    EXPECT_TRUE(sampleLog().empty());  // the click did not press the button
+    EXPECT_TRUE(sampleLog().empty()); // the click did not press the button
     m_run->Idle();
     EXPECT_EQ(pBar->GetPaneText(0), "For Help, press F1");
 }
@@ -277,9 +277,7 @@ class NoHelpFile : public SampleProgram {};
 TEST_F(NoHelpFile, F1InADialogOpensNoHelp)
 {
     ScriptedUser user;
-    user.expectDialog(IDD_ABOUTBOX)
-        .run([&](HWND) { EXPECT_FALSE(pressF1(*m_app)); })
-        .end(IDOK);
+    user.expectDialog(IDD_ABOUTBOX).run([&](HWND) { EXPECT_FALSE(pressF1(*m_app)); }).end(IDOK);
     m_run->Command(ID_APP_ABOUT);
     user.verify();
     EXPECT_TRUE(platform::help::testing::helpViewerStates().empty());

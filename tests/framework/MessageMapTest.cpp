@@ -19,7 +19,11 @@ class CBaseTarget : public CCmdTarget {
 public:
     void OnAlpha() { calls.push_back("base alpha"); }
     void OnBeta() { calls.push_back("base beta"); }
-    void OnUpdateBeta(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); calls.push_back("base update beta"); }
+    void OnUpdateBeta(CCmdUI* pCmdUI)
+    {
+        pCmdUI->Enable(FALSE);
+        calls.push_back("base update beta");
+    }
 
     DECLARE_MESSAGE_MAP()
 };
@@ -77,7 +81,7 @@ TEST_F(MessageMap, DerivedEntryWinsAndBaseEntriesStayReachable)
     EXPECT_TRUE(target.OnCmdMsg(ID_ALPHA, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(target.OnCmdMsg(ID_BETA, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(target.OnCmdMsg(ID_GAMMA, BN_CLICKED, nullptr, nullptr));
-    EXPECT_EQ(calls, (std::vector<std::string>{"derived alpha", "base beta", "derived gamma"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "derived alpha", "base beta", "derived gamma" }));
 }
 
 TEST_F(MessageMap, UnknownCommandsAndOtherCodesAreNotHandled)
@@ -87,7 +91,7 @@ TEST_F(MessageMap, UnknownCommandsAndOtherCodesAreNotHandled)
     // The list box's double-click entry does not answer a selection change.
     EXPECT_FALSE(target.OnCmdMsg(ID_LIST, LBN_SELCHANGE, nullptr, nullptr));
     EXPECT_TRUE(target.OnCmdMsg(ID_LIST, LBN_DBLCLK, nullptr, nullptr));
-    EXPECT_EQ(calls, (std::vector<std::string>{"list double-click"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "list double-click" }));
 }
 
 TEST_F(MessageMap, UpdateCommandUiReachesItsHandler)
@@ -97,7 +101,7 @@ TEST_F(MessageMap, UpdateCommandUiReachesItsHandler)
     cmdUI.m_nID = ID_BETA;
     EXPECT_TRUE(cmdUI.DoUpdate(&target, TRUE));
     EXPECT_EQ(cmdUI.enabled, FALSE);
-    EXPECT_EQ(calls, (std::vector<std::string>{"base update beta"}));
+    EXPECT_EQ(calls, (std::vector<std::string> { "base update beta" }));
 }
 
 TEST_F(MessageMap, WithoutUpdateHandlerTheItemIsEnabledByTheCommandHandler)
@@ -124,7 +128,7 @@ TEST_F(MessageMap, WithoutUpdateHandlerTheItemIsEnabledByTheCommandHandler)
 TEST_F(MessageMap, HandlerInfoNamesTheTargetWithoutCalling)
 {
     CDerivedTarget target;
-    AFX_CMDHANDLERINFO info{};
+    AFX_CMDHANDLERINFO info {};
     EXPECT_TRUE(target.OnCmdMsg(ID_BETA, CN_COMMAND, nullptr, &info));
     EXPECT_EQ(info.pTarget, &target);
     ASSERT_NE(info.pEntry, nullptr);

@@ -52,7 +52,8 @@ protected:
     {
         sampleLog().clear();
         m_app = std::make_unique<CSampleApp>();
-        m_run = std::make_unique<platform::framework::testing::ProgramRun>(*m_app, AfxProgramResources(), kSampleModule);
+        m_run
+            = std::make_unique<platform::framework::testing::ProgramRun>(*m_app, AfxProgramResources(), kSampleModule);
         ASSERT_TRUE(m_run->InitInstance());
     }
 
@@ -67,7 +68,8 @@ protected:
     {
         m_run.reset();
         m_app = std::make_unique<CSampleApp>();
-        m_run = std::make_unique<platform::framework::testing::ProgramRun>(*m_app, AfxProgramResources(), kSampleModule);
+        m_run
+            = std::make_unique<platform::framework::testing::ProgramRun>(*m_app, AfxProgramResources(), kSampleModule);
         ASSERT_TRUE(m_run->InitInstance());
     }
 
@@ -79,8 +81,8 @@ protected:
         return dynamic_cast<CStatusBar*>(frame()->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE));
     }
 
-    platform::dos::testing::TempDrives m_drives{"C"};
-    WindowsDirectoryOnDrive m_windowsDirectory{m_drives};
+    platform::dos::testing::TempDrives m_drives { "C" };
+    WindowsDirectoryOnDrive m_windowsDirectory { m_drives };
     std::unique_ptr<CSampleApp> m_app;
     std::unique_ptr<platform::framework::testing::ProgramRun> m_run;
 };

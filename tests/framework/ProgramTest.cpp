@@ -64,7 +64,7 @@ TEST(Program, WindowsWithoutAnObjectGetTemporaryOnesUntilIdleTime)
     CWnd* pApply = pFrame->GetDescendantWindow(IDC_APPLY);
     ASSERT_NE(pApply, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(pApply->m_hWnd), nullptr);
-    EXPECT_EQ(CWnd::FromHandle(pApply->m_hWnd), pApply);  // the same one while it lives
+    EXPECT_EQ(CWnd::FromHandle(pApply->m_hWnd), pApply); // the same one while it lives
     EXPECT_EQ(pFrame->GetDescendantWindow(IDC_APPLY, TRUE), nullptr);
     EXPECT_EQ(pFrame->GetDescendantWindow(4242), nullptr);
     EXPECT_GT(platform::framework::HandleMap::instance().temporaryCount(), 0u);
@@ -85,7 +85,7 @@ TEST(Program, TheWaitCursorNestsAndRestoresTheCursor)
     EXPECT_EQ(::GetCursor(), hcurWait);
     app.BeginWaitCursor();
     app.EndWaitCursor();
-    EXPECT_EQ(::GetCursor(), hcurWait);  // the outer wait is still on
+    EXPECT_EQ(::GetCursor(), hcurWait); // the outer wait is still on
     app.EndWaitCursor();
     EXPECT_EQ(::GetCursor(), hcurBefore);
 }
@@ -98,7 +98,7 @@ TEST(Program, TheViewFillsTheFrameAboveTheStatusBarAndFitsTheForm)
     ASSERT_TRUE(run.InitInstance());
     CView* pView = run.MainFrame()->GetActiveView();
     RECT rcForm;
-    ::SetRect(&rcForm, 0, 0, 210, 122);  // the form's template, in dialog units
+    ::SetRect(&rcForm, 0, 0, 210, 122); // the form's template, in dialog units
     ::MapDialogRect(pView->m_hWnd, &rcForm);
     RECT rcView;
     pView->GetClientRect(&rcView);

@@ -12,32 +12,32 @@ TEST(RecentFileList, NewestFirstWithoutCaseDuplicatesAndCapped)
     RecentFileList list(4);
     list.add("C:\\A.OMB");
     list.add("C:\\B.OMB");
-    list.add("c:\\a.omb");  // same file in another case moves to the top
-    EXPECT_EQ(list.entries(), (std::vector<std::string>{"c:\\a.omb", "C:\\B.OMB"}));
+    list.add("c:\\a.omb"); // same file in another case moves to the top
+    EXPECT_EQ(list.entries(), (std::vector<std::string> { "c:\\a.omb", "C:\\B.OMB" }));
 
     list.add("C:\\C.OMB");
     list.add("C:\\D.OMB");
     list.add("C:\\E.OMB");
-    EXPECT_EQ(list.entries(), (std::vector<std::string>{"C:\\E.OMB", "C:\\D.OMB", "C:\\C.OMB", "c:\\a.omb"}));
+    EXPECT_EQ(list.entries(), (std::vector<std::string> { "C:\\E.OMB", "C:\\D.OMB", "C:\\C.OMB", "c:\\a.omb" }));
 
     list.remove(1);
-    EXPECT_EQ(list.entries(), (std::vector<std::string>{"C:\\E.OMB", "C:\\C.OMB", "c:\\a.omb"}));
-    list.remove(7);  // out of range: nothing happens
+    EXPECT_EQ(list.entries(), (std::vector<std::string> { "C:\\E.OMB", "C:\\C.OMB", "c:\\a.omb" }));
+    list.remove(7); // out of range: nothing happens
     EXPECT_EQ(list.entries().size(), 3u);
 }
 
 TEST(RecentFileList, AssignSkipsEmptySlots)
 {
     RecentFileList list(4);
-    list.assign({"", "C:\\X.OMB", "", "C:\\Y.OMB", "C:\\Z.OMB"});
-    EXPECT_EQ(list.entries(), (std::vector<std::string>{"C:\\X.OMB", "C:\\Y.OMB", "C:\\Z.OMB"}));
+    list.assign({ "", "C:\\X.OMB", "", "C:\\Y.OMB", "C:\\Z.OMB" });
+    EXPECT_EQ(list.entries(), (std::vector<std::string> { "C:\\X.OMB", "C:\\Y.OMB", "C:\\Z.OMB" }));
 }
 
 TEST(RecentFileList, AssignKeepsTheFirstOfPathsThatDifferOnlyInCase)
 {
     RecentFileList list(4);
-    list.assign({"c:\\a.omb", "C:\\B.OMB", "C:\\A.OMB", "C:\\C.OMB"});
-    EXPECT_EQ(list.entries(), (std::vector<std::string>{"c:\\a.omb", "C:\\B.OMB", "C:\\C.OMB"}));
+    list.assign({ "c:\\a.omb", "C:\\B.OMB", "C:\\A.OMB", "C:\\C.OMB" });
+    EXPECT_EQ(list.entries(), (std::vector<std::string> { "c:\\a.omb", "C:\\B.OMB", "C:\\C.OMB" }));
 }
 
 TEST(RecentFileList, MenuTextIsNumberedAndShortened)
@@ -70,11 +70,10 @@ TEST_P(Abbreviate, KeepsRootAndTrailingComponents)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Abbreviate,
-    testing::Values(
-        AbbreviateCase{"c:\\sounds\\list.omb", 30, "c:\\sounds\\list.omb"},  // fits
-        AbbreviateCase{"c:\\windows\\media\\sounds\\list.omb", 22, "c:\\...\\sounds\\list.omb"},
-        AbbreviateCase{"c:\\windows\\media\\sounds\\list.omb", 21, "c:\\...\\list.omb"},
-        AbbreviateCase{"c:\\windows\\media\\sounds\\averyveryverylongname.omb", 20, "averyveryverylongname.omb"},
-        AbbreviateCase{"\\windows\\media\\sounds\\list.omb", 20, "\\...\\sounds\\list.omb"}));
+    testing::Values(AbbreviateCase { "c:\\sounds\\list.omb", 30, "c:\\sounds\\list.omb" }, // fits
+        AbbreviateCase { "c:\\windows\\media\\sounds\\list.omb", 22, "c:\\...\\sounds\\list.omb" },
+        AbbreviateCase { "c:\\windows\\media\\sounds\\list.omb", 21, "c:\\...\\list.omb" },
+        AbbreviateCase { "c:\\windows\\media\\sounds\\averyveryverylongname.omb", 20, "averyveryverylongname.omb" },
+        AbbreviateCase { "\\windows\\media\\sounds\\list.omb", 20, "\\...\\sounds\\list.omb" }));
 
 } // namespace

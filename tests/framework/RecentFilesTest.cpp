@@ -51,7 +51,7 @@ protected:
 
 TEST_F(RecentFiles, EmptyListShowsTheGrayedPlaceholder)
 {
-    EXPECT_EQ(recentMenu(), std::vector<std::string>{"Recent File (grayed)"});
+    EXPECT_EQ(recentMenu(), std::vector<std::string> { "Recent File (grayed)" });
 }
 
 TEST_F(RecentFiles, OpenedAndSavedFilesGoToTheTopOfTheMenu)
@@ -61,8 +61,8 @@ TEST_F(RecentFiles, OpenedAndSavedFilesGoToTheTopOfTheMenu)
     ASSERT_NE(m_app->OpenDocumentFile("C:\\A.TXT"), nullptr);
     ASSERT_NE(m_app->OpenDocumentFile("C:\\B.TXT"), nullptr);
     ASSERT_TRUE(document()->DoSave("C:\\C.TXT"));
-    ASSERT_NE(m_app->OpenDocumentFile("C:\\a.txt"), nullptr);  // the same file, another case
-    EXPECT_EQ(recentMenu(), (std::vector<std::string>{"&1 C:\\a.txt", "&2 C:\\C.TXT", "&3 C:\\B.TXT"}));
+    ASSERT_NE(m_app->OpenDocumentFile("C:\\a.txt"), nullptr); // the same file, another case
+    EXPECT_EQ(recentMenu(), (std::vector<std::string> { "&1 C:\\a.txt", "&2 C:\\C.TXT", "&3 C:\\B.TXT" }));
 }
 
 TEST_F(RecentFiles, ChoosingAnEntryOpensItWithoutADialog)
@@ -72,12 +72,12 @@ TEST_F(RecentFiles, ChoosingAnEntryOpensItWithoutADialog)
     ASSERT_NE(m_app->OpenDocumentFile("C:\\A.TXT"), nullptr);
     ASSERT_NE(m_app->OpenDocumentFile("C:\\B.TXT"), nullptr);
     ASSERT_EQ(_chdir("C:\\WINDOWS"), 0);
-    ScriptedUser user;  // no dialog, no question
+    ScriptedUser user; // no dialog, no question
     m_run->Command(ID_FILE_MRU_FILE2);
     EXPECT_EQ(document()->m_strText, "alpha");
     char szDir[260] = {};
-    EXPECT_STREQ(_getcwd(szDir, sizeof szDir), "C:\\WINDOWS");  // the current directory stays
-    EXPECT_EQ(recentMenu(), (std::vector<std::string>{"&1 C:\\A.TXT", "&2 C:\\B.TXT"}));
+    EXPECT_STREQ(_getcwd(szDir, sizeof szDir), "C:\\WINDOWS"); // the current directory stays
+    EXPECT_EQ(recentMenu(), (std::vector<std::string> { "&1 C:\\A.TXT", "&2 C:\\B.TXT" }));
 }
 
 TEST_F(RecentFiles, AnEntryThatNoLongerOpensIsRemoved)
@@ -92,7 +92,7 @@ TEST_F(RecentFiles, AnEntryThatNoLongerOpensIsRemoved)
         "C:\\GONE.TXT\nCannot find this file.\nPlease verify that the correct path and file name are given.",
         MB_ICONEXCLAMATION, IDOK);
     m_run->Command(ID_FILE_MRU_FILE2);
-    EXPECT_EQ(recentMenu(), std::vector<std::string>{"&1 C:\\A.TXT"});
+    EXPECT_EQ(recentMenu(), std::vector<std::string> { "&1 C:\\A.TXT" });
 }
 
 TEST_F(RecentFiles, CancellingTheSaveQuestionKeepsTheEntry)
@@ -107,7 +107,7 @@ TEST_F(RecentFiles, CancellingTheSaveQuestionKeepsTheEntry)
     m_run->Command(ID_FILE_MRU_FILE2);
     EXPECT_EQ(document()->GetPathName(), "C:\\B.TXT");
     EXPECT_TRUE(document()->IsModified());
-    EXPECT_EQ(recentMenu(), (std::vector<std::string>{"&1 C:\\B.TXT", "&2 C:\\A.TXT"}));
+    EXPECT_EQ(recentMenu(), (std::vector<std::string> { "&1 C:\\B.TXT", "&2 C:\\A.TXT" }));
 }
 
 TEST_F(RecentFiles, LongPathsAreShortenedInTheMiddle)
@@ -117,14 +117,14 @@ TEST_F(RecentFiles, LongPathsAreShortenedInTheMiddle)
     ASSERT_EQ(_mkdir("C:\\MUSIC\\COLLECTION\\SOUNDS"), 0);
     makeFile("MUSIC/COLLECTION/SOUNDS/LIST.TXT");
     ASSERT_NE(m_app->OpenDocumentFile("C:\\MUSIC\\COLLECTION\\SOUNDS\\LIST.TXT"), nullptr);
-    EXPECT_EQ(recentMenu(), std::vector<std::string>{"&1 C:\\...\\SOUNDS\\LIST.TXT"});
+    EXPECT_EQ(recentMenu(), std::vector<std::string> { "&1 C:\\...\\SOUNDS\\LIST.TXT" });
     // The list itself keeps the whole path.
     EXPECT_EQ(m_app->GetRecentFile(0), "C:\\MUSIC\\COLLECTION\\SOUNDS\\LIST.TXT");
 }
 
 TEST_F(RecentFiles, TheListSurvivesARestartThroughTheProfile)
 {
-    for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) {
+    for (const char* name : { "A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT" }) {
         makeFile(name);
         ASSERT_NE(m_app->OpenDocumentFile((std::string("C:\\") + name).c_str()), nullptr);
     }
@@ -135,8 +135,8 @@ TEST_F(RecentFiles, TheListSurvivesARestartThroughTheProfile)
     EXPECT_NE(profile.find("File4=C:\\B.TXT\r\n"), std::string::npos) << profile;
 
     restart();
-    EXPECT_EQ(recentMenu(),
-        (std::vector<std::string>{"&1 C:\\E.TXT", "&2 C:\\D.TXT", "&3 C:\\C.TXT", "&4 C:\\B.TXT"}));
+    EXPECT_EQ(
+        recentMenu(), (std::vector<std::string> { "&1 C:\\E.TXT", "&2 C:\\D.TXT", "&3 C:\\C.TXT", "&4 C:\\B.TXT" }));
 
     // A list that shrank leaves no stale keys behind.
     ASSERT_EQ(::remove(m_drives.linuxPath('C', "D.TXT").c_str()), 0);
@@ -153,7 +153,7 @@ TEST_F(RecentFiles, TheListSurvivesARestartThroughTheProfile)
     EXPECT_EQ(profile.find("File4="), std::string::npos) << profile;
 
     restart();
-    EXPECT_EQ(recentMenu(), (std::vector<std::string>{"&1 C:\\E.TXT", "&2 C:\\C.TXT", "&3 C:\\B.TXT"}));
+    EXPECT_EQ(recentMenu(), (std::vector<std::string> { "&1 C:\\E.TXT", "&2 C:\\C.TXT", "&3 C:\\B.TXT" }));
 }
 
 } // namespace

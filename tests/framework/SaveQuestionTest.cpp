@@ -14,15 +14,14 @@ struct QuestionCase {
     const char* name;
     UINT nCommand;
     int nAnswer;
-    bool saved;      // the changes reached the file
-    bool replaced;   // the document was replaced (or the program ended)
+    bool saved;    // the changes reached the file
+    bool replaced; // the document was replaced (or the program ended)
 };
 
 void PrintTo(const QuestionCase& c, std::ostream* os)
 {
     *os << '"' << c.name << '"';
 }
-
 
 class SaveQuestion : public SampleProgram, public testing::WithParamInterface<QuestionCase> {
 protected:
@@ -70,15 +69,15 @@ TEST_P(SaveQuestion, AsksBeforeAModifiedDocumentIsReplacedOrClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion,
-    testing::Values(QuestionCase{"NewYes", ID_FILE_NEW, IDYES, true, true},
-        QuestionCase{"NewNo", ID_FILE_NEW, IDNO, false, true},
-        QuestionCase{"NewCancel", ID_FILE_NEW, IDCANCEL, false, false},
-        QuestionCase{"OpenYes", ID_FILE_OPEN, IDYES, true, true},
-        QuestionCase{"OpenNo", ID_FILE_OPEN, IDNO, false, true},
-        QuestionCase{"OpenCancel", ID_FILE_OPEN, IDCANCEL, false, false},
-        QuestionCase{"ExitYes", ID_APP_EXIT, IDYES, true, true},
-        QuestionCase{"ExitNo", ID_APP_EXIT, IDNO, false, true},
-        QuestionCase{"ExitCancel", ID_APP_EXIT, IDCANCEL, false, false}),
+    testing::Values(QuestionCase { "NewYes", ID_FILE_NEW, IDYES, true, true },
+        QuestionCase { "NewNo", ID_FILE_NEW, IDNO, false, true },
+        QuestionCase { "NewCancel", ID_FILE_NEW, IDCANCEL, false, false },
+        QuestionCase { "OpenYes", ID_FILE_OPEN, IDYES, true, true },
+        QuestionCase { "OpenNo", ID_FILE_OPEN, IDNO, false, true },
+        QuestionCase { "OpenCancel", ID_FILE_OPEN, IDCANCEL, false, false },
+        QuestionCase { "ExitYes", ID_APP_EXIT, IDYES, true, true },
+        QuestionCase { "ExitNo", ID_APP_EXIT, IDNO, false, true },
+        QuestionCase { "ExitCancel", ID_APP_EXIT, IDCANCEL, false, false }),
     [](const testing::TestParamInfo<QuestionCase>& row) { return std::string(row.param.name); });
 
 using Unmodified = SampleProgram;

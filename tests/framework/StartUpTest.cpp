@@ -23,20 +23,20 @@ namespace {
 
 // This test program declares an import that no library offers.
 void* g_missingEntry = nullptr;
-const platform::kernel::ImportRegistration missingImport("nosuch.dll", {{7, &g_missingEntry}});
+const platform::kernel::ImportRegistration missingImport("nosuch.dll", { { 7, &g_missingEntry } });
 
 TEST(StartUp, AMissingLibraryIsReportedAndTheProgramDoesNotStart)
 {
     platform::dos::testing::TempDrives drives("C");
     CSampleApp app;
     ScriptedUser user;
-    user.expectMessageBox("Sample", "Cannot find the library nosuch.dll, which this program needs.",
-        MB_OK | MB_ICONSTOP, IDOK);
+    user.expectMessageBox(
+        "Sample", "Cannot find the library nosuch.dll, which this program needs.", MB_OK | MB_ICONSTOP, IDOK);
     char program[] = "sample";
     char argument[] = "-x";
-    char* argv[] = {program, argument, nullptr};
+    char* argv[] = { program, argument, nullptr };
     EXPECT_EQ(AfxRunProgram(2, argv, AfxProgramResources()), 1);
-    EXPECT_EQ(app.m_pMainWnd, nullptr);  // InitInstance never ran
+    EXPECT_EQ(app.m_pMainWnd, nullptr); // InitInstance never ran
     EXPECT_EQ(app.GetFirstDocTemplate(), nullptr);
     EXPECT_STREQ(app.m_pszAppName, "Sample");
 }
@@ -66,8 +66,8 @@ class CFailingApp : public CWinApp {
 public:
     BOOL InitInstance() override
     {
-        AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CFailingFrame),
-            RUNTIME_CLASS(CSampleView)));
+        AddDocTemplate(new CSingleDocTemplate(
+            IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CFailingFrame), RUNTIME_CLASS(CSampleView)));
         OnFileNew();
         return TRUE;
     }

@@ -34,7 +34,7 @@ TEST_F(StatusBar, PanesAreSizedByTheirStringsAndShowThemUntilUpdated)
     frame()->GetClientRect(&rcFrame);
     RECT rcView;
     view()->GetWindowRect(&rcView);
-    POINT barTopLeft{0, 0};
+    POINT barTopLeft { 0, 0 };
     ::ClientToScreen(pBar->m_hWnd, &barTopLeft);
     EXPECT_EQ(barTopLeft.y, rcView.bottom);
     EXPECT_EQ(rcBar.bottom, pBar->GetHeight());
@@ -49,7 +49,7 @@ TEST_F(StatusBar, IdleTimeShowsTheIdleTextAndUpdatesPanes)
     EXPECT_TRUE(pBar->IsPaneEnabled(1));
 
     document()->m_strText = "twelve bytes";
-    EXPECT_EQ(pBar->GetPaneText(1), "0 bytes");  // nothing changes outside idle time
+    EXPECT_EQ(pBar->GetPaneText(1), "0 bytes"); // nothing changes outside idle time
     m_run->Idle();
     EXPECT_EQ(pBar->GetPaneText(1), "12 bytes");
 }
@@ -76,7 +76,7 @@ TEST_F(StatusBar, ScreenReadersSeeAStatusBarOfPanesWithTheirTexts)
     ::SendMessage(frame()->m_hWnd, WM_MENUSELECT, ID_FILE_NEW, MAKELPARAM(MF_STRING, ::GetMenu(frame()->m_hWnd)));
     EXPECT_EQ(message->text(QAccessible::Name), QStringLiteral("Create new notes"));
     pBar->EnablePane(1, FALSE);
-    EXPECT_EQ(length->text(QAccessible::Name), QString());  // a disabled pane shows nothing
+    EXPECT_EQ(length->text(QAccessible::Name), QString()); // a disabled pane shows nothing
 }
 
 TEST_F(StatusBar, MenuPromptsReplaceTheIdleTextWhileTheMenuIsOpen)
@@ -92,17 +92,17 @@ TEST_F(StatusBar, MenuPromptsReplaceTheIdleTextWhileTheMenuIsOpen)
         const char* text;
     };
     const PromptCase cases[] = {
-        {ID_FILE_NEW, MF_STRING, "Create new notes"},
-        {ID_FILE_MRU_FILE1, MF_STRING, "Open these notes"},
-        {SC_SIZE, MF_STRING, "Change the window size"},  // the system menu's prompts
-        {SC_CLOSE, MF_STRING, "Close the active window and prompts to save the notes"},
-        {0, MF_SEPARATOR, ""},
+        { ID_FILE_NEW, MF_STRING, "Create new notes" },
+        { ID_FILE_MRU_FILE1, MF_STRING, "Open these notes" },
+        { SC_SIZE, MF_STRING, "Change the window size" }, // the system menu's prompts
+        { SC_CLOSE, MF_STRING, "Close the active window and prompts to save the notes" },
+        { 0, MF_SEPARATOR, "" },
     };
     for (const PromptCase& c : cases) {
         ::SendMessage(hFrame, WM_MENUSELECT, c.nItem, MAKELPARAM(c.nFlags, hMenu));
         EXPECT_EQ(pBar->GetPaneText(0), c.text) << c.nItem;
     }
-    m_run->Idle();  // idle time while the menu is open leaves the prompt
+    m_run->Idle(); // idle time while the menu is open leaves the prompt
     EXPECT_EQ(pBar->GetPaneText(0), "");
 
     ::SendMessage(hFrame, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));

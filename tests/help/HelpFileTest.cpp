@@ -122,9 +122,17 @@ TEST(HelpFile, ParsesContextNumbersAndTopicLinks)
         std::optional<DWORD> value;
     };
     const Case cases[] = {
-        { "0", 0 }, { "131085", 131085 }, { "0x2000D", 0x2000D }, { "0X2000d", 0x2000D },
-        { "4294967295", 0xFFFFFFFF }, { "4294967296", std::nullopt }, { "", std::nullopt },
-        { "0x", std::nullopt }, { "12a", std::nullopt }, { "-1", std::nullopt }, { " 1", std::nullopt },
+        { "0", 0 },
+        { "131085", 131085 },
+        { "0x2000D", 0x2000D },
+        { "0X2000d", 0x2000D },
+        { "4294967295", 0xFFFFFFFF },
+        { "4294967296", std::nullopt },
+        { "", std::nullopt },
+        { "0x", std::nullopt },
+        { "12a", std::nullopt },
+        { "-1", std::nullopt },
+        { " 1", std::nullopt },
     };
     for (const Case& c : cases)
         EXPECT_EQ(HelpFile::parseContext(c.text), c.value) << c.text;

@@ -14,8 +14,8 @@
 #include <fstream>
 
 using namespace platform::help;
-using platform::help::testing::HelpViewerState;
 using platform::help::testing::clickHelpLink;
+using platform::help::testing::HelpViewerState;
 using platform::help::testing::helpViewerStates;
 using platform::help::testing::pressHelpBack;
 

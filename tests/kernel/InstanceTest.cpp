@@ -41,7 +41,7 @@ TEST(Instance, LoadStringCutsAtACharacterThatFits)
     };
     const Case cases[] = {
         { 6, 5, "caf\xC3\xA9" },
-        { 5, 3, "caf" },  // the e-acute would need 2 bytes, 1 is left
+        { 5, 3, "caf" }, // the e-acute would need 2 bytes, 1 is left
         { 4, 3, "caf" },
         { 1, 0, "" },
     };

@@ -28,7 +28,7 @@ class LoaderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        platform::dos::reloadDrives();  // C: is the test's home
+        platform::dos::reloadDrives(); // C: is the test's home
         m_home = fs::current_path();
         m_current = m_home / "current";
         fs::create_directories(m_current);
@@ -106,7 +106,7 @@ TEST_F(LoaderTest, SearchesInOrder)
 TEST_F(LoaderTest, PathIsSearchedLastAndOnlyByAbsoluteEntries)
 {
     install(m_home / "onpath");
-    setenv("PATH", "onpath", 1);  // relative to the working directory: ignored
+    setenv("PATH", "onpath", 1); // relative to the working directory: ignored
     EXPECT_EQ(bindFrom(), "Cannot find the library TESTORD.DLL, which this program needs.");
     expectEachDirectoryTried();
     setenv("PATH", ("/nonexistent:" + (m_home / "onpath").string()).c_str(), 1);

@@ -57,18 +57,19 @@ TEST(ModuleFileName, IsTheProgramsDosPath)
     char buffer[512];
     EXPECT_EQ(GetModuleFileName(0, buffer, sizeof buffer), static_cast<int>(expected.size()));
     EXPECT_EQ(std::string(buffer), expected);
-    EXPECT_EQ(GetModuleFileName(platform::kernel::programInstance(), buffer, sizeof buffer), static_cast<int>(expected.size()));
+    EXPECT_EQ(GetModuleFileName(platform::kernel::programInstance(), buffer, sizeof buffer),
+        static_cast<int>(expected.size()));
 
     // Never cut: one byte short is a failure.
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(GetModuleFileName(0, buffer, static_cast<int>(expected.size())), 0);
     EXPECT_EQ(buffer[expected.size() - 1], '#');
-    EXPECT_EQ(GetModuleFileName(0x7777, buffer, sizeof buffer), 0);  // no such instance
+    EXPECT_EQ(GetModuleFileName(0x7777, buffer, sizeof buffer), 0); // no such instance
 }
 
 TEST(ModuleFileName, FailsOffTheMappedDrives)
 {
-    platform::dos::testing::TempDrives drives("C");  // Z: unmapped
+    platform::dos::testing::TempDrives drives("C"); // Z: unmapped
     char buffer[512];
     EXPECT_EQ(GetModuleFileName(0, buffer, sizeof buffer), 0);
 }
@@ -81,15 +82,15 @@ TEST(GlobalMemory, AllocateLockUnlockFree)
     ASSERT_NE(bytes, nullptr);
     EXPECT_TRUE(std::all_of(bytes, bytes + 256, [](unsigned char b) { return b == 0; }));
     bytes[255] = 7;
-    EXPECT_EQ(GlobalLock(block), bytes);  // locked twice
+    EXPECT_EQ(GlobalLock(block), bytes); // locked twice
     EXPECT_TRUE(GlobalUnlock(block));
     EXPECT_FALSE(GlobalUnlock(block));
-    EXPECT_FALSE(GlobalUnlock(block));  // not locked any more
+    EXPECT_FALSE(GlobalUnlock(block)); // not locked any more
     EXPECT_EQ(static_cast<unsigned char*>(GlobalLock(block))[255], 7);
     EXPECT_EQ(GlobalFree(block), 0);
-    EXPECT_EQ(GlobalFree(block), block);  // gone
+    EXPECT_EQ(GlobalFree(block), block); // gone
     EXPECT_EQ(GlobalLock(block), nullptr);
-    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 0x1000000), 0);  // larger than the system gives
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 0x1000000), 0); // larger than the system gives
 }
 
 TEST(GlobalMemory, TestSwitchMakesAllocationOrLockingFail)
@@ -136,7 +137,7 @@ TEST_F(ProfileTest, DirectoriesAreMadeAndShownOnTheirDrive)
     EXPECT_TRUE(fs::is_directory(system));
 
     char small[5] = "####";
-    EXPECT_EQ(GetWindowsDirectory(small, sizeof small), std::strlen("C:\\config\\ombrelo") + 1);  // the size it needs
+    EXPECT_EQ(GetWindowsDirectory(small, sizeof small), std::strlen("C:\\config\\ombrelo") + 1); // the size it needs
     EXPECT_STREQ(small, "####");
 }
 
@@ -157,7 +158,9 @@ TEST_F(ProfileTest, WritesAndReadsRecentFiles)
     EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", "", small, sizeof small, "PROFTEST.INI"), 4);
     EXPECT_STREQ(small, "C:\\A");
     // The full DOS path names the same file.
-    EXPECT_EQ(GetPrivateProfileString("Recent File List", "File1", "", value, sizeof value, "C:\\CONFIG\\OMBRELO\\proftest.ini"), 8);
+    EXPECT_EQ(GetPrivateProfileString(
+                  "Recent File List", "File1", "", value, sizeof value, "C:\\CONFIG\\OMBRELO\\proftest.ini"),
+        8);
 }
 
 TEST_F(ProfileTest, ListsSectionsAndKeys)
@@ -169,7 +172,7 @@ TEST_F(ProfileTest, ListsSectionsAndKeys)
     EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", list, sizeof list, "PROFTEST.INI"), 8);
     EXPECT_EQ(std::string(list, 9), std::string("One\0Two\0\0", 9));
     char small[6];
-    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", small, sizeof small, "PROFTEST.INI"), 4);  // size - 2
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", small, sizeof small, "PROFTEST.INI"), 4); // size - 2
     EXPECT_EQ(std::string(small, 5), std::string("One\0\0", 5));
 }
 
@@ -181,7 +184,12 @@ TEST_F(ProfileTest, IntegersFromValues)
         UINT value;
     };
     const Case cases[] = {
-        { "plain", 42 }, { "trailing", 17 }, { "neg", static_cast<UINT>(-3) }, { "word", 0 }, { "empty", 0 }, { "missing", 9 },
+        { "plain", 42 },
+        { "trailing", 17 },
+        { "neg", static_cast<UINT>(-3) },
+        { "word", 0 },
+        { "empty", 0 },
+        { "missing", 9 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileInt("s", c.key, 9, "PROFTEST.INI"), c.value) << c.key;
@@ -194,10 +202,11 @@ TEST_F(ProfileTest, EditsKeepTheRestOfTheFile)
     ::chmod(m_file.c_str(), 0600);
     EXPECT_TRUE(WritePrivateProfileString("RECENT FILE LIST", "File1", "C:\\NEW.OMB", "PROFTEST.INI"));
     EXPECT_TRUE(WritePrivateProfileString("Other", "added", "1", "PROFTEST.INI"));
-    EXPECT_EQ(contents(m_file), "; written by hand\n[Recent File List]\nFile1=C:\\NEW.OMB\n\n[Other]\nkeep=yes\nadded=1\r\n");
+    EXPECT_EQ(
+        contents(m_file), "; written by hand\n[Recent File List]\nFile1=C:\\NEW.OMB\n\n[Other]\nkeep=yes\nadded=1\r\n");
     struct stat info;
     ASSERT_EQ(::stat(m_file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);  // the file keeps its permissions
+    EXPECT_EQ(info.st_mode & 0777, 0600u); // the file keeps its permissions
 
     EXPECT_TRUE(WritePrivateProfileString("Other", "keep", nullptr, "PROFTEST.INI"));
     EXPECT_TRUE(WritePrivateProfileString("Recent File List", nullptr, nullptr, "PROFTEST.INI"));
@@ -211,10 +220,12 @@ TEST_F(ProfileTest, EditsKeepTheRestOfTheFile)
 
 TEST_F(ProfileTest, ASectionIsReplacedWhole)
 {
-    std::ofstream(m_file, std::ios::binary) << "; by hand\n[Recent File List]\n; mine\nFile1=C:\\OLD1\nFile2=C:\\OLD2\nfile2=dup\n[Other]\nkeep=yes\n";
+    std::ofstream(m_file, std::ios::binary)
+        << "; by hand\n[Recent File List]\n; mine\nFile1=C:\\OLD1\nFile2=C:\\OLD2\nfile2=dup\n[Other]\nkeep=yes\n";
     const char section[] = "File1=C:\\NEW.OMB\0File2=\0";
     EXPECT_TRUE(WritePrivateProfileSection("recent file list", section, "PROFTEST.INI"));
-    EXPECT_EQ(contents(m_file), "; by hand\n[Recent File List]\nFile1=C:\\NEW.OMB\r\nFile2=\r\n; mine\n[Other]\nkeep=yes\n");
+    EXPECT_EQ(
+        contents(m_file), "; by hand\n[Recent File List]\nFile1=C:\\NEW.OMB\r\nFile2=\r\n; mine\n[Other]\nkeep=yes\n");
     // An empty list leaves the section without keys.
     EXPECT_TRUE(WritePrivateProfileSection("Recent File List", "\0", "PROFTEST.INI"));
     EXPECT_EQ(contents(m_file), "; by hand\n[Recent File List]\n; mine\n[Other]\nkeep=yes\n");
@@ -257,13 +268,15 @@ TEST_F(ProfileTest, OfTwoWritersOfASectionEachReaderSeesOneWhole)
         std::vector<std::string> values;
         for (int key = 1; key <= 4; ++key) {
             char value[32];
-            GetPrivateProfileString("Recent File List", ("File" + std::to_string(key)).c_str(), "", value, sizeof value, "PROFTEST.INI");
+            GetPrivateProfileString(
+                "Recent File List", ("File" + std::to_string(key)).c_str(), "", value, sizeof value, "PROFTEST.INI");
             values.emplace_back(value);
         }
         return values;
     };
     auto whole = [](const std::vector<std::string>& values) {
-        return std::all_of(values.begin(), values.end(), [&](const std::string& value) { return value == values.front(); });
+        return std::all_of(
+            values.begin(), values.end(), [&](const std::string& value) { return value == values.front(); });
     };
     // A key at a time may see two different writes; the whole file at once
     // may not. The reads go on for as long as the writers write.
@@ -326,7 +339,7 @@ TEST_F(ProfileTest, FailedWriteKeepsTheOldFile)
 TEST_F(ProfileTest, AFileThatCannotBeUsedIsNeitherReadNorReplaced)
 {
     struct Case {
-        const char* name;  // of the profile file
+        const char* name; // of the profile file
         void (*make)(const fs::path& path);
         const char* reason;
     };
@@ -354,8 +367,9 @@ TEST_F(ProfileTest, AFileThatCannotBeUsedIsNeitherReadNorReplaced)
         EXPECT_EQ(GetPrivateProfileInt("Recent File List", "File1", 7, c.name), 7u);
         EXPECT_FALSE(WritePrivateProfileString("Recent File List", "File1", "C:\\B.OMB", c.name));
         // Said once, however often the program asks.
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) + ": "
-                + path.string() + ": " + c.reason + "; it is neither read nor written\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string(program_invocation_short_name) + ": " + path.string() + ": " + c.reason
+                + "; it is neither read nor written\n");
 
         struct stat after;
         ASSERT_EQ(::lstat(path.c_str(), &after), 0);

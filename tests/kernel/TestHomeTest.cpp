@@ -15,6 +15,8 @@ TEST(TestHome, EveryVariableArrives)
     }
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     const std::string config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    EXPECT_EQ(config.rfind(home, 0), 0u) << config;  // inside the test's own home
-    EXPECT_TRUE(std::filesystem::exists(std::string(std::getenv("OMBRELO_TEST_SOURCE_DIR") ? std::getenv("OMBRELO_TEST_SOURCE_DIR") : "") + "/TestHomeTest.cpp"));
+    EXPECT_EQ(config.rfind(home, 0), 0u) << config; // inside the test's own home
+    EXPECT_TRUE(std::filesystem::exists(
+        std::string(std::getenv("OMBRELO_TEST_SOURCE_DIR") ? std::getenv("OMBRELO_TEST_SOURCE_DIR") : "")
+        + "/TestHomeTest.cpp"));
 }

@@ -29,7 +29,7 @@ TEST(Wsprintf, Conversions)
         { format("%ld:%.2ld", minutes, seconds), "3:07" },
         { format("%ld:%.2ld", LONG { 125 }, LONG { 59 }), "125:59" },
         { format("%d", -12), "-12" },
-        { format("%d", 70000), "4464" },            // 16-bit int: the low word
+        { format("%d", 70000), "4464" }, // 16-bit int: the low word
         { format("%d", 40000), "-25536" },
         { format("%u", 65535), "65535" },
         { format("%ld", LONG { -2147483647 - 1 }), "-2147483648" },
@@ -46,7 +46,7 @@ TEST(Wsprintf, Conversions)
         { format("[%6s][%-6s][%.2s]", "ab", "ab", "abc"), "[    ab][ab    ][ab]" },
         { format("%s", static_cast<const char*>(nullptr)), "(null)" },
         { format("100%%"), "100%" },
-        { format("%q%"), "%q%" },                   // not conversions: kept as written
+        { format("%q%"), "%q%" }, // not conversions: kept as written
         { format("caf\xC3\xA9 %s", "\xC3\xA9"), "caf\xC3\xA9 \xC3\xA9" },
     };
     for (const auto& c : cases)
@@ -60,7 +60,7 @@ TEST(Wsprintf, StopsAt1024BytesWithTheTerminator)
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(wsprintf(buffer, "%s%d", long_.c_str(), 5), WSPRINTF_LIMIT - 1);
     EXPECT_EQ(std::string(buffer), std::string(WSPRINTF_LIMIT - 1, 'a'));
-    EXPECT_EQ(buffer[WSPRINTF_LIMIT], '#');  // nothing written past the limit
+    EXPECT_EQ(buffer[WSPRINTF_LIMIT], '#'); // nothing written past the limit
 
     EXPECT_EQ(wsprintf(buffer, "%2000d", 1), WSPRINTF_LIMIT - 1);
     EXPECT_EQ(buffer[WSPRINTF_LIMIT - 2], ' ');

@@ -72,7 +72,8 @@ std::string soundMappings()
     // The failed opens leave no device behind: the next free ID is 1.
     UINT again = 0;
     openType(MCI_DEVTYPE_WAVEFORM_AUDIO, again);
-    std::fprintf(stderr, "%u %u %u %u %u said %zu times; next id %u\n", typeOpen, firstOpen, secondOpen, query, close, times, again);
+    std::fprintf(stderr, "%u %u %u %u %u said %zu times; next id %u\n", typeOpen, firstOpen, secondOpen, query, close,
+        times, again);
     std::exit(0);
 }
 
@@ -91,13 +92,14 @@ protected:
 
 TEST_F(DriverLoad, ADeviceOpenedByTypeLoadsNothingAFileLoadsTheDriver)
 {
-    EXPECT_EXIT(openByTypeThenAFile(wave), ::testing::ExitedWithCode(0),
-        "start: none\nby type: 0 0 none\nfile: 0 driver\n");
+    EXPECT_EXIT(
+        openByTypeThenAFile(wave), ::testing::ExitedWithCode(0), "start: none\nby type: 0 0 none\nfile: 0 driver\n");
 }
 
 TEST_F(DriverLoad, ADriverThatDoesNotLoadFailsEveryOpenOfAFileAndIsSaidOnce)
 {
-    EXPECT_EXIT(openWithADriverThatDoesNotLoad(wave), ::testing::ExitedWithCode(0), "0 266 266 266 0 said 1 times; next id 1\n");
+    EXPECT_EXIT(openWithADriverThatDoesNotLoad(wave), ::testing::ExitedWithCode(0),
+        "0 266 266 266 0 said 1 times; next id 1\n");
 }
 
 } // namespace

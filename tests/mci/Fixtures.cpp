@@ -25,7 +25,7 @@ std::string pathInHome(const std::string& name)
     const char* home = std::getenv("HOME");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string own = std::string(test->test_suite_name()) + "." + test->name();
-    std::replace(own.begin(), own.end(), '/', '.');  // the names of a table's cases hold slashes
+    std::replace(own.begin(), own.end(), '/', '.'); // the names of a table's cases hold slashes
     const std::string directory = std::string(home != nullptr ? home : ".") + "/" + own;
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         ADD_FAILURE() << "cannot make " << directory << ": " << std::strerror(errno);
@@ -34,7 +34,8 @@ std::string pathInHome(const std::string& name)
 
 namespace {
 
-bool writeFrames(const std::string& path, int format, int rate, int channels, std::int64_t frames, float (*sample)(std::int64_t, int))
+bool writeFrames(const std::string& path, int format, int rate, int channels, std::int64_t frames,
+    float (*sample)(std::int64_t, int))
 {
     SF_INFO info {};
     info.samplerate = rate;
@@ -69,7 +70,8 @@ bool writeWave(const std::string& path, int format, int rate, int channels, std:
 bool writeConstantWave(const std::string& path, int rate, int channels, std::int64_t frames, float level)
 {
     g_level = level;
-    return writeFrames(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, rate, channels, frames, [](std::int64_t, int) { return g_level; });
+    return writeFrames(
+        path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, rate, channels, frames, [](std::int64_t, int) { return g_level; });
 }
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
@@ -88,14 +90,15 @@ std::vector<std::uint8_t> midiNote(std::uint8_t quarters)
 {
     // quarters * 96 ticks as a two-byte variable-length quantity.
     const unsigned ticks = quarters * 96u;
-    const std::uint8_t high = static_cast<std::uint8_t>(0x80 | (ticks >> 7)), low = static_cast<std::uint8_t>(ticks & 0x7F);
+    const std::uint8_t high = static_cast<std::uint8_t>(0x80 | (ticks >> 7)),
+                       low = static_cast<std::uint8_t>(ticks & 0x7F);
     return {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  // format 0, one track, 96 ticks a quarter
-        'M', 'T', 'r', 'k', 0, 0, 0, 16,                     // track of 16 bytes
-        0x00, 0xC0, 0x00,                                    // program 0 (piano)
-        0x00, 0x90, 60, 100,                                 // note on, middle C
-        high, low, 0x80, 60, 0,                              // after the note's length: note off
-        0x00, 0xFF, 0x2F, 0x00,                              // End of Track
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, // format 0, one track, 96 ticks a quarter
+        'M', 'T', 'r', 'k', 0, 0, 0, 16,                   // track of 16 bytes
+        0x00, 0xC0, 0x00,                                  // program 0 (piano)
+        0x00, 0x90, 60, 100,                               // note on, middle C
+        high, low, 0x80, 60, 0,                            // after the note's length: note off
+        0x00, 0xFF, 0x2F, 0x00,                            // End of Track
     };
 }
 
@@ -103,7 +106,8 @@ DWORD openType(DWORD type, UINT& id)
 {
     MCI_OPEN_PARMS open {};
     open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(type));
-    const DWORD error = mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open));
+    const DWORD error
+        = mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&open));
     id = open.wDeviceID;
     return error;
 }

@@ -73,7 +73,7 @@ protected:
         wave90s = fixtures::pathInHome("ninety.wav");
         ASSERT_TRUE(fixtures::writeWave(wave90s, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000 * 90));
         midi = fixtures::pathInHome("note.mid");
-        fixtures::writeBytes(midi, fixtures::midiNote(8));  // 8 quarters at 120 bpm: 4 s
+        fixtures::writeBytes(midi, fixtures::midiNote(8)); // 8 quarters at 120 bpm: 4 s
     }
 
     // Opens the file, sets milliseconds and reads its length, as a player does.
@@ -251,7 +251,7 @@ TEST_F(MciCommands, FileOfTheMostTracksPlaysAndStopsLikeAnyOther)
     fixtures::writeBytes(many, platform::mci::testing::manyTrackSong(65535, 40));
     DWORD length = 0;
     const UINT id = openForPlay(many, length);
-    EXPECT_EQ(length, 494u + 40 * 250u);  // the last track starts at tick 95 (494.8 ms); then 40 eighths
+    EXPECT_EQ(length, 494u + 40 * 250u); // the last track starts at tick 95 (494.8 ms); then 40 eighths
     ASSERT_EQ(play(id, 0, length), 0u);
     clock.advance(1500);
     EXPECT_TRUE(notifications.take().empty());
@@ -346,20 +346,29 @@ TEST_F(MciCommands, ErrorsComeBackAsTheirCodes)
         { "missing directory", openElement(fixtures::pathInHome("nowhere/x.mid"), unused), MCIERR_FILE_NOT_FOUND },
         { "unknown extension", openElement(fixtures::pathInHome("list.omb"), unused), MCIERR_EXTENSION_NOT_FOUND },
         { "empty element", openElement("", unused), MCIERR_FILENAME_REQUIRED },
-        { "unknown type id", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&openParms)), MCIERR_INVALID_DEVICE_NAME },
-        { "unknown type name", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&nameParms)), MCIERR_INVALID_DEVICE_NAME },
-        { "type id without type", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&openParms)), MCIERR_FLAGS_NOT_COMPATIBLE },
+        { "unknown type id",
+            mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&openParms)),
+            MCIERR_INVALID_DEVICE_NAME },
+        { "unknown type name", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE, reinterpret_cast<DWORD_PTR>(&nameParms)),
+            MCIERR_INVALID_DEVICE_NAME },
+        { "type id without type",
+            mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&openParms)),
+            MCIERR_FLAGS_NOT_COMPATIBLE },
         { "open without record", mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, 0), MCIERR_NULL_PARAMETER_BLOCK },
         { "unknown device", mciSendCommand(77, MCI_STOP, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID },
         { "unknown command", mciSendCommand(wave, 0x0899, 0, 0), MCIERR_UNRECOGNIZED_COMMAND },
         { "play past the end", play(wave, 0, 90001), MCIERR_OUTOFRANGE },
         { "play from after to", play(wave, 2000, 1000), MCIERR_OUTOFRANGE },
-        { "play with notify without record", mciSendCommand(wave, MCI_PLAY, MCI_NOTIFY, 0), MCIERR_NULL_PARAMETER_BLOCK },
+        { "play with notify without record", mciSendCommand(wave, MCI_PLAY, MCI_NOTIFY, 0),
+            MCIERR_NULL_PARAMETER_BLOCK },
         { "bytes on the sequencer", setFormat(seq, MCI_FORMAT_BYTES), MCIERR_BAD_TIME_FORMAT },
         { "unknown time format", setFormat(wave, 3), MCIERR_BAD_TIME_FORMAT },
-        { "status without item", mciSendCommand(wave, MCI_STATUS, 0, reinterpret_cast<DWORD_PTR>(&playParms)), MCIERR_MISSING_PARAMETER },
+        { "status without item", mciSendCommand(wave, MCI_STATUS, 0, reinterpret_cast<DWORD_PTR>(&playParms)),
+            MCIERR_MISSING_PARAMETER },
         { "unknown status item", status(wave, 0x4000, length), MCIERR_UNSUPPORTED_FUNCTION },
-        { "unknown open flag", mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | 0x8000, reinterpret_cast<DWORD_PTR>(&nameParms)), MCIERR_FLAGS_NOT_COMPATIBLE },
+        { "unknown open flag",
+            mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | 0x8000, reinterpret_cast<DWORD_PTR>(&nameParms)),
+            MCIERR_FLAGS_NOT_COMPATIBLE },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, c.expected) << c.name;
@@ -388,8 +397,10 @@ TEST_F(MciCommands, FilesThatCannotBeUsedSayWhatIsWrongWithoutBlocking)
         fixtures::writeBytes(damaged, { 'R', 'I', 'F', 'F', 0, 0 });
         const std::string loop = fixtures::pathInHome(std::string("loop.") + extension);
         ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
-        cases.push_back({ "missing", fixtures::pathInHome(std::string("missing.") + extension), MCIERR_FILE_NOT_FOUND });
-        cases.push_back({ "in a missing directory", fixtures::pathInHome(std::string("nowhere/x.") + extension), MCIERR_FILE_NOT_FOUND });
+        cases.push_back(
+            { "missing", fixtures::pathInHome(std::string("missing.") + extension), MCIERR_FILE_NOT_FOUND });
+        cases.push_back({ "in a missing directory", fixtures::pathInHome(std::string("nowhere/x.") + extension),
+            MCIERR_FILE_NOT_FOUND });
         cases.push_back({ "a directory", folder, MCIERR_FILE_NOT_FOUND });
         cases.push_back({ "a FIFO", fifo, MCIERR_FILE_NOT_FOUND });
         cases.push_back({ "a device", link, MCIERR_FILE_NOT_FOUND });
@@ -427,9 +438,10 @@ TEST(ElementFileError, NamesTheMciErrorForEachFailure)
 
 TEST_F(MciCommands, ErrorTextsExistForEveryCodeAndFitTheBuffer)
 {
-    const DWORD codes[] = { MCIERR_INVALID_DEVICE_ID, MCIERR_UNRECOGNIZED_COMMAND, MCIERR_HARDWARE, MCIERR_INVALID_DEVICE_NAME,
-        MCIERR_OUT_OF_MEMORY, MCIERR_DEVICE_OPEN, MCIERR_CANNOT_LOAD_DRIVER, MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION, MCIERR_FILE_NOT_FOUND,
-        MCIERR_EXTENSION_NOT_FOUND, MCIERR_OUTOFRANGE, MCIERR_FLAGS_NOT_COMPATIBLE, MCIERR_BAD_TIME_FORMAT, MCIERR_INVALID_FILE,
+    const DWORD codes[] = { MCIERR_INVALID_DEVICE_ID, MCIERR_UNRECOGNIZED_COMMAND, MCIERR_HARDWARE,
+        MCIERR_INVALID_DEVICE_NAME, MCIERR_OUT_OF_MEMORY, MCIERR_DEVICE_OPEN, MCIERR_CANNOT_LOAD_DRIVER,
+        MCIERR_MISSING_PARAMETER, MCIERR_UNSUPPORTED_FUNCTION, MCIERR_FILE_NOT_FOUND, MCIERR_EXTENSION_NOT_FOUND,
+        MCIERR_OUTOFRANGE, MCIERR_FLAGS_NOT_COMPATIBLE, MCIERR_BAD_TIME_FORMAT, MCIERR_INVALID_FILE,
         MCIERR_NULL_PARAMETER_BLOCK, MCIERR_NONAPPLICABLE_FUNCTION, MCIERR_FILENAME_REQUIRED, MCIERR_SEQ_PORT_INUSE,
         MCIERR_SEQ_NOMIDIPRESENT, MCIERR_FILE_READ };
     for (DWORD code : codes) {
@@ -459,7 +471,7 @@ TEST_F(MciCommands, RecorderSeesEveryCommandAndCanMakeOneFail)
     ASSERT_EQ(play(id, 0, 10000), 0u);
     recorder.failNext(MCI_STOP, MCIERR_HARDWARE);
     EXPECT_EQ(stop(id), MCIERR_HARDWARE);
-    EXPECT_TRUE(notifications.take().empty());  // the failed stop reached no device
+    EXPECT_TRUE(notifications.take().empty()); // the failed stop reached no device
     EXPECT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
 
     const auto& calls = recorder.calls();
@@ -491,7 +503,8 @@ TEST_F(MciCommands, OtherCommandsWithNotifyAnswerAtOnceAndSupersedeAPlay)
     ASSERT_EQ(play(id, 0, 1000), 0u);
     MCI_STATUS_PARMS parms { 0x4321, 0, MCI_STATUS_LENGTH, 0 };
     ASSERT_EQ(mciSendCommand(id, MCI_STATUS, MCI_NOTIFY | MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
-    EXPECT_EQ(notifications.take(), (std::vector<Notification> { { kWindow, MCI_NOTIFY_SUPERSEDED, id }, { 0x4321, MCI_NOTIFY_SUCCESSFUL, id } }));
+    EXPECT_EQ(notifications.take(),
+        (std::vector<Notification> { { kWindow, MCI_NOTIFY_SUPERSEDED, id }, { 0x4321, MCI_NOTIFY_SUCCESSFUL, id } }));
     // The play goes on to its end, with nobody left to tell.
     clock.advance(1000);
     DWORD mode = 0;
@@ -530,7 +543,7 @@ TEST_F(MciCommands, LoadingTheSoundFontStartsNoThreadPool)
 {
     const int before = threadCountAtRest();
     DWORD length = 0;
-    const UINT id = openForPlay(midi, length);  // loads the SoundFont
+    const UINT id = openForPlay(midi, length); // loads the SoundFont
     // The audio thread and the synthesizer's render threads, and nothing
     // else: no pool of a thread per core.
     EXPECT_LE(threadCount(), before + 1 + (platform::mci::Synth::renderCores() - 1));
@@ -541,7 +554,8 @@ TEST_F(MciCommands, DosPathsResolveThroughTheDriveTable)
 {
     platform::dos::testing::TempDrives drives("C");
     mkdir(drives.linuxPath('C', "Sounds").c_str(), 0700);
-    ASSERT_TRUE(fixtures::writeWave(drives.linuxPath('C', "Sounds/Ding.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 4000));
+    ASSERT_TRUE(
+        fixtures::writeWave(drives.linuxPath('C', "Sounds/Ding.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 4000));
 
     DWORD length = 0;
     const UINT id = openForPlay("C:\\SOUNDS\\DING.WAV", length);

@@ -38,7 +38,8 @@ std::vector<std::uint8_t> staggeredNotes()
 // given lengths in turn, on a synthesizer of its own: FluidSynth starts an
 // event on the first of its 64-frame blocks that it renders after the
 // event, so a synthesizer that played before can start them later.
-std::vector<float> renderInPeriods(const std::shared_ptr<const MidiSong>& song, std::uint32_t toMs, const std::vector<std::size_t>& periods)
+std::vector<float> renderInPeriods(
+    const std::shared_ptr<const MidiSong>& song, std::uint32_t toMs, const std::vector<std::size_t>& periods)
 {
     Synth synth;
     EXPECT_TRUE(synth.load(platform::mci::soundFontSetting(), kRate));
@@ -47,7 +48,8 @@ std::vector<float> renderInPeriods(const std::shared_ptr<const MidiSong>& song, 
     std::vector<float> out(2 * source.remainingFrames(), 0.0f);
     std::size_t at = 0;
     for (std::size_t next = 0; source.remainingFrames() > 0; ++next) {
-        const auto frames = static_cast<std::size_t>(std::min<std::uint64_t>(periods[next % periods.size()], source.remainingFrames()));
+        const auto frames = static_cast<std::size_t>(
+            std::min<std::uint64_t>(periods[next % periods.size()], source.remainingFrames()));
         EXPECT_TRUE(source.mixInto(out.data() + 2 * at, frames));
         at += frames;
     }
@@ -61,10 +63,11 @@ TEST(MidiSource, RendersTheSameWhateverPeriodsTheMixerTakes)
     auto parsed = MidiSong::parse(staggeredNotes());
     ASSERT_TRUE(parsed);
     const auto song = std::make_shared<const MidiSong>(std::move(parsed).value());
-    constexpr std::uint32_t kToMs = 2500;  // the song is 2,375 ms
+    constexpr std::uint32_t kToMs = 2500; // the song is 2,375 ms
 
     const auto whole = renderInPeriods(song, kToMs, { 1 << 20 });
-    const auto sliced = renderInPeriods(song, kToMs, { 1, 37, 512, MidiSource::kRenderFrames - 1, MidiSource::kRenderFrames + 3 });
+    const auto sliced
+        = renderInPeriods(song, kToMs, { 1, 37, 512, MidiSource::kRenderFrames - 1, MidiSource::kRenderFrames + 3 });
     ASSERT_EQ(whole.size(), 2u * kToMs * kRate / 1000);
     ASSERT_EQ(sliced.size(), whole.size());
     EXPECT_GT(*std::max_element(whole.begin(), whole.end()), 0.05f);

@@ -38,7 +38,8 @@ protected:
         wc.hInstance = kInstance;
         wc.lpszClassName = "MciNotifyTarget";
         RegisterClass(&wc);
-        window = CreateWindow("MciNotifyTarget", "Target", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, kInstance, nullptr);
+        window
+            = CreateWindow("MciNotifyTarget", "Target", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, kInstance, nullptr);
         ASSERT_NE(window, 0);
         MCI_OPEN_PARMS open {};
         const std::string path = writeSecondOfSound();
@@ -54,7 +55,10 @@ protected:
             DestroyWindow(window);
     }
 
-    bool takeNotification(MSG& msg) { return PeekMessage(&msg, window, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE) != FALSE; }
+    bool takeNotification(MSG& msg)
+    {
+        return PeekMessage(&msg, window, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE) != FALSE;
+    }
 
     platform::mci::testing::ManualClock clock;
     HWND window = 0;

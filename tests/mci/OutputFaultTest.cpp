@@ -47,7 +47,8 @@ protected:
     void play(UINT id, DWORD to)
     {
         MCI_PLAY_PARMS parms { kWindow, 0, to };
-        ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
+        ASSERT_EQ(
+            mciSendCommand(id, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
     }
 
     // The notifications that came within the time; none when the play hangs.
@@ -111,8 +112,10 @@ protected:
         std::ofstream(config + "/client.conf") << "autospawn = no\n";
         const std::string log = "--log-target=file:" + fixtures::pathInHome("pulseaudio.log");
         const char* argv[] = { "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-            "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(), nullptr };
-        ASSERT_EQ(::posix_spawn(&m_server, "/usr/bin/pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+            "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(),
+            nullptr };
+        ASSERT_EQ(
+            ::posix_spawn(&m_server, "/usr/bin/pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
         const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/pulse/native";
         for (int i = 0; i < 100 && !fs::exists(socket); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

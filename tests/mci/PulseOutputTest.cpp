@@ -43,7 +43,8 @@ public:
         pa_buffer_attr attr {};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(kRate / 100 * 2 * sizeof(float));
-        m_simple = pa_simple_new(nullptr, "test", PA_STREAM_RECORD, "ombrelo_test.monitor", "monitor", &spec, nullptr, &attr, nullptr);
+        m_simple = pa_simple_new(
+            nullptr, "test", PA_STREAM_RECORD, "ombrelo_test.monitor", "monitor", &spec, nullptr, &attr, nullptr);
         if (m_simple)
             m_thread = std::thread([this] { record(); });
     }
@@ -133,8 +134,10 @@ protected:
         std::ofstream(config + "/client.conf") << "autospawn = no\n";
         const std::string log = "--log-target=file:" + fixtures::pathInHome("pulseaudio.log");
         const char* argv[] = { "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-            "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(), nullptr };
-        ASSERT_EQ(::posix_spawn(&m_server, "/usr/bin/pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+            "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(),
+            nullptr };
+        ASSERT_EQ(
+            ::posix_spawn(&m_server, "/usr/bin/pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
         for (int i = 0; i < 100 && !m_output; ++i) {
             m_output = PulseOutput::create();
             if (!m_output)
@@ -180,7 +183,7 @@ protected:
         ASSERT_TRUE(recorder.recording());
     }
 
-    std::uint64_t m_fed = 0;  // frames written
+    std::uint64_t m_fed = 0; // frames written
 
     pid_t m_server = -1;
     std::unique_ptr<PulseOutput> m_output;
@@ -203,7 +206,8 @@ TEST_F(PulseOutputTest, WaitsUntilTheFramesAreHeard)
     ASSERT_TRUE(feed(constantFrames(kRate / 2)));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_output->waitPlayed(kRate / 2));
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto waited
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     // Nearly all of the half second was still in the server.
     EXPECT_GE(waited, 300);
     EXPECT_LE(waited, 700);

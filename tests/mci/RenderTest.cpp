@@ -160,7 +160,7 @@ TEST_F(Render, ChannelsFoldIntoStereo)
 TEST_F(Render, MidiSoundsForTheWholeSongAndStopsAtTheCap)
 {
     const std::string midi = fixtures::pathInHome("song.mid");
-    fixtures::writeBytes(midi, fixtures::midiNote(4));  // 2 s
+    fixtures::writeBytes(midi, fixtures::midiNote(4)); // 2 s
     const UINT id = openElement(midi);
     EXPECT_EQ(playAndWait(id, 0, 2000), MCI_NOTIFY_SUCCESSFUL);
     EXPECT_EQ(playAndWait(id, 0, 250), MCI_NOTIFY_SUCCESSFUL);
@@ -182,8 +182,9 @@ TEST_F(Render, SilentMidiFileStaysSilentAfterALoudOneWasCut)
     const std::string loud = fixtures::pathInHome("loud.mid");
     fixtures::writeBytes(loud, platform::mci::testing::manyTrackSong(64, 8));
     const std::string silent = fixtures::pathInHome("silent.mid");
-    fixtures::writeBytes(silent, { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x81, 0x40, 0xFF, 0x2F, 0x00 });  // End of Track after 1 s
+    fixtures::writeBytes(silent,
+        { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x81, 0x40, 0xFF, 0x2F,
+            0x00 }); // End of Track after 1 s
     const UINT first = openElement(loud);
     EXPECT_EQ(playAndWait(first, 0, 300), MCI_NOTIFY_SUCCESSFUL);
     EXPECT_EQ(mciSendCommand(first, MCI_CLOSE, 0, 0), 0u);
@@ -195,7 +196,7 @@ TEST_F(Render, SilentMidiFileStaysSilentAfterALoudOneWasCut)
     ASSERT_EQ(rendered.left.size(), 300u * 44100 / 1000 + 44100u);
     EXPECT_GT(rms(std::vector<float>(rendered.left.begin(), rendered.left.begin() + 13230)), 0.01);
     const std::vector<float> after(rendered.left.begin() + 13230, rendered.left.end());
-    EXPECT_LT(rms(std::vector<float>(after.begin(), after.begin() + 2205)), 0.001);  // -60 dBFS in its first 50 ms
+    EXPECT_LT(rms(std::vector<float>(after.begin(), after.begin() + 2205)), 0.001); // -60 dBFS in its first 50 ms
     EXPECT_LT(rms(after), 0.0001);
 }
 
@@ -217,13 +218,13 @@ TEST_F(Render, MidiPlaysNearTheLevelOfWaveFilesAndNeverClips)
     const Rendered rendered = finish();
     ASSERT_EQ(rendered.left.size(), 88200u);
     const std::vector<float> alone(rendered.left.begin(), rendered.left.begin() + 44100);
-    EXPECT_GT(rms(alone), 0.02);  // -34 dBFS: FluidSynth's default gain gives a quarter of it
+    EXPECT_GT(rms(alone), 0.02); // -34 dBFS: FluidSynth's default gain gives a quarter of it
     float peak = 0;
     for (float s : rendered.left)
         peak = std::max(peak, std::fabs(s));
     for (float s : rendered.right)
         peak = std::max(peak, std::fabs(s));
-    EXPECT_LE(peak, 0.892f);  // -1 dBFS
+    EXPECT_LE(peak, 0.892f); // -1 dBFS
     EXPECT_GT(peak, 0.5f);
 }
 
@@ -233,7 +234,9 @@ TEST_F(Render, PlayWithWaitReturnsWhenTheSoundHasBeenPlayed)
     ASSERT_TRUE(fixtures::writeConstantWave(wave, 44100, 1, 44100, 0.25f));
     const UINT id = openElement(wave);
     MCI_PLAY_PARMS play { kWindow, 0, 300 };
-    ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_WAIT | MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)), 0u);
+    ASSERT_EQ(
+        mciSendCommand(id, MCI_PLAY, MCI_WAIT | MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)),
+        0u);
     // Already over: the notification is there, and the device has stopped.
     const auto arrived = notifications.take();
     ASSERT_EQ(arrived.size(), 1u);
@@ -261,13 +264,18 @@ TEST_F(Render, OutputFileThatCannotBeWrittenFailsTheOpenOfAFile)
         // A device opened by type alone plays nothing, so it opens no output.
         MCI_OPEN_PARMS byType {};
         byType.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
-        ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&byType)), 0u) << path;
+        ASSERT_EQ(
+            mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&byType)), 0u)
+            << path;
         EXPECT_EQ(mciSendCommand(byType.wDeviceID, MCI_CLOSE, 0, 0), 0u);
         MCI_OPEN_PARMS open {};
         open.lpstrElementName = wave.c_str();
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_HARDWARE) << path;
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("the sound output file " + path + " cannot be written"), std::string::npos) << path;
+        EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_HARDWARE)
+            << path;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("the sound output file " + path + " cannot be written"),
+            std::string::npos)
+            << path;
     }
     struct stat info {};
     ASSERT_EQ(stat(fifo.c_str(), &info), 0);
@@ -318,7 +326,7 @@ void PrintTo(const Cut& c, std::ostream* os)
 std::vector<std::uint8_t> heldChord(int notes)
 {
     constexpr std::uint8_t kPrograms[] = { 19, 48, 52, 89, 50, 16, 91, 95, 49, 53, 88, 92, 94, 20, 21 };
-    constexpr std::uint8_t kChannels[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15 };  // no drums
+    constexpr std::uint8_t kChannels[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15 }; // no drums
     std::vector<std::uint8_t> events;
     for (std::size_t i = 0; i < std::size(kChannels); ++i) {
         const auto status = static_cast<std::uint8_t>(kChannels[i]);
@@ -336,13 +344,13 @@ std::vector<std::uint8_t> heldChord(int notes)
         events.push_back(0);
         noteOn(note);
     }
-    events.insert(events.end(), { 0x82, 0x20 });  // 288 ticks: 1,500 ms
+    events.insert(events.end(), { 0x82, 0x20 }); // 288 ticks: 1,500 ms
     noteOn(notes / 2);
     for (int note = notes / 2 + 1; note < notes; ++note) {
         events.push_back(0);
         noteOn(note);
     }
-    events.insert(events.end(), { 0x83, 0x60, 0xFF, 0x2F, 0 });  // 480 ticks on: 4 s
+    events.insert(events.end(), { 0x83, 0x60, 0xFF, 0x2F, 0 }); // 480 ticks on: 4 s
     std::vector<std::uint8_t> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k' };
     for (int shift = 24; shift >= 0; shift -= 8)
         song.push_back(static_cast<std::uint8_t>(events.size() >> shift));
@@ -350,8 +358,7 @@ std::vector<std::uint8_t> heldChord(int notes)
     return song;
 }
 
-class RenderAfterCut : public Render, public ::testing::WithParamInterface<Cut> {
-};
+class RenderAfterCut : public Render, public ::testing::WithParamInterface<Cut> {};
 
 long residentKilobytes()
 {
@@ -371,8 +378,9 @@ TEST_P(RenderAfterCut, NothingOfTheCutSongIsHeardInTheNextFile)
     const std::string loud = fixtures::pathInHome("chord.mid");
     fixtures::writeBytes(loud, heldChord(cut.notes));
     const std::string silent = fixtures::pathInHome("silent.mid");
-    fixtures::writeBytes(silent, { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x81, 0x40, 0xFF, 0x2F, 0x00 });  // End of Track after 1 s
+    fixtures::writeBytes(silent,
+        { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 5, 0x81, 0x40, 0xFF, 0x2F,
+            0x00 }); // End of Track after 1 s
     const UINT first = openElement(loud);
     EXPECT_EQ(playAndWait(first, 0, cut.atMs), MCI_NOTIFY_SUCCESSFUL);
     EXPECT_EQ(mciSendCommand(first, MCI_CLOSE, 0, 0), 0u);
@@ -383,22 +391,23 @@ TEST_P(RenderAfterCut, NothingOfTheCutSongIsHeardInTheNextFile)
     const Rendered rendered = finish();
     const std::size_t cutFrame = cut.atMs * 44100u / 1000;
     ASSERT_EQ(rendered.left.size(), cutFrame + 44100u);
-    EXPECT_GT(rms(std::vector<float>(rendered.left.begin(), rendered.left.begin() + static_cast<std::ptrdiff_t>(cutFrame))), 0.01);
+    EXPECT_GT(
+        rms(std::vector<float>(rendered.left.begin(), rendered.left.begin() + static_cast<std::ptrdiff_t>(cutFrame))),
+        0.01);
     for (const std::vector<float>* channel : { &rendered.left, &rendered.right }) {
         const auto after = channel->begin() + static_cast<std::ptrdiff_t>(cutFrame);
-        EXPECT_LT(rms(std::vector<float>(after, after + 2205)), 0.001);  // -60 dBFS in its first 50 ms
+        EXPECT_LT(rms(std::vector<float>(after, after + 2205)), 0.001); // -60 dBFS in its first 50 ms
         EXPECT_LT(rms(std::vector<float>(after, channel->end())), 0.001);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HeldChords, RenderAfterCut,
-    ::testing::ValuesIn([] {
-        std::vector<Cut> cuts;
-        for (int notes : { 16, 64, 256, 1024, 4096 })
-            for (DWORD at : { 300u, 1497u, 1500u, 2000u })
-                cuts.push_back({ notes, at });
-        return cuts;
-    }()),
+INSTANTIATE_TEST_SUITE_P(HeldChords, RenderAfterCut, ::testing::ValuesIn([] {
+    std::vector<Cut> cuts;
+    for (int notes : { 16, 64, 256, 1024, 4096 })
+        for (DWORD at : { 300u, 1497u, 1500u, 2000u })
+            cuts.push_back({ notes, at });
+    return cuts;
+}()),
     [](const ::testing::TestParamInfo<Cut>& row) {
         return std::to_string(row.param.notes) + "NotesCutAt" + std::to_string(row.param.atMs) + "Ms";
     });
@@ -409,9 +418,9 @@ TEST_F(Render, ClosedSongLetsTheSamplesOfItsInstrumentsGo)
     GTEST_SKIP() << "the address sanitizer keeps freed memory from the system";
 #endif
     const std::string song = fixtures::pathInHome("chord.mid");
-    fixtures::writeBytes(song, heldChord(256));  // fifteen instruments
+    fixtures::writeBytes(song, heldChord(256)); // fifteen instruments
     const UINT id = openElement(song);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // what an earlier song left has gone
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // what an earlier song left has gone
     const long opened = residentKilobytes();
     EXPECT_EQ(playAndWait(id, 0, 500), MCI_NOTIFY_SUCCESSFUL);
     const long playing = residentKilobytes();
@@ -420,5 +429,6 @@ TEST_F(Render, ClosedSongLetsTheSamplesOfItsInstrumentsGo)
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const long closed = residentKilobytes();
     ASSERT_GT(playing, opened);
-    EXPECT_LT(closed - opened, (playing - opened) / 2) << "opened " << opened << " kB, playing " << playing << " kB, closed " << closed << " kB";
+    EXPECT_LT(closed - opened, (playing - opened) / 2)
+        << "opened " << opened << " kB, playing " << playing << " kB, closed " << closed << " kB";
 }

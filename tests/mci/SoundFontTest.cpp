@@ -20,8 +20,8 @@ TEST(SoundFont, MissingSoundFontRefusesTheSequencerWithItsOwnError)
     platform::dos::reloadDrives();
 
     // One quarter note's End of Track, format 0.
-    const std::vector<char> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 4, 0x60, char(0xFF), 0x2F, 0x00 };
+    const std::vector<char> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 4,
+        0x60, char(0xFF), 0x2F, 0x00 };
     const std::string path = home + "/quarter.mid";
     std::ofstream(path, std::ios::binary).write(song.data(), static_cast<std::streamsize>(song.size()));
 
@@ -29,9 +29,12 @@ TEST(SoundFont, MissingSoundFontRefusesTheSequencerWithItsOwnError)
     MCI_OPEN_PARMS open {};
     open.lpstrElementName = path.c_str();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_SEQ_NOMIDIPRESENT);
+    EXPECT_EQ(
+        mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)), MCIERR_SEQ_NOMIDIPRESENT);
     // Standard error names the file tried.
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the SoundFont " + home + "/missing.sf2 could not be loaded"), std::string::npos);
+    EXPECT_NE(
+        ::testing::internal::GetCapturedStderr().find("the SoundFont " + home + "/missing.sf2 could not be loaded"),
+        std::string::npos);
     char text[128];
     ASSERT_TRUE(mciGetErrorString(MCIERR_SEQ_NOMIDIPRESENT, text, sizeof text));
     EXPECT_NE(std::string(text).find("soundfont="), std::string::npos);

@@ -75,7 +75,9 @@ TEST(TraceEvents, APlayLeavesItsCommandsNotificationAndSound)
     MCI_STATUS_PARMS status { 0, 0, MCI_STATUS_LENGTH, 0 };
     ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)), 0u);
     MCI_PLAY_PARMS play { 0x55, 100, 400 };
-    ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)), 0u);
+    ASSERT_EQ(
+        mciSendCommand(open.wDeviceID, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)),
+        0u);
     clock.advance(300);
     ASSERT_EQ(notifications.take().size(), 1u);
     ASSERT_EQ(mciSendCommand(open.wDeviceID, MCI_CLOSE, 0, 0), 0u);
@@ -84,37 +86,47 @@ TEST(TraceEvents, APlayLeavesItsCommandsNotificationAndSound)
     const std::string id = std::to_string(open.wDeviceID);
     const auto mci = linesWith(trace, "mci");
     ASSERT_EQ(mci.size(), 5u);
-    EXPECT_TRUE(has(mci[0], "\"cmd\":\"MCI_OPEN\"") && has(mci[0], "\"element\":\"" + wave + "\"") && has(mci[0], "\"id\":" + id)) << mci[0];
-    EXPECT_TRUE(has(mci[1], "\"cmd\":\"MCI_STATUS\"") && has(mci[1], "\"item\":1") && has(mci[1], "\"return\":500")) << mci[1];
-    EXPECT_TRUE(has(mci[2], "\"cmd\":\"MCI_PLAY\"") && has(mci[2], "\"flags\":13") && has(mci[2], "\"from\":100") && has(mci[2], "\"to\":400")) << mci[2];
+    EXPECT_TRUE(has(mci[0], "\"cmd\":\"MCI_OPEN\"") && has(mci[0], "\"element\":\"" + wave + "\"")
+        && has(mci[0], "\"id\":" + id))
+        << mci[0];
+    EXPECT_TRUE(has(mci[1], "\"cmd\":\"MCI_STATUS\"") && has(mci[1], "\"item\":1") && has(mci[1], "\"return\":500"))
+        << mci[1];
+    EXPECT_TRUE(has(mci[2], "\"cmd\":\"MCI_PLAY\"") && has(mci[2], "\"flags\":13") && has(mci[2], "\"from\":100")
+        && has(mci[2], "\"to\":400"))
+        << mci[2];
     EXPECT_TRUE(has(mci[3], "\"cmd\":\"MCI_CLOSE\"") && has(mci[3], "\"result\":0")) << mci[3];
     EXPECT_TRUE(has(mci[4], "\"result\":" + std::to_string(MCIERR_INVALID_DEVICE_ID))) << mci[4];
 
     const auto notify = linesWith(trace, "notify");
     ASSERT_EQ(notify.size(), 1u);
-    EXPECT_TRUE(has(notify[0], "\"hwnd\":85") && has(notify[0], "\"code\":1") && has(notify[0], "\"dev\":" + id)) << notify[0];
+    EXPECT_TRUE(has(notify[0], "\"hwnd\":85") && has(notify[0], "\"code\":1") && has(notify[0], "\"dev\":" + id))
+        << notify[0];
 
     // The start, then the end with every frame at the output's rate.
     const auto sound = linesWith(trace, "play");
     ASSERT_EQ(sound.size(), 2u);
-    EXPECT_TRUE(has(sound[0], "\"file\":\"" + wave + "\"") && has(sound[0], "\"first_frame_at_ms\":") && has(sound[0], "\"frames\":0")) << sound[0];
+    EXPECT_TRUE(has(sound[0], "\"file\":\"" + wave + "\"") && has(sound[0], "\"first_frame_at_ms\":")
+        && has(sound[0], "\"frames\":0"))
+        << sound[0];
     EXPECT_TRUE(has(sound[1], "\"frames\":" + std::to_string(400 * 44100 / 1000 - 100 * 44100 / 1000))) << sound[1];
 }
 
 TEST(TraceEvents, WithoutASoundDeviceTheSilentOutputIsSaidOnceOnStandardErrorAndInTheTrace)
 {
     const std::size_t trace = traceLines();
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // no device, whatever the machine has
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1); // no device, whatever the machine has
 
     ::testing::internal::CaptureStderr();
     for (int open = 0; open < 2; ++open) {
         MCI_OPEN_PARMS parms {};
         parms.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<DWORD_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
-        ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
+        ASSERT_EQ(
+            mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID, reinterpret_cast<DWORD_PTR>(&parms)), 0u);
         MCI_STATUS_PARMS status { 0, 0, MCI_STATUS_MODE, 0 };
-        ASSERT_EQ(mciSendCommand(parms.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)), 0u);
+        ASSERT_EQ(
+            mciSendCommand(parms.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)), 0u);
         ASSERT_EQ(mciSendCommand(parms.wDeviceID, MCI_CLOSE, 0, 0), 0u);
-        platform::mci::testing::reopenSoundOutput();  // the device is tried again at the next open
+        platform::mci::testing::reopenSoundOutput(); // the device is tried again at the next open
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string line = "no sound device could be opened; sound plays silently";

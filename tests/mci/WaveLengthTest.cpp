@@ -53,7 +53,8 @@ void closeDevice(UINT id)
 std::size_t findChunk(const std::vector<std::uint8_t>& bytes, const char* tag, std::uint32_t* size = nullptr)
 {
     for (std::size_t offset = 12; offset + 8 <= bytes.size();) {
-        const std::uint32_t length = bytes[offset + 4] | bytes[offset + 5] << 8 | bytes[offset + 6] << 16 | static_cast<std::uint32_t>(bytes[offset + 7]) << 24;
+        const std::uint32_t length = bytes[offset + 4] | bytes[offset + 5] << 8 | bytes[offset + 6] << 16
+            | static_cast<std::uint32_t>(bytes[offset + 7]) << 24;
         if (std::memcmp(&bytes[offset], tag, 4) == 0) {
             if (size != nullptr)
                 *size = length;
@@ -188,16 +189,15 @@ TEST_F(WaveLength, FilesThatAreNotSoundAreRefused)
         { "empty file", {} },
         { "text", { 'h', 'e', 'l', 'l', 'o', '\n' } },
         { "RIFF header only", { 'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E' } },
-        { "fmt chunk cut short", { 'R', 'I', 'F', 'F', 20, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0 } },
-        { "zero channels", {
-            'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E',
-            'f', 'm', 't', ' ', 16, 0, 0, 0,
-            1, 0,             // PCM
-            0, 0,             // no channels
-            0x40, 0x1F, 0, 0, // 8000 Hz
-            0x80, 0x3E, 0, 0, // bytes a second
-            2, 0, 16, 0,      // block align, bits
-            'd', 'a', 't', 'a', 0, 0, 0, 0 } },
+        { "fmt chunk cut short",
+            { 'R', 'I', 'F', 'F', 20, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0 } },
+        { "zero channels",
+            { 'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, // PCM
+                0, 0,                                                                                     // no channels
+                0x40, 0x1F, 0, 0,                                                                         // 8000 Hz
+                0x80, 0x3E, 0, 0, // bytes a second
+                2, 0, 16, 0,      // block align, bits
+                'd', 'a', 't', 'a', 0, 0, 0, 0 } },
     };
     for (const Case& c : cases) {
         const std::string path = fixtures::pathInHome("bad.wav");

@@ -114,7 +114,7 @@ std::vector<RecordedPlay> EngineTest::plays() const
         if (call.message == MCI_OPEN && call.result == 0 && (call.flags & MCI_OPEN_ELEMENT) != 0)
             elements[call.openedId] = call.element;
         if (call.message == MCI_PLAY && call.result == 0)
-            result.push_back({elements[call.device], call.to});
+            result.push_back({ elements[call.device], call.to });
     }
     return result;
 }
@@ -124,13 +124,27 @@ std::vector<std::string> EngineTest::commandNames() const
     std::vector<std::string> names;
     for (const auto& call : m_mci.calls()) {
         switch (call.message) {
-        case MCI_OPEN: names.emplace_back("MCI_OPEN"); break;
-        case MCI_CLOSE: names.emplace_back("MCI_CLOSE"); break;
-        case MCI_PLAY: names.emplace_back("MCI_PLAY"); break;
-        case MCI_STOP: names.emplace_back("MCI_STOP"); break;
-        case MCI_SET: names.emplace_back("MCI_SET"); break;
-        case MCI_STATUS: names.emplace_back("MCI_STATUS"); break;
-        default: names.emplace_back("?"); break;
+        case MCI_OPEN:
+            names.emplace_back("MCI_OPEN");
+            break;
+        case MCI_CLOSE:
+            names.emplace_back("MCI_CLOSE");
+            break;
+        case MCI_PLAY:
+            names.emplace_back("MCI_PLAY");
+            break;
+        case MCI_STOP:
+            names.emplace_back("MCI_STOP");
+            break;
+        case MCI_SET:
+            names.emplace_back("MCI_SET");
+            break;
+        case MCI_STATUS:
+            names.emplace_back("MCI_STATUS");
+            break;
+        default:
+            names.emplace_back("?");
+            break;
         }
     }
     return names;

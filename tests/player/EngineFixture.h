@@ -14,7 +14,7 @@
 
 // One play command as MCI received it.
 struct RecordedPlay {
-    std::string element;  // the file of the element played
+    std::string element; // the file of the element played
     DWORD to = 0;
     bool operator==(const RecordedPlay&) const = default;
 };

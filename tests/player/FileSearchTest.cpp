@@ -63,8 +63,14 @@ protected:
         AfxRegisterResources(platform::kernel::programInstance(), AfxProgramResources());
     }
 
-    std::string path(const std::string& relative, char drive = 'C') const { return m_drives.linuxPath(drive, relative); }
-    void directory(const std::string& relative, char drive = 'C') const { fs::create_directories(path(relative, drive)); }
+    std::string path(const std::string& relative, char drive = 'C') const
+    {
+        return m_drives.linuxPath(drive, relative);
+    }
+    void directory(const std::string& relative, char drive = 'C') const
+    {
+        fs::create_directories(path(relative, drive));
+    }
     void file(const std::string& relative, char drive = 'C') const { std::ofstream(path(relative, drive)) << "x"; }
 
     // The names given, in the order the file system lists them in dir.
@@ -76,12 +82,14 @@ protected:
                 listed.emplace_back(entry->d_name);
             ::closedir(handle);
         }
-        auto position = [&](const std::string& name) { return std::find(listed.begin(), listed.end(), name) - listed.begin(); };
+        auto position
+            = [&](const std::string& name) { return std::find(listed.begin(), listed.end(), name) - listed.begin(); };
         std::sort(names.begin(), names.end(), [&](const auto& a, const auto& b) { return position(a) < position(b); });
         return names;
     }
 
-    std::string search(const char* directory, const char* pattern = "*.wav", BOOL recurse = TRUE, BOOL* result = nullptr)
+    std::string search(
+        const char* directory, const char* pattern = "*.wav", BOOL recurse = TRUE, BOOL* result = nullptr)
     {
         const BOOL found = SearchDirectory(directory, pattern, recurse, &m_text);
         if (result != nullptr)
@@ -89,7 +97,7 @@ protected:
         return std::string(m_text);
     }
 
-    CWinApp m_app { "Ombrelo" };  // the caption of every message box
+    CWinApp m_app { "Ombrelo" }; // the caption of every message box
     TempDrives m_drives;
     // Any message box the test does not expect fails it.
     ScriptedUser m_user;
@@ -150,7 +158,7 @@ TEST_F(FileSearchTest, StartDirectoryForms)
         const char* expected;
     };
     const Case cases[] = {
-        { "C:\\", "C:\\A.WAV\r\nC:\\DIR\\B.WAV\r\n" },  // a root: no doubled backslash
+        { "C:\\", "C:\\A.WAV\r\nC:\\DIR\\B.WAV\r\n" }, // a root: no doubled backslash
         { "c:\\dir", "C:\\DIR\\B.WAV\r\n" },           // the case on disk
         { "DIR", "C:\\DIR\\B.WAV\r\n" },               // on the current drive
         { "D:\\SND", "D:\\SND\\D.WAV\r\n" },
@@ -166,7 +174,7 @@ TEST_F(FileSearchTest, StartDirectoryForms)
 
 TEST_F(FileSearchTest, OnlyOrdinaryFilesMatchingThePatternAreAppended)
 {
-    directory("DIR/X.WAV");  // a directory named like a match
+    directory("DIR/X.WAV"); // a directory named like a match
     directory("DIR/.hidden");
     file("DIR/X.WAV/IN.WAV");
     file("DIR/.hidden/IN.WAV");
@@ -176,8 +184,8 @@ TEST_F(FileSearchTest, OnlyOrdinaryFilesMatchingThePatternAreAppended)
     file("DIR/song.mid");
     file("DIR/SONG2.MID");
     file("DIR/x.wav.bak");
-    ::mkfifo(path("DIR/fifo.wav").c_str(), 0600);  // a system entry
-    ::chmod(path("DIR/UP.WAV").c_str(), 0444);      // read-only still counts
+    ::mkfifo(path("DIR/fifo.wav").c_str(), 0600); // a system entry
+    ::chmod(path("DIR/UP.WAV").c_str(), 0444);    // read-only still counts
 
     std::vector<std::string> expected;
     for (const auto& name : inListingOrder("DIR", { "UP.WAV", "mixed.Wav" }))
@@ -219,7 +227,7 @@ TEST_F(FileSearchTest, StartThatCannotBeMadeCurrentChangesNothing)
 
 TEST_F(FileSearchTest, LimitIsTheLastCharacterThatFits)
 {
-    file("A.WAV");  // C:\A.WAV is 8 characters, 10 with CR LF
+    file("A.WAV"); // C:\A.WAV is 8 characters, 10 with CR LF
     struct Case {
         int before;
         bool fits;
@@ -232,7 +240,8 @@ TEST_F(FileSearchTest, LimitIsTheLastCharacterThatFits)
         const std::string text = search("C:\\", "*.wav", TRUE, &result);
         EXPECT_EQ(result, c.fits ? TRUE : FALSE) << c.before;
         ASSERT_GE(text.size(), static_cast<std::size_t>(c.before));
-        EXPECT_EQ(text.find_first_not_of('x'), c.fits ? static_cast<std::size_t>(c.before) : std::string::npos) << c.before;
+        EXPECT_EQ(text.find_first_not_of('x'), c.fits ? static_cast<std::size_t>(c.before) : std::string::npos)
+            << c.before;
         EXPECT_EQ(text.substr(c.before), c.fits ? "C:\\A.WAV\r\n" : "") << c.before;
         m_user.verify();
     }
@@ -253,7 +262,7 @@ TEST_F(FileSearchTest, LimitDeepInTheTreeStopsEverythingAndRestoresDirectories)
     // Room for one entry (20 or 22 characters with CR LF), not for two.
     const int before = PLAYLIST_MAX_LENGTH - 31;
     m_text = CString('x', before);
-    m_user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK);  // once
+    m_user.expectMessageBox("Ombrelo", LimitMessage, MB_OK, IDOK); // once
     BOOL result = TRUE;
     const std::string text = search("C:\\TOP", "*.wav", TRUE, &result);
     EXPECT_FALSE(result);
@@ -278,7 +287,7 @@ TEST_F(FileSearchTest, LinkBackOntoTheWalksPathIsNotEnteredAgain)
     file("ELSEWHERE/E.WAV");
     fs::create_directory_symlink(path("DIR"), path("DIR/SUB/back"));
     fs::create_directory_symlink("..", path("DIR/up"));
-    fs::create_directory_symlink(path("ELSEWHERE"), path("DIR/SUB/away"));  // not a loop: followed
+    fs::create_directory_symlink(path("ELSEWHERE"), path("DIR/SUB/away")); // not a loop: followed
 
     // A loop would end at the limit, with its message.
     BOOL result = FALSE;
@@ -373,12 +382,14 @@ TEST_F(FileSearchTest, NamesWithABackslashAreSkipped)
     file("DIR/z/Z.WAV");
     ASSERT_EQ(_chdir("C:\\DIR"), 0);
     EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
-    EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
+    EXPECT_EQ(cwdOf(3), "C:\\DIR"); // a complete walk ends where it began
     std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos; start = end + 2)
+    for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos;
+         start = end + 2)
         lines.emplace_back(m_text.view().substr(start, end - start));
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string> { "C:\\DIR\\a\\b.wav", "C:\\DIR\\a\\b\\REAL.WAV", "C:\\DIR\\z\\Z.WAV" }));
+    EXPECT_EQ(
+        lines, (std::vector<std::string> { "C:\\DIR\\a\\b.wav", "C:\\DIR\\a\\b\\REAL.WAV", "C:\\DIR\\z\\Z.WAV" }));
 }
 
 TEST_F(FileSearchTest, NameThatLooksLikeADriveIsAName)
@@ -406,11 +417,14 @@ TEST_F(FileSearchTest, NamesThatAreNotUtf8AreEnteredAndListedWithTheirBytes)
     ASSERT_EQ(_chdir("C:\\DIR"), 0);
     EXPECT_TRUE(SearchTree("*.wav", TRUE, &m_text));
     std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos; start = end + 2)
+    for (std::size_t start = 0, end; (end = m_text.view().find("\r\n", start)) != std::string_view::npos;
+         start = end + 2)
         lines.emplace_back(m_text.view().substr(start, end - start));
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string> { "C:\\DIR\\ONE\\IN.WAV", "C:\\DIR\\\xff\xfe\\IN.WAV", "C:\\DIR\\\xff\xfe\\caf\xe9.wav" }));
-    EXPECT_EQ(cwdOf(3), "C:\\DIR");  // a complete walk ends where it began
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {
+            "C:\\DIR\\ONE\\IN.WAV", "C:\\DIR\\\xff\xfe\\IN.WAV", "C:\\DIR\\\xff\xfe\\caf\xe9.wav" }));
+    EXPECT_EQ(cwdOf(3), "C:\\DIR"); // a complete walk ends where it began
 }
 
 TEST_F(FileSearchTest, PathsLongerThanTheOldLimitAreAppendedWhole)
@@ -433,7 +447,7 @@ TEST(AppendFoundName, FitsOrLeavesTheDirectory)
     struct Case {
         const char* directory;
         std::size_t size;
-        const char* result;  // null: does not fit
+        const char* result; // null: does not fit
     };
     const Case cases[] = {
         { "C:\\", 9, "C:\\A.WAV" },

@@ -243,11 +243,12 @@ TEST_F(Load, TheLargestPlayListRefreshedAHundredTimesHoldsNoMore)
         const auto start = std::chrono::steady_clock::now();
         document()->m_strPlayList = list.c_str();
         document()->UpdateAllViews(nullptr);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ASSERT_EQ(entries().size(), 328u);
         const ProcessFigures now = sampleProcess();
         if (round == 9)
-            first = now;  // once the allocator has settled
+            first = now; // once the allocator has settled
         if (round >= 9)
             rss.push_back(static_cast<double>(now.rssKiB));
         if (round == 99) {

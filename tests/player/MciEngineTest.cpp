@@ -40,7 +40,7 @@ TEST_F(MciEngine, WaveAudioDeviceOpensOnceAndAgainAfterItWasClosed)
     EXPECT_EQ(g_wTypeDeviceID, 0);
     EXPECT_TRUE(MciCloseDeviceType()) << "closing what is closed";
     EXPECT_NE(MciOpenWaveAudio(), 0);
-    EXPECT_EQ(commandNames(), (std::vector<std::string> {"MCI_CLOSE", "MCI_OPEN"}));
+    EXPECT_EQ(commandNames(), (std::vector<std::string> { "MCI_CLOSE", "MCI_OPEN" }));
     EXPECT_EQ(m_mci.calls()[0].device, open.openedId);
 }
 
@@ -53,7 +53,7 @@ TEST_F(MciEngine, FailedDeviceOpenIsShownAndTriedAgainAtTheNextRefresh)
 
     refresh("");
     EXPECT_NE(g_wTypeDeviceID, 0);
-    EXPECT_EQ(commandNames(), (std::vector<std::string> {"MCI_OPEN", "MCI_OPEN"}));
+    EXPECT_EQ(commandNames(), (std::vector<std::string> { "MCI_OPEN", "MCI_OPEN" }));
 }
 
 TEST_F(MciEngine, PlayRunsFromTheStartToTheLesserOfLengthAndCap)
@@ -65,10 +65,10 @@ TEST_F(MciEngine, PlayRunsFromTheStartToTheLesserOfLengthAndCap)
         DWORD expectedTo;
     };
     const Case cases[] = {
-        {"longer than the cap", 90000, 10, 10000},
-        {"whole file", 90000, 36000, 90000},
-        {"as long as the cap", 10000, 10, 10000},
-        {"shorter than the cap", 1500, 2, 1500},
+        { "longer than the cap", 90000, 10, 10000 },
+        { "whole file", 90000, 36000, 90000 },
+        { "as long as the cap", 10000, 10, 10000 },
+        { "shorter than the cap", 1500, 2, 1500 },
     };
     startPlayer();
     const HWND hWnd = view()->GetSafeHwnd();
@@ -84,7 +84,7 @@ TEST_F(MciEngine, PlayRunsFromTheStartToTheLesserOfLengthAndCap)
         EXPECT_EQ(MciGetFileLength(), static_cast<LONG>(c.fileMs));
 
         const auto& calls = m_mci.calls();
-        ASSERT_EQ(commandNames(), (std::vector<std::string> {"MCI_OPEN", "MCI_SET", "MCI_STATUS", "MCI_PLAY"}));
+        ASSERT_EQ(commandNames(), (std::vector<std::string> { "MCI_OPEN", "MCI_SET", "MCI_STATUS", "MCI_PLAY" }));
         EXPECT_EQ(calls[0].device, g_wTypeDeviceID);
         EXPECT_EQ(calls[0].flags, MCI_OPEN_ELEMENT);
         EXPECT_EQ(calls[0].element, path);
@@ -111,12 +111,12 @@ TEST_F(MciEngine, CapHoldsForMediaOfTwoToTheThirtyFirstMillisecondsOrMore)
 {
     // One tick short of 2^28 at 16.8 s a quarter note: about 540 days,
     // whose length in milliseconds MCI holds at 4294967295.
-    const std::vector<std::uint8_t> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 14,
-        0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF,  // tempo: 16777215 us a quarter
-        0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00 };  // End of Track
+    const std::vector<std::uint8_t> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0,
+        0, 0, 14, 0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, // tempo: 16777215 us a quarter
+        0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00 };         // End of Track
     const fs::path file = fs::path(std::getenv("HOME")) / "long.mid";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(song.data()), static_cast<std::streamsize>(song.size()));
     startPlayer();
     m_mci.clear();
     MciSetPlayLimit(2);
@@ -139,7 +139,7 @@ TEST_F(MciEngine, FileThatCannotBeOpenedIsShownAndLeavesNothingOpen)
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_EQ(g_wElementDeviceID, 0);
     EXPECT_FALSE(g_bPlaying);
-    EXPECT_EQ(commandNames(), (std::vector<std::string> {"MCI_OPEN"}));
+    EXPECT_EQ(commandNames(), (std::vector<std::string> { "MCI_OPEN" }));
 }
 
 TEST_F(MciEngine, FailedPlayCommandLeavesTheElementForTheCallerToClose)
@@ -158,7 +158,7 @@ TEST_F(MciEngine, FailedPlayCommandLeavesTheElementForTheCallerToClose)
 
     m_mci.clear();
     EXPECT_TRUE(MciCloseElement());
-    ASSERT_EQ(commandNames(), (std::vector<std::string> {"MCI_CLOSE"}));
+    ASSERT_EQ(commandNames(), (std::vector<std::string> { "MCI_CLOSE" }));
     EXPECT_EQ(m_mci.calls()[0].device, element);
 }
 
@@ -170,8 +170,8 @@ TEST_F(MciEngine, FailedSetOrStatusIsShownAndThePlayGoesOn)
         LONG expectedLength;
     };
     const Case cases[] = {
-        {"time format", MCI_SET, 1500},
-        {"length query", MCI_STATUS, 0},
+        { "time format", MCI_SET, 1500 },
+        { "length query", MCI_STATUS, 0 },
     };
     startPlayer();
     const std::string path = writeWave("a.wav", 1500);
@@ -214,7 +214,7 @@ TEST_F(MciEngine, StopWaitsForTheDeviceAndClearsThePlayingFlag)
 
     EXPECT_TRUE(MciStop());
     EXPECT_FALSE(g_bPlaying);
-    ASSERT_EQ(commandNames(), (std::vector<std::string> {"MCI_STOP"}));
+    ASSERT_EQ(commandNames(), (std::vector<std::string> { "MCI_STOP" }));
     EXPECT_EQ(m_mci.calls()[0].device, element);
     EXPECT_EQ(m_mci.calls()[0].flags, MCI_WAIT);
     const auto notifications = m_notifications.take();
@@ -254,8 +254,8 @@ TEST_F(MciEngine, ErrorWithoutTextAndMissingMemoryHaveTheirOwnMessages)
     char szText[256];
     const DWORD dwUnknown = MCIERR_BASE + 250;
     ASSERT_FALSE(mciGetErrorString(dwUnknown, szText, sizeof szText));
-    m_user.expectMessageBox("Ombrelo", "KSError: An Error occurred, and error text could not be retrieved.",
-        kOkCancel, IDCANCEL);
+    m_user.expectMessageBox(
+        "Ombrelo", "KSError: An Error occurred, and error text could not be retrieved.", kOkCancel, IDCANCEL);
     EXPECT_EQ(MciShowError(dwUnknown), IDCANCEL);
 
     m_user.expectMessageBox("Ombrelo", "KSError: Internal prgram error.", kOkCancel, IDOK);
@@ -275,7 +275,12 @@ TEST_F(MciEngine, PlayLimitIsTheSecondsInMilliseconds)
         LONG expected;
     };
     const Case cases[] = {
-        {1, 1000}, {60, 60000}, {36000, 36000000}, {2147483, 2147483000}, {2147484, kMax}, {20000000, kMax},
+        { 1, 1000 },
+        { 60, 60000 },
+        { 36000, 36000000 },
+        { 2147483, 2147483000 },
+        { 2147484, kMax },
+        { 20000000, kMax },
     };
     for (const Case& c : cases) {
         MciSetPlayLimit(c.seconds);

@@ -15,12 +15,15 @@ class MediaControls : public EngineTest {
 protected:
     void startWithTwoFiles()
     {
-        startWithPlayList({writeWave("music/a.wav", 1000), writeWave("music/b b.wav", 1500)});
+        startWithPlayList({ writeWave("music/a.wav", 1000), writeWave("music/b b.wav", 1500) });
     }
 
     void pressFromDesktop(mpris::Button button) { m_controls.press(button); }
 
-    static std::string linuxPath(const std::string& relative) { return std::string(std::getenv("HOME")) + "/" + relative; }
+    static std::string linuxPath(const std::string& relative)
+    {
+        return std::string(std::getenv("HOME")) + "/" + relative;
+    }
 
     CMediaControls m_controls;
 };
@@ -70,7 +73,7 @@ TEST_F(MediaControls, PressEachTransportButton)
     EXPECT_FALSE(g_bPlaying);
     EXPECT_EQ(view()->m_nPlayMode, PLAY_IDLE);
 
-    select({0, 1}, 1);
+    select({ 0, 1 }, 1);
     pressFromDesktop(mpris::Button::Previous);
     EXPECT_EQ(view()->m_nPlayMode, PLAY_PREVIOUS);
     EXPECT_EQ(caret(), 0);
@@ -86,7 +89,7 @@ TEST_F(MediaControls, ADisabledButtonRefusesThePress)
     EXPECT_TRUE(commandNames().empty());
 
     pressFromDesktop(mpris::Button::Next);
-    for (mpris::Button button : {mpris::Button::PlaySelection, mpris::Button::Next, mpris::Button::Previous})
+    for (mpris::Button button : { mpris::Button::PlaySelection, mpris::Button::Next, mpris::Button::Previous })
         pressFromDesktop(button);
     EXPECT_EQ(plays().size(), 1u);
     EXPECT_EQ(view()->m_nPlayMode, PLAY_NEXT);
@@ -96,7 +99,7 @@ TEST_F(MediaControls, ADisabledButtonRefusesThePress)
 TEST_F(MediaControls, WhileADialogHoldsTheMainWindowNothingCanBePressed)
 {
     startWithTwoFiles();
-    frame()->EnableWindow(FALSE);  // as a modal dialog or message box does
+    frame()->EnableWindow(FALSE); // as a modal dialog or message box does
     EXPECT_EQ(m_controls.state(), mpris::PlayerState {});
     pressFromDesktop(mpris::Button::Next);
     m_controls.quit();

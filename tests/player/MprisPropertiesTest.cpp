@@ -40,7 +40,8 @@ TEST(MprisProperties, APlayingFileIsTheTrackWithItsUrlTitleAndLength)
     const QVariant length = metadata.value(QStringLiteral("mpris:length"));
     ASSERT_EQ(length.metaType(), QMetaType::fromType<qlonglong>());
     EXPECT_EQ(length.toLongLong(), 1500000);
-    EXPECT_EQ(metadata.value(QStringLiteral("xesam:url")).toString(), QStringLiteral("file:///home/user/music/b%20b.wav"));
+    EXPECT_EQ(
+        metadata.value(QStringLiteral("xesam:url")).toString(), QStringLiteral("file:///home/user/music/b%20b.wav"));
     EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("b b.wav"));
 }
 
@@ -61,14 +62,14 @@ TEST(MprisProperties, TheCanPropertiesFollowTheButtons)
         bool canPlay, canGoNext, canGoPrevious;
     };
     PlayerState idle;
-    idle.canPlaySelection = idle.canNext = true;  // caret on the first entry
+    idle.canPlaySelection = idle.canNext = true; // caret on the first entry
     PlayerState empty;
     const Case cases[] = {
-        {"idle", idle, true, true, false},
+        { "idle", idle, true, true, false },
         // Play Selection is disabled while a file plays, yet a playing
         // player can play: Play then has no effect.
-        {"playing", playing(), true, false, false},
-        {"empty play list", empty, false, false, false},
+        { "playing", playing(), true, false, false },
+        { "empty play list", empty, false, false, false },
     };
     for (const Case& c : cases) {
         const QVariantMap properties = playerProperties(c.state, 1);
@@ -89,11 +90,11 @@ TEST(MprisProperties, OnlyWhatChangedIsTold)
 
     const QVariantMap started = playerProperties(playing(), 2);
     EXPECT_EQ(changedProperties(before, started).keys(),
-        (QStringList {QStringLiteral("CanGoNext"), QStringLiteral("CanGoPrevious"), QStringLiteral("Metadata"),
-            QStringLiteral("PlaybackStatus")}));
+        (QStringList { QStringLiteral("CanGoNext"), QStringLiteral("CanGoPrevious"), QStringLiteral("Metadata"),
+            QStringLiteral("PlaybackStatus") }));
 
     // The next file of a run: only the track.
     PlayerState next = playing();
     next.file = "/home/user/music/c.wav";
-    EXPECT_EQ(changedProperties(started, playerProperties(next, 3)).keys(), QStringList {QStringLiteral("Metadata")});
+    EXPECT_EQ(changedProperties(started, playerProperties(next, 3)).keys(), QStringList { QStringLiteral("Metadata") });
 }

@@ -123,7 +123,7 @@ TEST_F(PlayerTest, OpenStartsInTheProgramDirectoryAndLeavesTheChosenOne)
     m_user.verify();
     EXPECT_EQ(upper(currentDirectory()), "C:\\LISTS");
     EXPECT_EQ(windowText(frame()), "Ombrelo - A.OMB");
-    EXPECT_EQ(entries(), std::vector<std::string>{"C:\\A.WAV"});
+    EXPECT_EQ(entries(), std::vector<std::string> { "C:\\A.WAV" });
 
     m_user.expectDialogCaption("File Open")
         .run(noteStart)
@@ -136,7 +136,7 @@ TEST_F(PlayerTest, OpenStartsInTheProgramDirectoryAndLeavesTheChosenOne)
     EXPECT_EQ(upper(currentDirectory()), "C:\\OTHER");
     EXPECT_EQ(std::string(document()->GetTitle()), "B.OMB");
 
-    EXPECT_EQ(startDirs, (std::vector<std::string>{programDirectory(), programDirectory()}));
+    EXPECT_EQ(startDirs, (std::vector<std::string> { programDirectory(), programDirectory() }));
 }
 
 TEST_F(PlayerTest, SaveAsStartsInTheProgramDirectoryAndLeavesTheChosenOne)
@@ -228,7 +228,7 @@ TEST_F(PlayerTest, RecentFilesSurviveARestartAndOpenWithoutChangingDirectory)
     ::_chdir("C:\\");
     command(ID_FILE_MRU_FILE2);
     EXPECT_EQ(std::string(document()->GetTitle()), "FIRST.OMB");
-    EXPECT_EQ(entries(), std::vector<std::string>{"C:\\1.WAV"});
+    EXPECT_EQ(entries(), std::vector<std::string> { "C:\\1.WAV" });
     EXPECT_EQ(currentDirectory(), "C:\\");
 }
 
@@ -239,7 +239,7 @@ TEST_F(PlayerTest, AProfileThatIsAFifoIsLeftAloneAndThePlayerStarts)
     ASSERT_TRUE(profile);
     exitPlayer();
     std::filesystem::remove(profile->linuxPath);
-    ASSERT_EQ(::mkfifo(profile->linuxPath.c_str(), 0600), 0);  // nobody writes it
+    ASSERT_EQ(::mkfifo(profile->linuxPath.c_str(), 0600), 0); // nobody writes it
 
     startPlayer();
     EXPECT_TRUE(frame()->IsWindowVisible());
@@ -266,7 +266,7 @@ protected:
     platform::help::testing::HelpViewerState viewer() const
     {
         auto states = platform::help::testing::helpViewerStates();
-        return states.empty() ? platform::help::testing::HelpViewerState{} : states.back();
+        return states.empty() ? platform::help::testing::HelpViewerState {} : states.back();
     }
 
     std::string m_strHelp;
@@ -292,8 +292,8 @@ TEST_F(HelpTest, F1InADialogShowsItsTopic)
         UINT nTemplate;
         const char* title;
     } cases[] = {
-        {ID_APP_ABOUT, IDD_ABOUTBOX, "About Ombrelo"},
-        {ID_PLAYLIST_SEARCH, IDD_SEARCH, "Search"},
+        { ID_APP_ABOUT, IDD_ABOUTBOX, "About Ombrelo" },
+        { ID_PLAYLIST_SEARCH, IDD_SEARCH, "Search" },
     };
     for (const auto& c : cases) {
         std::string titleWhileUp;

@@ -15,23 +15,23 @@ namespace {
 struct LoadCase {
     const char* name;
     std::string bytes;
-    std::string text;                  // the document's text after loading
-    std::vector<std::string> entries;  // the form's list
+    std::string text;                 // the document's text after loading
+    std::vector<std::string> entries; // the form's list
 };
 
 const LoadCase kLoadCases[] = {
-    {"TwoPathsWithCrLf", "C:\\A.WAV\r\nC:\\B.WAV\r\n", "C:\\A.WAV\r\nC:\\B.WAV\r\n", {"C:\\A.WAV", "C:\\B.WAV"}},
-    {"LastLineWithoutCrLf", "C:\\A.WAV\r\nC:\\B.WAV", "C:\\A.WAV\r\nC:\\B.WAV", {"C:\\A.WAV", "C:\\B.WAV"}},
+    { "TwoPathsWithCrLf", "C:\\A.WAV\r\nC:\\B.WAV\r\n", "C:\\A.WAV\r\nC:\\B.WAV\r\n", { "C:\\A.WAV", "C:\\B.WAV" } },
+    { "LastLineWithoutCrLf", "C:\\A.WAV\r\nC:\\B.WAV", "C:\\A.WAV\r\nC:\\B.WAV", { "C:\\A.WAV", "C:\\B.WAV" } },
     // The carriage return is skipped before the last-character test, so
     // the pending last line is never added.
-    {"BareCrAtTheEnd", "C:\\A.WAV\r\nC:\\B.WAV\r", "C:\\A.WAV\r\nC:\\B.WAV\r", {"C:\\A.WAV"}},
-    {"TwoLineFeedsGiveAnEmptyEntry", "C:\\A.WAV\n\nC:\\B.WAV\n", "C:\\A.WAV\n\nC:\\B.WAV\n",
-        {"C:\\A.WAV", "", "C:\\B.WAV"}},
-    {"CrInsideALineIsDropped", "C:\\A\r.WAV\nC:\\B.WAV", "C:\\A\r.WAV\nC:\\B.WAV", {"C:\\A.WAV", "C:\\B.WAV"}},
-    {"NulEndsTheText", "C:\\A.WAV\r\nC:\\B\0.WAV\r\nC:\\C.WAV\r\n"s, "C:\\A.WAV\r\nC:\\B", {"C:\\A.WAV", "C:\\B"}},
-    {"NulFirst", "\0C:\\A.WAV\r\n"s, "", {}},
-    {"SingleCharacter", "x", "x", {"x"}},
-    {"EmptyFile", "", "", {}},
+    { "BareCrAtTheEnd", "C:\\A.WAV\r\nC:\\B.WAV\r", "C:\\A.WAV\r\nC:\\B.WAV\r", { "C:\\A.WAV" } },
+    { "TwoLineFeedsGiveAnEmptyEntry", "C:\\A.WAV\n\nC:\\B.WAV\n", "C:\\A.WAV\n\nC:\\B.WAV\n",
+        { "C:\\A.WAV", "", "C:\\B.WAV" } },
+    { "CrInsideALineIsDropped", "C:\\A\r.WAV\nC:\\B.WAV", "C:\\A\r.WAV\nC:\\B.WAV", { "C:\\A.WAV", "C:\\B.WAV" } },
+    { "NulEndsTheText", "C:\\A.WAV\r\nC:\\B\0.WAV\r\nC:\\C.WAV\r\n"s, "C:\\A.WAV\r\nC:\\B", { "C:\\A.WAV", "C:\\B" } },
+    { "NulFirst", "\0C:\\A.WAV\r\n"s, "", {} },
+    { "SingleCharacter", "x", "x", { "x" } },
+    { "EmptyFile", "", "", {} },
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os)
@@ -54,8 +54,8 @@ TEST_P(PlayListLoad, TextIsTheFileAndTheListHasOneEntryPerLine)
     EXPECT_EQ(std::string(document()->GetTitle()), "CASE.OMB");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PlayListLoad, ::testing::ValuesIn(kLoadCases),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlayListLoad, ::testing::ValuesIn(kLoadCases), [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PlayerTest, TwoSearchedPathsSaveAsTwentyBytes)
 {
@@ -95,7 +95,7 @@ TEST_F(PlayerTest, EmptyPlayListSavesAsAnEmptyFileAndOpensEmpty)
 
 TEST_F(PlayerTest, LargestPlayListOpens)
 {
-    std::string line = std::string(98, 'a') + "\r\n";  // 100 bytes a line
+    std::string line = std::string(98, 'a') + "\r\n"; // 100 bytes a line
     std::string bytes;
     while (bytes.size() + line.size() <= 32767)
         bytes += line;
@@ -115,7 +115,8 @@ TEST_F(PlayerTest, TooLargePlayListIsRefusedAndLeavesANewOne)
     writeFile("small.omb", "C:\\A.WAV\r\n");
     startPlayer();
     // One byte over the limit, and sparse files whose length does not fit in 32 bits.
-    for (const std::uintmax_t length : {std::uintmax_t(32768), std::uintmax_t(1) << 32, (std::uintmax_t(1) << 32) + 1}) {
+    for (const std::uintmax_t length :
+        { std::uintmax_t(32768), std::uintmax_t(1) << 32, (std::uintmax_t(1) << 32) + 1 }) {
         SCOPED_TRACE(length);
         ASSERT_NE(m_app->OpenDocumentFile(dosPath("small.omb").c_str()), nullptr);
         std::string path = writeFile("large.omb", "a");
@@ -136,17 +137,17 @@ TEST_F(PlayerTest, TooLargePlayListIsRefusedAndLeavesANewOne)
 TEST_F(PlayerTest, AFifoAsPlayListIsRefusedWithoutWaiting)
 {
     writeFile("small.omb", "C:\\A.WAV\r\n");
-    ASSERT_EQ(::mkfifo((std::string(std::getenv("HOME")) + "/fifo.omb").c_str(), 0600), 0);  // nobody writes it
+    ASSERT_EQ(::mkfifo((std::string(std::getenv("HOME")) + "/fifo.omb").c_str(), 0600), 0); // nobody writes it
     startPlayer();
     ASSERT_NE(m_app->OpenDocumentFile(dosPath("small.omb").c_str()), nullptr);
 
     const std::string path = dosPath("fifo.omb");
-    m_user.expectMessageBox("Ombrelo", "Unable to read from " + path + ", it is opened by someone else.",
-        MB_ICONEXCLAMATION, IDOK);
+    m_user.expectMessageBox(
+        "Ombrelo", "Unable to read from " + path + ", it is opened by someone else.", MB_ICONEXCLAMATION, IDOK);
     EXPECT_EQ(m_app->OpenDocumentFile(path.c_str()), nullptr);
     m_user.verify();
-    EXPECT_EQ(std::string(document()->GetTitle()), "SMALL.OMB");  // nothing was read: the list stays
-    EXPECT_EQ(entries(), std::vector<std::string>{"C:\\A.WAV"});
+    EXPECT_EQ(std::string(document()->GetTitle()), "SMALL.OMB"); // nothing was read: the list stays
+    EXPECT_EQ(entries(), std::vector<std::string> { "C:\\A.WAV" });
 }
 
 TEST_F(PlayerTest, MissingPlayListIsReportedByItsPath)

@@ -6,8 +6,8 @@
 
 namespace {
 
-const std::vector<int> kAllTransportButtons = {
-    IDC_SELECT_ALL, IDC_PLAY_SELECTION, IDC_STOP, IDC_PLAY_FILE, IDC_NEXT, IDC_PREVIOUS};
+const std::vector<int> kAllTransportButtons
+    = { IDC_SELECT_ALL, IDC_PLAY_SELECTION, IDC_STOP, IDC_PLAY_FILE, IDC_NEXT, IDC_PREVIOUS };
 
 std::string comboText(CWnd* pCombo)
 {
@@ -59,10 +59,10 @@ TEST_F(FormTest, OpenedPlayListIsSelectedWithTheIdleButtons)
 {
     startPlayer();
     openEntries(3);
-    EXPECT_EQ(entries(), (std::vector<std::string>{"C:\\0.WAV", "C:\\1.WAV", "C:\\2.WAV"}));
-    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(entries(), (std::vector<std::string> { "C:\\0.WAV", "C:\\1.WAV", "C:\\2.WAV" }));
+    EXPECT_EQ(selected(), (std::vector<int> { 0, 1, 2 }));
     EXPECT_EQ(caret(), 0);
-    EXPECT_EQ(disabledTransportButtons(), std::vector<int>{IDC_STOP});
+    EXPECT_EQ(disabledTransportButtons(), std::vector<int> { IDC_STOP });
     EXPECT_EQ(view()->GetListBox()->SendMessage(LB_GETHORIZONTALEXTENT), 500);
 }
 
@@ -70,7 +70,7 @@ TEST_F(FormTest, NewDisablesTheButtonsAndShowsTwoSecondsAgain)
 {
     startPlayer();
     openEntries(2);
-    control(IDC_DURATION)->SendMessage(CB_SETCURSEL, 9);  // "10"
+    control(IDC_DURATION)->SendMessage(CB_SETCURSEL, 9); // "10"
     clickRadio(IDC_ENTIRE_FILE);
 
     command(ID_FILE_NEW);
@@ -87,14 +87,14 @@ TEST_F(FormTest, RefreshSelectsEverythingAndPutsTheCaretOnTheFirstEntry)
 {
     startPlayer();
     openEntries(3);
-    select({1});
+    select({ 1 });
     setCaret(2);
 
     document()->m_strPlayList += "C:\\3.WAV\r\n";
     document()->UpdateAllViews(nullptr);
 
     EXPECT_EQ(entries().size(), 4u);
-    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(selected(), (std::vector<int> { 0, 1, 2, 3 }));
     EXPECT_EQ(caret(), 0);
 }
 
@@ -102,10 +102,10 @@ TEST_F(FormTest, SelectAllSelectsEveryEntry)
 {
     startPlayer();
     openEntries(3);
-    select({2});
+    select({ 2 });
     setCaret(2);
     view()->SendMessage(WM_COMMAND, IDC_SELECT_ALL, MAKELPARAM(control(IDC_SELECT_ALL)->GetSafeHwnd(), BN_CLICKED));
-    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(selected(), (std::vector<int> { 0, 1, 2 }));
     EXPECT_EQ(caret(), 0);
 }
 
@@ -127,18 +127,18 @@ TEST_F(FormTest, EnableControlsSwitchesBetweenTheIdleAndThePlayingSet)
     openEntries(1);
     view()->EnableControls(FALSE);
     EXPECT_EQ(disabledTransportButtons(),
-        (std::vector<int>{IDC_SELECT_ALL, IDC_PLAY_SELECTION, IDC_PLAY_FILE, IDC_NEXT, IDC_PREVIOUS}));
+        (std::vector<int> { IDC_SELECT_ALL, IDC_PLAY_SELECTION, IDC_PLAY_FILE, IDC_NEXT, IDC_PREVIOUS }));
     // The list and the duration settings are never touched.
     EXPECT_TRUE(view()->GetListBox()->IsWindowEnabled());
     EXPECT_TRUE(control(IDC_DURATION)->IsWindowEnabled());
     view()->EnableControls(TRUE);
-    EXPECT_EQ(disabledTransportButtons(), std::vector<int>{IDC_STOP});
+    EXPECT_EQ(disabledTransportButtons(), std::vector<int> { IDC_STOP });
 }
 
 TEST_F(FormTest, ReadingTheFormTakesTheDurationAndThenTheRadioButtons)
 {
     startPlayer();
-    control(IDC_DURATION)->SendMessage(CB_SETCURSEL, 9);  // "10"
+    control(IDC_DURATION)->SendMessage(CB_SETCURSEL, 9); // "10"
     clickRadio(IDC_ENTIRE_FILE);
     ASSERT_TRUE(view()->UpdateData(TRUE));
     EXPECT_EQ(view()->m_dwDuration, 10u);
@@ -159,7 +159,7 @@ TEST_F(FormTest, CaretMovesToTheNeighbouringSelectedEntries)
 {
     startPlayer();
     openEntries(6);
-    select({1, 3, 4});
+    select({ 1, 3, 4 });
     setCaret(0);
 
     EXPECT_TRUE(view()->MoveToNextSelected());
@@ -184,7 +184,7 @@ TEST_F(FormTest, CaretMovesToTheNeighbouringSelectedEntries)
     EXPECT_FALSE(view()->MoveToNextSelected());
     EXPECT_TRUE(view()->MoveToPreviousSelected());
     EXPECT_EQ(caret(), 4);
-    EXPECT_EQ(selected(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(selected(), (std::vector<int> { 1, 3, 4 }));
 }
 
 TEST_F(FormTest, CaretMovesOnAnEmptyListFail)
@@ -204,7 +204,7 @@ TEST_F(FormTest, FirstAndLastSelected)
     EXPECT_EQ(GetLastSelected(pListBox), -1);
 
     openEntries(5);
-    select({1, 3});
+    select({ 1, 3 });
     EXPECT_EQ(GetFirstSelected(pListBox), 1);
     EXPECT_EQ(GetLastSelected(pListBox), 3);
     select({});
@@ -229,8 +229,8 @@ TEST_F(FormTest, FocusGoesToTheListOnlyWhileTheMainWindowIsActive)
     HWND hList = view()->GetListBox()->GetSafeHwnd();
 
     // Another top-level window of the program is active.
-    HWND hOther = ::CreateWindow("STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0,
-        m_app->m_hInstance, nullptr);
+    HWND hOther
+        = ::CreateWindow("STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, m_app->m_hInstance, nullptr);
     ::SetActiveWindow(hOther);
     m_run->ProcessMessages();
     ASSERT_NE(::GetActiveWindow(), frame()->GetSafeHwnd());

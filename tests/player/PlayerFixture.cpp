@@ -132,7 +132,7 @@ int PlayerTest::caret() const
 std::vector<int> PlayerTest::disabledTransportButtons() const
 {
     std::vector<int> result;
-    for (int nID : {IDC_SELECT_ALL, IDC_PLAY_SELECTION, IDC_STOP, IDC_PLAY_FILE, IDC_NEXT, IDC_PREVIOUS}) {
+    for (int nID : { IDC_SELECT_ALL, IDC_PLAY_SELECTION, IDC_STOP, IDC_PLAY_FILE, IDC_NEXT, IDC_PREVIOUS }) {
         if (!control(nID)->IsWindowEnabled())
             result.push_back(nID);
     }

@@ -118,7 +118,7 @@ protected:
 TEST_F(Render, PartialRunPlaysTheFirstSecondsOfEachFileInOrderWithoutGaps)
 {
     // Three files of 3 s, each at its own level, so the listener can tell them apart.
-    const float levels[] = {0.2f, 0.4f, 0.6f};
+    const float levels[] = { 0.2f, 0.4f, 0.6f };
     writeLevel("one.wav", 3 * kRate, levels[0]);
     writeLevel("two.wav", 3 * kRate, levels[1]);
     writeLevel("three.wav", 3 * kRate, levels[2]);
@@ -171,7 +171,7 @@ TEST_F(Render, PartialRunPlaysTheFirstSecondsOfEachFileInOrderWithoutGaps)
         last[f] = i;
     }
     const std::size_t twoSeconds = 2 * kRate;
-    const std::size_t maxGap = 5 * kRate / 1000;  // the mixer's gap goal between files, 5 ms
+    const std::size_t maxGap = 5 * kRate / 1000; // the mixer's gap goal between files, 5 ms
     for (int f = 0; f < 3; ++f) {
         SCOPED_TRACE(f);
         EXPECT_EQ(count[f], twoSeconds);

@@ -85,7 +85,7 @@ void addMenuItems(const MenuTemplate& items, std::vector<HelpContext>& contexts)
         if ((item.flags & MF_POPUP) != 0)
             addMenuItems(item.popup, contexts);
         else if ((item.flags & MF_SEPARATOR) == 0)
-            contexts.push_back({HID_BASE_COMMAND + item.id, nameOf(item.text)});
+            contexts.push_back({ HID_BASE_COMMAND + item.id, nameOf(item.text) });
     }
 }
 
@@ -98,36 +98,36 @@ std::vector<HelpContext> contextsTheProgramAsksFor()
 {
     const AFX_RESOURCES& resources = AfxProgramResources();
     std::vector<HelpContext> contexts = {
-        {HID_BASE_RESOURCE + IDR_MAINFRAME, "Ombrelo window"},
-        {HID_BASE_COMMAND + AFX_IDW_STATUS_BAR, "status bar"},
-        {HID_SEARCH_DIALOG, "Search All Subdirectories"},
-        {HID_BASE_RESOURCE + AFX_IDD_FILEOPEN, "File Open"},
-        {HID_BASE_RESOURCE + AFX_IDD_FILESAVE, "File Save As"},
+        { HID_BASE_RESOURCE + IDR_MAINFRAME, "Ombrelo window" },
+        { HID_BASE_COMMAND + AFX_IDW_STATUS_BAR, "status bar" },
+        { HID_SEARCH_DIALOG, "Search All Subdirectories" },
+        { HID_BASE_RESOURCE + AFX_IDD_FILEOPEN, "File Open" },
+        { HID_BASE_RESOURCE + AFX_IDD_FILESAVE, "File Save As" },
     };
     for (const DialogTemplate& dialog : resources.dialogs)
         if (dialog.id != IDD_OMBRELO_FORM)
-            contexts.push_back({HID_BASE_RESOURCE + dialog.id, dialog.caption});
+            contexts.push_back({ HID_BASE_RESOURCE + dialog.id, dialog.caption });
     for (const AFX_MENU_RESOURCE& menu : resources.menus)
         addMenuItems(menu.menu, contexts);
     // The framework puts the four recent files in place of the first one.
-    for (UINT nID : {ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4})
-        contexts.push_back({HID_BASE_COMMAND + nID, "Recent File"});
+    for (UINT nID : { ID_FILE_MRU_FILE2, ID_FILE_MRU_FILE3, ID_FILE_MRU_FILE4 })
+        contexts.push_back({ HID_BASE_COMMAND + nID, "Recent File" });
     for (const AFX_ACCELERATOR_RESOURCE& table : resources.accelerators)
         for (const ACCEL& accel : table.table)
-            contexts.push_back({HID_BASE_COMMAND + accel.cmd, ""});
+            contexts.push_back({ HID_BASE_COMMAND + accel.cmd, "" });
     for (const DialogTemplate& dialog : resources.dialogs) {
         if (dialog.id != IDD_OMBRELO_FORM)
             continue;
         for (const DialogControl& control : dialog.controls)
             if (control.id != -1)
-                contexts.push_back({HID_BASE_COMMAND + static_cast<DWORD>(control.id), nameOf(control.text)});
+                contexts.push_back({ HID_BASE_COMMAND + static_cast<DWORD>(control.id), nameOf(control.text) });
     }
     // The player's own messages and the framework's.
     for (const StringResource& string : resources.strings)
         if (std::string_view(string.text).starts_with("KSError: "))
-            contexts.push_back({HID_BASE_PROMPT + string.id, ""});
+            contexts.push_back({ HID_BASE_PROMPT + string.id, "" });
     for (const StringResource& string : AfxStandardStrings())
-        contexts.push_back({HID_BASE_PROMPT + string.id, ""});
+        contexts.push_back({ HID_BASE_PROMPT + string.id, "" });
     return contexts;
 }
 
@@ -147,11 +147,12 @@ TEST(PlayerResources, HelpFileHasATopicForEveryContextTheProgramAsksFor)
     const platform::help::HelpFile& file = loaded.value();
 
     const std::vector<HelpContext> contexts = contextsTheProgramAsksFor();
-    ASSERT_GT(contexts.size(), 40u);  // the menus, the form and the messages were found
+    ASSERT_GT(contexts.size(), 40u); // the menus, the form and the messages were found
     for (const HelpContext& context : contexts) {
         const platform::help::HelpTopic* topic = file.topic(context.dwContext);
         if (topic == nullptr) {
-            ADD_FAILURE() << "no topic for context 0x" << std::hex << context.dwContext << " (" << context.strName << ")";
+            ADD_FAILURE() << "no topic for context 0x" << std::hex << context.dwContext << " (" << context.strName
+                          << ")";
             continue;
         }
         EXPECT_TRUE(mentions(*topic, context.strName))
@@ -171,18 +172,18 @@ TEST(PlayerResources, EachControlAndCommandHasItsOwnTopic)
         DWORD dwContext;
         const char* title;
     } cases[] = {
-        {HID_BASE_COMMAND + IDC_STOP, "Stop"},
-        {HID_BASE_COMMAND + IDC_PLAY_SELECTION, "Play Selection"},
-        {HID_BASE_COMMAND + IDC_PREVIOUS, "Previous"},
-        {HID_BASE_COMMAND + IDC_PARTIAL, "Play Duration"},
-        {HID_BASE_COMMAND + IDC_DURATION, "Play Duration"},
-        {HID_BASE_COMMAND + ID_FILE_SAVE_AS, "Save As"},
-        {HID_BASE_COMMAND + ID_FILE_MRU_FILE3, "Recent files"},
-        {HID_BASE_COMMAND + ID_PLAYLIST_SEARCH, "Search"},
-        {HID_SEARCH_DIALOG, "Search"},
-        {HID_BASE_COMMAND + AFX_IDW_STATUS_BAR, "The status bar"},
-        {HID_BASE_PROMPT + IDS_KSERR_NO_MATCH, "No matching files were found by Search"},
-        {HID_BASE_PROMPT + AFX_IDP_ASK_TO_SAVE, "Save Changes?"},
+        { HID_BASE_COMMAND + IDC_STOP, "Stop" },
+        { HID_BASE_COMMAND + IDC_PLAY_SELECTION, "Play Selection" },
+        { HID_BASE_COMMAND + IDC_PREVIOUS, "Previous" },
+        { HID_BASE_COMMAND + IDC_PARTIAL, "Play Duration" },
+        { HID_BASE_COMMAND + IDC_DURATION, "Play Duration" },
+        { HID_BASE_COMMAND + ID_FILE_SAVE_AS, "Save As" },
+        { HID_BASE_COMMAND + ID_FILE_MRU_FILE3, "Recent files" },
+        { HID_BASE_COMMAND + ID_PLAYLIST_SEARCH, "Search" },
+        { HID_SEARCH_DIALOG, "Search" },
+        { HID_BASE_COMMAND + AFX_IDW_STATUS_BAR, "The status bar" },
+        { HID_BASE_PROMPT + IDS_KSERR_NO_MATCH, "No matching files were found by Search" },
+        { HID_BASE_PROMPT + AFX_IDP_ASK_TO_SAVE, "Save Changes?" },
     };
     for (const auto& c : cases) {
         const platform::help::HelpTopic* topic = loaded.value().topic(c.dwContext);

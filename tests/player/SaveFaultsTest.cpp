@@ -51,8 +51,7 @@ protected:
     {
         // Not the small disk a test before it in this process mounted on
         // lists/, nor its files.
-        while (::umount2((home() / "lists").c_str(), MNT_DETACH) == 0) {
-        }
+        while (::umount2((home() / "lists").c_str(), MNT_DETACH) == 0) {}
         fs::remove_all(home() / "lists");
         PlayerTest::SetUp();
     }
@@ -122,7 +121,7 @@ TEST_F(SaveFaults, AListMadeReadOnlyAfterOpeningIsSavedElsewhere)
     openOldList();
     ASSERT_EQ(::chmod((home() / "lists" / "mine.omb").c_str(), 0444), 0);
     if (::geteuid() == 0) {
-        ASSERT_TRUE(testsupport::dropCapabilities());  // root writes read-only files
+        ASSERT_TRUE(testsupport::dropCapabilities()); // root writes read-only files
     }
     changeList("C:\\NEW.WAV\r\n");
     const std::string path = dosPath("lists/mine.omb");
@@ -130,8 +129,8 @@ TEST_F(SaveFaults, AListMadeReadOnlyAfterOpeningIsSavedElsewhere)
     // Save cannot write the file: Save As comes up with its name. Insisting
     // on that name is refused, and the list stays as it was.
     m_user.expectDialogCaption("File Save As").expectText(1152, "mine.omb").setText(1152, path).click(IDOK);
-    m_user.expectMessageBox("File Save As", path + " already exists.\nDo you want to replace it?",
-        MB_YESNO | MB_ICONEXCLAMATION, IDYES);
+    m_user.expectMessageBox(
+        "File Save As", path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION, IDYES);
     m_user.expectMessageBox("Ombrelo", "Unable to write to " + path + ", it is read-only or opened by someone else.",
         MB_ICONEXCLAMATION, IDOK);
     command(ID_FILE_SAVE);

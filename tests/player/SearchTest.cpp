@@ -71,7 +71,8 @@ protected:
                 listed.emplace_back(entry->d_name);
             ::closedir(dir);
         }
-        auto position = [&](const std::string& name) { return std::find(listed.begin(), listed.end(), name) - listed.begin(); };
+        auto position
+            = [&](const std::string& name) { return std::find(listed.begin(), listed.end(), name) - listed.begin(); };
         std::sort(names.begin(), names.end(), [&](const auto& a, const auto& b) { return position(a) < position(b); });
         return names;
     }
@@ -118,9 +119,9 @@ TEST_F(SearchTest, DialogOpensWithItsDefaultsAndCancelChangesNothing)
             EXPECT_STREQ(szCaption, "Search");
             EXPECT_EQ(::IsDlgButtonChecked(hDlg, IDC_SEARCH_SUBDIRS), static_cast<UINT>(BST_CHECKED));
             EXPECT_EQ(::GetFocus(), ::GetDlgItem(hDlg, 1121));
-            for (int nID : {1090, 1152, 1120, 1040})
+            for (int nID : { 1090, 1152, 1120, 1040 })
                 EXPECT_FALSE(visible(hDlg, nID)) << nID;
-            for (int nID : {1088, 1121, 1136, 1137, IDOK, IDCANCEL, 1038, IDC_SEARCH_SUBDIRS})
+            for (int nID : { 1088, 1121, 1136, 1137, IDOK, IDCANCEL, 1038, IDC_SEARCH_SUBDIRS })
                 EXPECT_TRUE(visible(hDlg, nID)) << nID;
             ::UpdateWindow(hDlg);
             EXPECT_EQ(::SendDlgItemMessage(hDlg, 1121, LB_GETCURSEL, 0, 0), 0);
@@ -147,8 +148,8 @@ TEST_F(SearchTest, StartDirectoryOfARootKeepsItsBackslash)
         const char* start;
     };
     const Case cases[] = {
-        {"", "D:\\"},
-        {"SOUNDS/WAVE", "D:\\SOUNDS\\WAVE"},
+        { "", "D:\\" },
+        { "SOUNDS/WAVE", "D:\\SOUNDS\\WAVE" },
     };
     startPlayer();
     for (const Case& c : cases) {
@@ -178,8 +179,8 @@ TEST_F(SearchTest, FoundFilesAreAppendedAndTheViewShowsThemAllSelected)
     command(ID_PLAYLIST_SEARCH);
     m_user.verify();
 
-    std::vector<std::string> expected = {"C:\\OLD.WAV"};
-    for (const auto& name : inListingOrder("SOUNDS", {"A.WAV", "B.WAV"}))
+    std::vector<std::string> expected = { "C:\\OLD.WAV" };
+    for (const auto& name : inListingOrder("SOUNDS", { "A.WAV", "B.WAV" }))
         expected.push_back("D:\\SOUNDS\\" + name);
     expected.push_back("D:\\SOUNDS\\SUB\\C.WAV");
     std::string expectedText;
@@ -188,7 +189,7 @@ TEST_F(SearchTest, FoundFilesAreAppendedAndTheViewShowsThemAllSelected)
     EXPECT_EQ(text(), expectedText);
     EXPECT_TRUE(document()->IsModified());
     EXPECT_EQ(entries(), expected);
-    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(selected(), (std::vector<int> { 0, 1, 2, 3 }));
     EXPECT_EQ(caret(), 0);
     // The search leaves the directory the dialog ended in.
     EXPECT_EQ(currentDirectory(), "D:\\SOUNDS");
@@ -203,14 +204,14 @@ TEST_F(SearchTest, FileTypeAndCheckBoxDecideWhatIsSearched)
     fileOnD("SOUNDS/SUB/Y.MID");
     struct Case {
         const char* name;
-        int fileType;  // index in the file-type list
+        int fileType; // index in the file-type list
         bool subdirectories;
         const char* text;
     };
     const Case cases[] = {
-        {"MIDI", 1, true, "D:\\SOUNDS\\X.MID\r\nD:\\SOUNDS\\SUB\\Y.MID\r\n"},
-        {"WaveWithoutSubdirectories", 0, false, "D:\\SOUNDS\\A.WAV\r\n"},
-        {"MidiWithoutSubdirectories", 1, false, "D:\\SOUNDS\\X.MID\r\n"},
+        { "MIDI", 1, true, "D:\\SOUNDS\\X.MID\r\nD:\\SOUNDS\\SUB\\Y.MID\r\n" },
+        { "WaveWithoutSubdirectories", 0, false, "D:\\SOUNDS\\A.WAV\r\n" },
+        { "MidiWithoutSubdirectories", 1, false, "D:\\SOUNDS\\X.MID\r\n" },
     };
     startPlayer();
     for (const Case& c : cases) {
@@ -241,8 +242,8 @@ TEST_F(SearchTest, SearchFindingNothingSaysSoAndStillMarksTheListModified)
     EXPECT_EQ(text(), "C:\\OLD.WAV\r\n");
     EXPECT_TRUE(document()->IsModified());
     // The view was rebuilt all the same.
-    EXPECT_EQ(entries(), (std::vector<std::string>{"C:\\OLD.WAV"}));
-    EXPECT_EQ(selected(), (std::vector<int>{0}));
+    EXPECT_EQ(entries(), (std::vector<std::string> { "C:\\OLD.WAV" }));
+    EXPECT_EQ(selected(), (std::vector<int> { 0 }));
     exitDiscarding();
 }
 
@@ -252,7 +253,7 @@ TEST_F(SearchTest, HelpShowsTheSearchTopicAndTheDialogStays)
     // The program's help file is the one the build puts on the disk.
     auto helpFile = platform::dos::linuxToDosPath(std::string(std::getenv("OMBRELO_DISK_DIR")) + "/ombrelo.hlp");
     ASSERT_TRUE(helpFile);
-    m_strHelp = helpFile.value();  // the application reads it until it ends
+    m_strHelp = helpFile.value(); // the application reads it until it ends
     m_app->m_pszHelpFilePath = m_strHelp.c_str();
     startIn("SOUNDS");
     bool stillOpen = false;
@@ -264,7 +265,7 @@ TEST_F(SearchTest, HelpShowsTheSearchTopicAndTheDialogStays)
             ASSERT_FALSE(states.empty());
             EXPECT_TRUE(states.back().visible);
             EXPECT_EQ(states.back().context, HID_SEARCH_DIALOG);
-            EXPECT_EQ(states.back().notice, "");  // the file has that topic
+            EXPECT_EQ(states.back().notice, ""); // the file has that topic
         })
         .click(IDCANCEL);
     command(ID_PLAYLIST_SEARCH);

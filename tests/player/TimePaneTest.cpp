@@ -24,8 +24,17 @@ TEST_F(TimePane, ShowsTheLengthAsMinutesAndTwoDigitSeconds)
         const char* text;
     };
     const Case cases[] = {
-        {-5000, "0:00"}, {0, "0:00"}, {1, "0:01"}, {999, "0:01"}, {1000, "0:01"}, {1999, "0:01"},
-        {59999, "0:59"}, {60000, "1:00"}, {61999, "1:01"}, {3600000, "60:00"}, {6000000, "100:00"},
+        { -5000, "0:00" },
+        { 0, "0:00" },
+        { 1, "0:01" },
+        { 999, "0:01" },
+        { 1000, "0:01" },
+        { 1999, "0:01" },
+        { 59999, "0:59" },
+        { 60000, "1:00" },
+        { 61999, "1:01" },
+        { 3600000, "60:00" },
+        { 6000000, "100:00" },
     };
     startPlayer();
     for (const Case& c : cases) {
@@ -37,7 +46,7 @@ TEST_F(TimePane, ShowsTheLengthAsMinutesAndTwoDigitSeconds)
 
 TEST_F(TimePane, KeepsTheLengthOfTheFilePlayedLastUntilTheNextOpens)
 {
-    startWithPlayList({writeWave("a.wav", 61500), writeWave("b.wav", 2500), dosPath("missing.wav")});
+    startWithPlayList({ writeWave("a.wav", 61500), writeWave("b.wav", 2500), dosPath("missing.wav") });
     EXPECT_EQ(paneAfterIdle(frame()), "0:00");
 
     press(IDC_PLAY_FILE);

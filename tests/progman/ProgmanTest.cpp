@@ -93,13 +93,14 @@ std::string quoted(const std::string& text)
 std::vector<std::string> quotedInstallerTexts(const std::string& installDir)
 {
     return { "[CreateGroup(Ombrelo)]", "[ReplaceItem(Ombrelo)]",
-        "[AddItem(" + quoted(installDir + "\\ombrelo") + ",Ombrelo,,,,," + quoted(installDir) + ")]", "[ShowGroup(Ombrelo,4)]" };
+        "[AddItem(" + quoted(installDir + "\\ombrelo") + ",Ombrelo,,,,," + quoted(installDir) + ")]",
+        "[ShowGroup(Ombrelo,4)]" };
 }
 
 std::vector<std::string> installerTexts(const std::string& installDir)
 {
     return { "[CreateGroup(Ombrelo)]", "[ReplaceItem(Ombrelo)]",
-        "[AddItem(" + installDir + "\\ombrelo,Ombrelo,,,,,"+ installDir + ")]", "[ShowGroup(Ombrelo,4)]" };
+        "[AddItem(" + installDir + "\\ombrelo,Ombrelo,,,,," + installDir + ")]", "[ShowGroup(Ombrelo,4)]" };
 }
 
 // Drive C: with the player installed where a test says, and a desktop's
@@ -193,7 +194,8 @@ TEST(ProgmanCommand, ParsesCommandsAndQuotedParameters)
 
 TEST(ProgmanCommand, TwoQuotesWithinQuotesAreOne)
 {
-    const auto commands = progman::parseProgmanCommands("[AddItem(\"c:\\a\"\"b\\ombrelo\",\"\"\"\",,,,,\"c:\\a\"\"b\")]");
+    const auto commands
+        = progman::parseProgmanCommands("[AddItem(\"c:\\a\"\"b\\ombrelo\",\"\"\"\",,,,,\"c:\\a\"\"b\")]");
     ASSERT_TRUE(commands) << commands.error().text;
     EXPECT_EQ(commands.value()[0].parameters,
         (std::vector<std::string> { "c:\\a\"b\\ombrelo", "\"", "", "", "", "", "c:\\a\"b" }));
@@ -201,21 +203,20 @@ TEST(ProgmanCommand, TwoQuotesWithinQuotesAreOne)
 
 TEST(ProgmanCommand, RefusesTextsThatDoNotParse)
 {
-    for (const char* text : { "", "  ", "CreateGroup(A)", "[CreateGroup(A)", "[CreateGroup(A]", "[(A)]",
-             "[CreateGroup(A)] x", "[CreateGroup(\"A)]", "[CreateGroup(\"A\"B)]", "[AddItem(c:\\a)b\\ombrelo,X)]",
-             "[CreateGroup(A)]]" })
+    for (const char* text :
+        { "", "  ", "CreateGroup(A)", "[CreateGroup(A)", "[CreateGroup(A]", "[(A)]", "[CreateGroup(A)] x",
+            "[CreateGroup(\"A)]", "[CreateGroup(\"A\"B)]", "[AddItem(c:\\a)b\\ombrelo,X)]", "[CreateGroup(A)]]" })
         EXPECT_FALSE(progman::parseProgmanCommands(text)) << text;
 }
 
 TEST(GroupState, ASectionRepeatedInTheFileIsOneGroupOrItem)
 {
     // Hand-edited or merged: group "a" and its item "x" appear twice.
-    const auto groups = progman::parseGroupState(
-        "[Group a]\nName=A\n"
-        "[Item a/x]\nName=X\nCommand0=/bin/true\n"
-        "[Item a/x]\nName=Y\nCommand0=/bin/false\n"
-        "[Group b]\nName=B\n"
-        "[Group a]\nName=Again\n");
+    const auto groups = progman::parseGroupState("[Group a]\nName=A\n"
+                                                 "[Item a/x]\nName=X\nCommand0=/bin/true\n"
+                                                 "[Item a/x]\nName=Y\nCommand0=/bin/false\n"
+                                                 "[Group b]\nName=B\n"
+                                                 "[Group a]\nName=Again\n");
     ASSERT_EQ(groups.groups().size(), 2u);
     EXPECT_EQ(groups.groups()[0].name, "A");
     ASSERT_EQ(groups.groups()[0].items.size(), 1u);
@@ -236,7 +237,10 @@ struct IdentityCase {
     std::size_t iconSize;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const IdentityCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts)
 {
@@ -246,7 +250,8 @@ std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>
     return bytes;
 }
 
-const std::vector<std::uint8_t> kMarker { 'O', 'm', 'b', 'r', 'e', 'l', 'o', 'D', 'e', 's', 'k', 't', 'o', 'p', 'I', 'd' };
+const std::vector<std::uint8_t> kMarker { 'O', 'm', 'b', 'r', 'e', 'l', 'o', 'D', 'e', 's', 'k', 't', 'o', 'p', 'I',
+    'd' };
 const std::vector<std::uint8_t> kPng { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x00 };
 
 class ProgramIdentityTest : public testing::TestWithParam<IdentityCase> {};
@@ -265,19 +270,20 @@ TEST_P(ProgramIdentityTest, ReadsTheNameAndIconAfterTheMarkerWithinTheFile)
 INSTANTIATE_TEST_SUITE_P(ProgramFiles, ProgramIdentityTest,
     testing::Values(
         IdentityCase { "NameAndPicture",
-            concat({ { 0x7F, 'E', 'L', 'F' }, kMarker,
-                { 3, 0, 0, 0 }, { 'a', '.', 'b' },   // name length, name
-                { 9, 0, 0, 0 }, kPng,                // picture length, picture
-                { 0xFF } }),                         // the rest of the file
+            concat({ { 0x7F, 'E', 'L', 'F' }, kMarker, { 3, 0, 0, 0 }, { 'a', '.', 'b' }, // name length, name
+                { 9, 0, 0, 0 }, kPng,                                                     // picture length, picture
+                { 0xFF } }),                                                              // the rest of the file
             true, "a.b", 9 },
-        IdentityCase { "NoMarker", concat({ { 0x7F, 'E', 'L', 'F' }, { 3, 0, 0, 0 }, { 'a', '.', 'b' } }), false, "", 0 },
+        IdentityCase {
+            "NoMarker", concat({ { 0x7F, 'E', 'L', 'F' }, { 3, 0, 0, 0 }, { 'a', '.', 'b' } }), false, "", 0 },
         IdentityCase { "MarkerAtTheEnd", concat({ { 0x7F }, kMarker }), false, "", 0 },
-        IdentityCase { "NameLongerThanTheFile", concat({ kMarker, { 0xFF, 0xFF, 0xFF, 0x7F }, { 'a' } }), false, "", 0 },
+        IdentityCase {
+            "NameLongerThanTheFile", concat({ kMarker, { 0xFF, 0xFF, 0xFF, 0x7F }, { 'a' } }), false, "", 0 },
         IdentityCase { "NameThatIsAPath",
             concat({ kMarker, { 4, 0, 0, 0 }, { '.', '.', '/', 'x' }, { 9, 0, 0, 0 }, kPng }), false, "", 0 },
         IdentityCase { "EmptyName", concat({ kMarker, { 0, 0, 0, 0 }, { 9, 0, 0, 0 }, kPng }), false, "", 0 },
-        IdentityCase { "PictureLongerThanTheFile",
-            concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 10, 0, 0, 0 }, kPng }), false, "", 0 },
+        IdentityCase { "PictureLongerThanTheFile", concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 10, 0, 0, 0 }, kPng }),
+            false, "", 0 },
         IdentityCase { "PictureThatIsNoPng",
             concat({ kMarker, { 1, 0, 0, 0 }, { 'a' }, { 4, 0, 0, 0 }, { 'G', 'I', 'F', '8' } }), true, "a", 0 }),
     [](const testing::TestParamInfo<IdentityCase>& row) { return std::string(row.param.name); });
@@ -338,8 +344,8 @@ TEST_F(ProgmanTest, ReplaceItemThenAddItemReplacesAcrossRuns)
 TEST_F(ProgmanTest, AnInstallDirectoryCannotAddAKeyOrACommand)
 {
     struct Case {
-        const char* name;   // the directory below C:\, as DOS and Linux name
-        bool accepted;      // false: the text cannot name the program at all
+        const char* name; // the directory below C:\, as DOS and Linux name
+        bool accepted;    // false: the text cannot name the program at all
     };
     const Case cases[] = {
         { "my apps", true },
@@ -381,11 +387,14 @@ TEST_F(ProgmanTest, NamesOfAnyTextStayValues)
 {
     installPlayer("ombrelo");
     ProgmanService service = newService();
-    EXPECT_EQ(service.execute("[CreateGroup(\"Tools\nExec=evil\")][AddItem(c:\\ombrelo\\ombrelo,\" Name; =%f \")]"), Answer::accepted);
+    EXPECT_EQ(service.execute("[CreateGroup(\"Tools\nExec=evil\")][AddItem(c:\\ombrelo\\ombrelo,\" Name; =%f \")]"),
+        Answer::accepted);
     expectValidEntries();
-    const std::string entry = readText(progman::userMenuLocations().applications + "/ombrelo-progman_tools-exec-evil_name-f.desktop");
+    const std::string entry
+        = readText(progman::userMenuLocations().applications + "/ombrelo-progman_tools-exec-evil_name-f.desktop");
     EXPECT_NE(entry.find("\nName=\\sName; =%f\\s\n"), std::string::npos) << entry;
-    const std::string directory = readText(progman::userMenuLocations().directories + "/ombrelo-progman_tools-exec-evil.directory");
+    const std::string directory
+        = readText(progman::userMenuLocations().directories + "/ombrelo-progman_tools-exec-evil.directory");
     EXPECT_NE(directory.find("\nName=Tools\\nExec=evil\n"), std::string::npos) << directory;
     EXPECT_EQ(newService().groups().groups()[0].name, "Tools\nExec=evil") << "the state file keeps the name whole";
 }
@@ -412,7 +421,13 @@ TEST_F(ProgmanTest, NoNameWritesOutsideTheMenuDirectoriesAndTheStateFile)
         { "line ends and a tab", "a\r\nb\tc" },
         { "a long name", std::string(5000, 'n') },
         { "many slashes", std::string(300, '/') + "outside" },
-        { "many parents", [] { std::string name; for (int i = 0; i < 200; ++i) name += "../"; return name + "outside"; }() },
+        { "many parents",
+            [] {
+                std::string name;
+                for (int i = 0; i < 200; ++i)
+                    name += "../";
+                return name + "outside";
+            }() },
         { "a menu file's name", "ombrelo-progman_x.desktop" },
         { "bytes that are not UTF-8", "caf\xE9" },
     };
@@ -420,7 +435,8 @@ TEST_F(ProgmanTest, NoNameWritesOutsideTheMenuDirectoriesAndTheStateFile)
     const std::string statePath = progman::groupStatePath();
     std::vector<std::string> menuDirectories { locations.applications, locations.directories, locations.mergedMenus,
         locations.icons, locations.programs };
-    menuDirectories.insert(menuDirectories.end(), locations.prefixedMergedMenus.begin(), locations.prefixedMergedMenus.end());
+    menuDirectories.insert(
+        menuDirectories.end(), locations.prefixedMergedMenus.begin(), locations.prefixedMergedMenus.end());
     std::vector<std::string> owns = menuDirectories;
     owns.push_back(statePath);
     // What the server may make: the menu directories, the icons directory
@@ -441,7 +457,8 @@ TEST_F(ProgmanTest, NoNameWritesOutsideTheMenuDirectoriesAndTheStateFile)
         SCOPED_TRACE(c.what);
         ProgmanService service = newService();
         const std::string quoted = "\"" + c.name + "\"";
-        const Answer answer = service.execute("[CreateGroup(" + quoted + ")][AddItem(c:\\ombrelo\\ombrelo," + quoted + ")]");
+        const Answer answer
+            = service.execute("[CreateGroup(" + quoted + ")][AddItem(c:\\ombrelo\\ombrelo," + quoted + ")]");
         accepted += answer == Answer::accepted ? 1 : 0;
         for (const auto& entry : fs::recursive_directory_iterator(home)) {
             if (std::find(before.begin(), before.end(), entry.path()) == before.end()) {
@@ -461,16 +478,13 @@ TEST_F(ProgmanTest, ARefusedTextChangesNothing)
     installPlayer("ombrelo");
     ProgmanService service = newService();
     const char* refused[] = {
-        "[CreateGroup(A)][AddItem(c:\\nowhere\\x)]",  // no such program
-        "[CreateGroup(A)][Frobnicate()]",             // no such command
-        "[CreateGroup(A)][ShowGroup(B,4)]",           // no such group
-        "[CreateGroup(A)][DeleteGroup(B)]",
-        "[CreateGroup(A)][DeleteItem(X)]",
-        "[CreateGroup(A)][ShowGroup(A,99)]",
+        "[CreateGroup(A)][AddItem(c:\\nowhere\\x)]", // no such program
+        "[CreateGroup(A)][Frobnicate()]",            // no such command
+        "[CreateGroup(A)][ShowGroup(B,4)]",          // no such group
+        "[CreateGroup(A)][DeleteGroup(B)]", "[CreateGroup(A)][DeleteItem(X)]", "[CreateGroup(A)][ShowGroup(A,99)]",
         "[CreateGroup(A)][AddItem(c:\\ombrelo\\ombrelo,X,,zero)]",
-        "[CreateGroup(A)][AddItem(c:\\ombrelo\\ombrelo,X,,,,,c:\\nowhere)]",
-        "[CreateGroup(A)][CreateGroup(A",
-        "[AddItem(c:\\ombrelo\\ombrelo)]",            // no active group
+        "[CreateGroup(A)][AddItem(c:\\ombrelo\\ombrelo,X,,,,,c:\\nowhere)]", "[CreateGroup(A)][CreateGroup(A",
+        "[AddItem(c:\\ombrelo\\ombrelo)]", // no active group
     };
     for (const char* text : refused) {
         EXPECT_EQ(service.execute(text), Answer::notProcessed) << text;
@@ -512,12 +526,15 @@ TEST_F(ProgmanTest, DeleteItemAndDeleteGroupRemoveTheirFiles)
 {
     installPlayer("ombrelo");
     ProgmanService service = newService();
-    ASSERT_EQ(service.execute("[CreateGroup(G)][AddItem(c:\\ombrelo\\ombrelo,One)][AddItem(c:\\ombrelo\\ombrelo.exe,Two)]"), Answer::accepted);
+    ASSERT_EQ(
+        service.execute("[CreateGroup(G)][AddItem(c:\\ombrelo\\ombrelo,One)][AddItem(c:\\ombrelo\\ombrelo.exe,Two)]"),
+        Answer::accepted);
     const auto locations = progman::userMenuLocations();
     EXPECT_EQ(filesIn(locations.applications).size(), 2u);
     ASSERT_EQ(service.execute("[DeleteItem(one)]"), Answer::accepted);
     EXPECT_EQ(filesIn(locations.applications), std::vector<std::string> { "ombrelo-progman_g_two.desktop" });
-    EXPECT_NE(readText(locations.mergedMenus + "/ombrelo-progman_g.menu").find("ombrelo-progman_g_two.desktop"), std::string::npos);
+    EXPECT_NE(readText(locations.mergedMenus + "/ombrelo-progman_g.menu").find("ombrelo-progman_g_two.desktop"),
+        std::string::npos);
     ASSERT_EQ(service.execute("[DeleteGroup(g)]"), Answer::accepted);
     EXPECT_TRUE(filesIn(locations.applications).empty());
     EXPECT_TRUE(filesIn(locations.directories).empty());
@@ -553,7 +570,8 @@ TEST(ProgmanServer, StartsOnDemandUnlessSwitchedOff)
 {
     const std::string server = std::string(std::getenv("OMBRELO_DISK_DIR")) + "/progman";
     for (const bool on : { true, false }) {
-        platform::dos::testing::TempDrives drives("C", on ? "[Shell]\nprogman=" + server + "\n" : "[Shell]\nprogman=off\n");
+        platform::dos::testing::TempDrives drives(
+            "C", on ? "[Shell]\nprogman=" + server + "\n" : "[Shell]\nprogman=off\n");
         DWORD instance = 0;
         ASSERT_EQ(DdeInitialize(&instance, nullptr, APPCMD_CLIENTONLY, 0), DMLERR_NO_ERROR);
         const HSZ name = DdeCreateStringHandle(instance, "PROGMAN", CP_WINANSI);
@@ -565,9 +583,12 @@ TEST(ProgmanServer, StartsOnDemandUnlessSwitchedOff)
             // can make take longer than a second.
             constexpr DWORD kPatient = 10000;
             char create[] = "[CreateGroup(Ombrelo)]";
-            EXPECT_NE(DdeClientTransaction(create, sizeof create, conversation, 0, CF_TEXT, XTYP_EXECUTE, kPatient, nullptr), 0u);
+            EXPECT_NE(
+                DdeClientTransaction(create, sizeof create, conversation, 0, CF_TEXT, XTYP_EXECUTE, kPatient, nullptr),
+                0u);
             char exit[] = "[ExitProgman(0)]";
-            EXPECT_NE(DdeClientTransaction(exit, sizeof exit, conversation, 0, CF_TEXT, XTYP_EXECUTE, kPatient, nullptr), 0u);
+            EXPECT_NE(
+                DdeClientTransaction(exit, sizeof exit, conversation, 0, CF_TEXT, XTYP_EXECUTE, kPatient, nullptr), 0u);
             DdeDisconnect(conversation);
             EXPECT_NE(readText(progman::groupStatePath()).find("Ombrelo"), std::string::npos);
             // Gone once it has given up its name.
@@ -618,7 +639,8 @@ TEST_F(ProgmanTest, AProgramLaunchersCannotReadFromExecIsStartedThroughALink)
     const std::string plain = installPlayer("ombrelo");
     send(service, quotedInstallerTexts("c:\\ombrelo"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
-    EXPECT_NE(readText(locations.applications + "/ombrelo-progman_ombrelo_ombrelo.desktop").find("\nExec=\"" + plain + "\"\n"),
+    EXPECT_NE(readText(locations.applications + "/ombrelo-progman_ombrelo_ombrelo.desktop")
+                  .find("\nExec=\"" + plain + "\"\n"),
         std::string::npos);
 }
 
@@ -667,7 +689,7 @@ TEST_F(ProgmanTest, AFirstReplaceItemIsNotReportedAsAFailure)
 TEST_F(ProgmanTest, AStateFileThatIsAFifoIsNotWaitedFor)
 {
     fs::create_directories(fs::path(progman::groupStatePath()).parent_path());
-    ASSERT_EQ(::mkfifo(progman::groupStatePath().c_str(), 0600), 0);  // nobody writes it
+    ASSERT_EQ(::mkfifo(progman::groupStatePath().c_str(), 0600), 0); // nobody writes it
     ProgmanService service = newService();
     EXPECT_TRUE(service.groups().groups().empty());
 }

@@ -27,8 +27,8 @@ std::string systemDirectoryDosPath()
 
 // The entries of one file installed at the first attempt with nothing in
 // the way; what the buffers hold carries over from the file before.
-std::string fileEntries(const std::string& name, bool bShared, const std::string& destination,
-    const std::string& tmpFile = "")
+std::string fileEntries(
+    const std::string& name, bool bShared, const std::string& destination, const std::string& tmpFile = "")
 {
     return "DoVerInstall: source=[C:\\disk], fname=[" + name + "], dest=[c:\\ombrelo] [" + (bShared ? "1" : "0")
         + "].\r\n"
@@ -77,13 +77,12 @@ TEST_P(NoReport, IsMadeForAnyOtherCommandLine)
     EXPECT_EQ(readFile(home() / "setup.err"), "an earlier report");
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, NoReport, ::testing::Values("", "/d", "-dx", "-d x", "d"),
-    [](const auto& row) {
-        std::string name;
-        for (const char* pch = row.param; *pch != '\0'; ++pch)
-            name += std::isalnum(static_cast<unsigned char>(*pch)) ? *pch : '_';
-        return name.empty() ? std::string("Empty") : "Line_" + name;
-    });
+INSTANTIATE_TEST_SUITE_P(CommandLines, NoReport, ::testing::Values("", "/d", "-dx", "-d x", "d"), [](const auto& row) {
+    std::string name;
+    for (const char* pch = row.param; *pch != '\0'; ++pch)
+        name += std::isalnum(static_cast<unsigned char>(*pch)) ? *pch : '_';
+    return name.empty() ? std::string("Empty") : "Line_" + name;
+});
 
 TEST_F(SetupTest, EarlierReportIsReplaced)
 {
@@ -137,7 +136,7 @@ TEST_F(SetupTest, ReportThatCannotBeWrittenDoesNotStopTheInstallation)
     // Files may not grow beyond 1 KiB: the payload fits, the report does not.
     struct rlimit previous;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const struct rlimit small = {1024, previous.rlim_max};
+    const struct rlimit small = { 1024, previous.rlim_max };
     std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     answerPagesUpToInstall();
@@ -161,7 +160,10 @@ TEST_F(SetupTest, ReportWhoseDiskFillsUpAfterItWasOpenedDoesNotStopTheInstallati
     ASSERT_EQ(::_chdir("C:\\report"), 0);
     bool filled = false;
     m_user.expectDialog(IDD_WELCOME)
-        .run([&](HWND) { filled = fs::exists(home() / "report" / "setup.err") && testsupport::fillDisk((home() / "report").string(), 1); })
+        .run([&](HWND) {
+            filled
+                = fs::exists(home() / "report" / "setup.err") && testsupport::fillDisk((home() / "report").string(), 1);
+        })
         .click(IDOK);
     answerDirectory(IDOK);
     answerSharedFile(IDOK);

@@ -60,8 +60,8 @@ std::string commandName(const std::string& text)
 
 UINT DdeInitialize(DWORD* pidInst, PFNCALLBACK pfnCallback, DWORD afCmd, DWORD ulRes)
 {
-    const bool good = pidInst != nullptr && *pidInst == 0 && pfnCallback != nullptr && afCmd == APPCMD_CLIENTONLY
-        && ulRes == 0;
+    const bool good
+        = pidInst != nullptr && *pidInst == 0 && pfnCallback != nullptr && afCmd == APPCMD_CLIENTONLY && ulRes == 0;
     fakeDde().log.push_back(good ? "initialize" : "initialize with wrong arguments");
     if (fakeDde().initializeFails || !good)
         return DMLERR_DLL_NOT_INITIALIZED;
@@ -105,8 +105,8 @@ BOOL DdeDisconnect(HCONV hConv)
     return TRUE;
 }
 
-HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ hszItem, UINT wFmt, UINT wType,
-    DWORD dwTimeout, DWORD* pdwResult)
+HDDEDATA DdeClientTransaction(
+    void* pData, DWORD cbData, HCONV hConv, HSZ hszItem, UINT wFmt, UINT wType, DWORD dwTimeout, DWORD* pdwResult)
 {
     const std::string text(static_cast<const char*>(pData));
     const bool good = hConv == kConversation && cbData == text.size() + 1 && hszItem == 0 && wFmt == CF_TEXT

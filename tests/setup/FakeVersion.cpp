@@ -50,7 +50,7 @@ UINT VerFindFile(UINT uFlags, LPCSTR szFileName, LPCSTR szWinDir, LPCSTR szAppDi
     LPSTR szDestDir, UINT* lpuDestDirLen)
 {
     auto& fake = fakeVersion();
-    fake.findCalls.push_back({uFlags, szFileName, szWinDir, szAppDir, *lpuCurDirLen, *lpuDestDirLen});
+    fake.findCalls.push_back({ uFlags, szFileName, szWinDir, szAppDir, *lpuCurDirLen, *lpuDestDirLen });
     setup_testing::FindAnswer reply;
     if (!fake.finds.empty()) {
         reply = fake.finds.front();
@@ -66,7 +66,7 @@ DWORD VerInstallFile(UINT uFlags, LPCSTR szSrcFileName, LPCSTR szDestFileName, L
 {
     auto& fake = fakeVersion();
     fake.installCalls.push_back(
-        {uFlags, szSrcFileName, szDestFileName, szSrcDir, szDestDir, szCurDir, szTmpFile, *lpuTmpFileLen});
+        { uFlags, szSrcFileName, szDestFileName, szSrcDir, szDestDir, szCurDir, szTmpFile, *lpuTmpFileLen });
     setup_testing::InstallAnswer reply;
     if (!fake.installs.empty()) {
         reply = fake.installs.front();

@@ -27,8 +27,8 @@ struct FindAnswer {
 struct InstallCall {
     UINT flags;
     std::string srcFileName, destFileName, srcDir, destDir, curDir;
-    std::string tmpFileBefore;  // what the temporary-name buffer held
-    UINT tmpFileLen;            // the length handed in
+    std::string tmpFileBefore; // what the temporary-name buffer held
+    UINT tmpFileLen;           // the length handed in
 };
 
 struct InstallAnswer {

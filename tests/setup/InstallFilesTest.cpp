@@ -16,9 +16,9 @@ namespace {
 
 struct OlderSourceCase {
     const char* name;
-    int nAnswer;           // on the install-error dialog
-    bool bInstalled;       // the disk's copy replaced the newer one
-    bool bSucceeds;        // the run ends with the success page
+    int nAnswer;     // on the install-error dialog
+    bool bInstalled; // the disk's copy replaced the newer one
+    bool bSucceeds;  // the run ends with the success page
 };
 
 void PrintTo(const OlderSourceCase& c, std::ostream* os)
@@ -46,16 +46,16 @@ TEST_P(OlderApplicationFile, AsksAndDoesWhatTheUserChose)
 
     EXPECT_EQ(readFile(installed), c.bInstalled ? readFile(home() / "disk" / "ombrelo.exe") : newer);
     // A stop leaves the help file out; the temporary copy is gone either way.
-    const std::vector<std::string> expected = c.bSucceeds ? std::vector<std::string> {"ombrelo.exe", "ombrelo.hlp"}
-                                                          : std::vector<std::string> {"ombrelo.exe"};
+    const std::vector<std::string> expected = c.bSucceeds ? std::vector<std::string> { "ombrelo.exe", "ombrelo.hlp" }
+                                                          : std::vector<std::string> { "ombrelo.exe" };
     EXPECT_EQ(listDirectory(home() / "ombrelo"), expected);
     // The shared file came first and is in place.
     EXPECT_TRUE(fs::exists(systemDirectory() / "ctl3dv2.dll"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OlderApplicationFile,
-    ::testing::Values(OlderSourceCase {"CopyAnyway", IDC_COPY_ANYWAY, true, true},
-        OlderSourceCase {"SkipFile", IDOK, false, false}, OlderSourceCase {"Exit", IDCANCEL, false, false}),
+    ::testing::Values(OlderSourceCase { "CopyAnyway", IDC_COPY_ANYWAY, true, true },
+        OlderSourceCase { "SkipFile", IDOK, false, false }, OlderSourceCase { "Exit", IDCANCEL, false, false }),
     [](const auto& row) { return std::string(row.param.name); });
 
 class OlderSharedFile : public SetupTest, public ::testing::WithParamInterface<OlderSourceCase> {};
@@ -77,15 +77,15 @@ TEST_P(OlderSharedFile, AsksAndSkipGoesOnWithTheApplication)
     runSetup();
 
     EXPECT_EQ(readFile(installed), c.bInstalled ? readFile(home() / "disk" / "ctl3dv2.dll") : newer);
-    EXPECT_EQ(listDirectory(systemDirectory()), (std::vector<std::string> {"ctl3dv2.dll"}));
+    EXPECT_EQ(listDirectory(systemDirectory()), (std::vector<std::string> { "ctl3dv2.dll" }));
     // Skip File passes over a shared file only; Exit stops before the
     // application files.
     EXPECT_EQ(fs::exists(home() / "ombrelo" / "ombrelo.exe"), c.bSucceeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OlderSharedFile,
-    ::testing::Values(OlderSourceCase {"CopyAnyway", IDC_COPY_ANYWAY, true, true},
-        OlderSourceCase {"SkipFile", IDOK, false, true}, OlderSourceCase {"Exit", IDCANCEL, false, false}),
+    ::testing::Values(OlderSourceCase { "CopyAnyway", IDC_COPY_ANYWAY, true, true },
+        OlderSourceCase { "SkipFile", IDOK, false, true }, OlderSourceCase { "Exit", IDCANCEL, false, false }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, SourceDirectoryIsTheProgramsDirectoryWithoutABackslash)
@@ -94,8 +94,8 @@ TEST_F(SetupTest, SourceDirectoryIsTheProgramsDirectoryWithoutABackslash)
         const char* module;
         const char* directory;
     };
-    for (const Case& c : {Case {"C:\\disk\\setup.exe", "C:\\disk"}, Case {"C:\\setup.exe", "C:"},
-             Case {"C:\\disk\\one\\two\\setup.exe", "C:\\disk\\one\\two"}}) {
+    for (const Case& c : { Case { "C:\\disk\\setup.exe", "C:\\disk" }, Case { "C:\\setup.exe", "C:" },
+             Case { "C:\\disk\\one\\two\\setup.exe", "C:\\disk\\one\\two" } }) {
         fs::create_directories(home() / "disk" / "one" / "two");
         const auto location = platform::dos::resolveDosPath(c.module);
         ASSERT_TRUE(static_cast<bool>(location));

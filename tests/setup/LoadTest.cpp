@@ -39,7 +39,8 @@ protected:
         EXPECT_EQ(readFile(directory / "ombrelo.exe"), readFile(home() / "disk" / "ombrelo.exe"));
         EXPECT_EQ(readFile(directory / "ombrelo.hlp"), readFile(home() / "disk" / "ombrelo.hlp"));
         EXPECT_EQ(listDirectory(systemDirectory()), std::vector<std::string> { "ctl3dv2.dll" });
-        EXPECT_EQ(listDirectory(home() / "disk"), (std::vector<std::string> { "ctl3dv2.dll", "ombrelo.exe", "ombrelo.hlp" }));
+        EXPECT_EQ(
+            listDirectory(home() / "disk"), (std::vector<std::string> { "ctl3dv2.dll", "ombrelo.exe", "ombrelo.hlp" }));
     }
 
     void report(const char* what, const std::vector<double>& milliseconds, const std::vector<double>& rss)
@@ -63,7 +64,7 @@ TEST_F(Installs, FiftyIntoFreshDirectoriesAndFiftyOverTheSameOne)
         const auto now = sampleProcess();
         rss.push_back(static_cast<double>(now.rssKiB));
         if (run == 4) {
-            settled = now;  // once the allocator and Qt's caches have settled
+            settled = now; // once the allocator and Qt's caches have settled
             settledRecords = platform::user::windowRecordCount();
         }
     }

@@ -16,46 +16,46 @@ enum class Before { Nothing, Directory, File };
 
 struct MakeCase {
     const char* name;
-    Before before;               // what lies at home/ombrelo beforehand
-    const char* currentDir;      // made current on drive C: first
+    Before before;          // what lies at home/ombrelo beforehand
+    const char* currentDir; // made current on drive C: first
     const char* path;
     BOOL bResult;
-    const char* made;            // what exists afterwards, below the home
+    const char* made; // what exists afterwards, below the home
     std::vector<std::string> report;
 };
 
 const MakeCase kMakeCases[] = {
-    {"ExistingDirectory", Before::Directory, "C:\\", "c:\\ombrelo", TRUE, "ombrelo",
-        {"MakeDirectory received \"c:\\ombrelo\"", "MakeDirectory: looking for \"c:\\ombrelo\"",
-            "MakeDirectory: \"c:\\ombrelo\" already exists."}},
-    {"ExistingFile", Before::File, "C:\\", "c:\\ombrelo", TRUE, "ombrelo",
-        {"MakeDirectory received \"c:\\ombrelo\"", "MakeDirectory: looking for \"c:\\ombrelo\"",
-            "MakeDirectory: \"c:\\ombrelo\" already exists."}},
-    {"ThreeLevels", Before::Nothing, "C:\\", "c:\\ombrelo\\data\\sounds", TRUE, "ombrelo/data/sounds",
-        {"MakeDirectory received \"c:\\ombrelo\\data\\sounds\"",
+    { "ExistingDirectory", Before::Directory, "C:\\", "c:\\ombrelo", TRUE, "ombrelo",
+        { "MakeDirectory received \"c:\\ombrelo\"", "MakeDirectory: looking for \"c:\\ombrelo\"",
+            "MakeDirectory: \"c:\\ombrelo\" already exists." } },
+    { "ExistingFile", Before::File, "C:\\", "c:\\ombrelo", TRUE, "ombrelo",
+        { "MakeDirectory received \"c:\\ombrelo\"", "MakeDirectory: looking for \"c:\\ombrelo\"",
+            "MakeDirectory: \"c:\\ombrelo\" already exists." } },
+    { "ThreeLevels", Before::Nothing, "C:\\", "c:\\ombrelo\\data\\sounds", TRUE, "ombrelo/data/sounds",
+        { "MakeDirectory received \"c:\\ombrelo\\data\\sounds\"",
             "MakeDirectory: looking for \"c:\\ombrelo\\data\\sounds\"", "MakeDirectory: making \"c:\".",
             "MakeDirectory: making \"c:\\ombrelo\".", "MakeDirectory: making \"c:\\ombrelo\\data\".",
             "MakeDirectory: making \"c:\\ombrelo\\data\\sounds\".",
             "MakeDirectory: checking \"c:\\ombrelo\\data\\sounds\"",
-            "MakeDirectory: \"c:\\ombrelo\\data\\sounds\" now exists."}},
-    {"RootedOnTheCurrentDrive", Before::Nothing, "C:\\work", "\\ombrelo\\data", TRUE, "ombrelo/data",
-        {"MakeDirectory received \"\\ombrelo\\data\"", "MakeDirectory: looking for \"\\ombrelo\\data\"",
+            "MakeDirectory: \"c:\\ombrelo\\data\\sounds\" now exists." } },
+    { "RootedOnTheCurrentDrive", Before::Nothing, "C:\\work", "\\ombrelo\\data", TRUE, "ombrelo/data",
+        { "MakeDirectory received \"\\ombrelo\\data\"", "MakeDirectory: looking for \"\\ombrelo\\data\"",
             "MakeDirectory: making \"\".", "MakeDirectory: making \"\\ombrelo\".",
             "MakeDirectory: making \"\\ombrelo\\data\".", "MakeDirectory: checking \"\\ombrelo\\data\"",
-            "MakeDirectory: \"\\ombrelo\\data\" now exists."}},
-    {"RelativeToTheCurrentDirectory", Before::Nothing, "C:\\work", "ombrelo\\data", TRUE, "work/ombrelo/data",
-        {"MakeDirectory received \"ombrelo\\data\"", "MakeDirectory: looking for \"ombrelo\\data\"",
+            "MakeDirectory: \"\\ombrelo\\data\" now exists." } },
+    { "RelativeToTheCurrentDirectory", Before::Nothing, "C:\\work", "ombrelo\\data", TRUE, "work/ombrelo/data",
+        { "MakeDirectory received \"ombrelo\\data\"", "MakeDirectory: looking for \"ombrelo\\data\"",
             "MakeDirectory: making \"ombrelo\".", "MakeDirectory: making \"ombrelo\\data\".",
-            "MakeDirectory: checking \"ombrelo\\data\"", "MakeDirectory: \"ombrelo\\data\" now exists."}},
-    {"TrailingBackslash", Before::Nothing, "C:\\", "c:\\ombrelo\\", TRUE, "ombrelo",
-        {"MakeDirectory received \"c:\\ombrelo\\\"", "MakeDirectory: looking for \"c:\\ombrelo\\\"",
+            "MakeDirectory: checking \"ombrelo\\data\"", "MakeDirectory: \"ombrelo\\data\" now exists." } },
+    { "TrailingBackslash", Before::Nothing, "C:\\", "c:\\ombrelo\\", TRUE, "ombrelo",
+        { "MakeDirectory received \"c:\\ombrelo\\\"", "MakeDirectory: looking for \"c:\\ombrelo\\\"",
             "MakeDirectory: making \"c:\".", "MakeDirectory: making \"c:\\ombrelo\".",
             "MakeDirectory: making \"c:\\ombrelo\\\".", "MakeDirectory: checking \"c:\\ombrelo\\\"",
-            "MakeDirectory: \"c:\\ombrelo\\\" now exists."}},
-    {"ForwardSlashesSplitNothing", Before::Nothing, "C:\\", "c:/ombrelo/data", FALSE, nullptr,
-        {"MakeDirectory received \"c:/ombrelo/data\"", "MakeDirectory: looking for \"c:/ombrelo/data\"",
+            "MakeDirectory: \"c:\\ombrelo\\\" now exists." } },
+    { "ForwardSlashesSplitNothing", Before::Nothing, "C:\\", "c:/ombrelo/data", FALSE, nullptr,
+        { "MakeDirectory received \"c:/ombrelo/data\"", "MakeDirectory: looking for \"c:/ombrelo/data\"",
             "MakeDirectory: making \"c:/ombrelo/data\".", "MakeDirectory: checking \"c:/ombrelo/data\"",
-            "MakeDirectory: something went wrong."}},
+            "MakeDirectory: something went wrong." } },
 };
 
 void PrintTo(const MakeCase& c, std::ostream* os)

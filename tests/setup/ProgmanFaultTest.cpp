@@ -41,7 +41,7 @@ protected:
         // No group server is started in its place.
         std::ofstream(std::getenv("OMBRELO_PLATFORM_INI")) << "[Shell]\nprogman=off\n";
         platform::dos::reloadDrives();
-        fs::remove(home() / "commands");  // of a server that ran before in this process
+        fs::remove(home() / "commands"); // of a server that ran before in this process
         startServer(GetParam().fault);
     }
 

@@ -11,19 +11,19 @@ using setup_testing::fakeDde;
 
 namespace {
 
-constexpr char kGroupFailed[] =
-    "Ombrelo files have been installed correctly, but an error occurred while creating the program group. You may "
-    "either attempt to re-install, or create a program group manually.";
+constexpr char kGroupFailed[]
+    = "Ombrelo files have been installed correctly, but an error occurred while creating the program group. You may "
+      "either attempt to re-install, or create a program group manually.";
 
 // One command's conversation, as the stand-in logs it.
 std::vector<std::string> conversation(const std::string& command)
 {
-    return {"string PROGMAN", "connect PROGMAN PROGMAN", "execute " + command, "disconnect", "free PROGMAN"};
+    return { "string PROGMAN", "connect PROGMAN PROGMAN", "execute " + command, "disconnect", "free PROGMAN" };
 }
 
 std::vector<std::string> session(const std::vector<std::string>& commands)
 {
-    std::vector<std::string> log = {"initialize"};
+    std::vector<std::string> log = { "initialize" };
     for (const std::string& command : commands) {
         const auto one = conversation(command);
         log.insert(log.end(), one.begin(), one.end());
@@ -52,7 +52,7 @@ TEST_F(SetupTest, FirstInstallationSendsTheFourCommandsInTurn)
 struct RefusalCase {
     const char* name;
     const char* refused;
-    size_t nSent;  // commands sent, from the first
+    size_t nSent; // commands sent, from the first
     bool bSucceeds;
 };
 
@@ -66,7 +66,7 @@ class ProgmanRefusal : public SetupTest, public ::testing::WithParamInterface<Re
 TEST_P(ProgmanRefusal, OnlyCreateGroupAndAddItemCount)
 {
     const RefusalCase& c = GetParam();
-    fakeDde().refused = {c.refused};
+    fakeDde().refused = { c.refused };
     answerPagesUpToInstall();
     if (c.bSucceeds) {
         expectSuccess();
@@ -77,16 +77,16 @@ TEST_P(ProgmanRefusal, OnlyCreateGroupAndAddItemCount)
 
     runSetup();
 
-    EXPECT_EQ(fakeDde().log,
-        session(std::vector<std::string>(kDefaultCommands.begin(), kDefaultCommands.begin() + c.nSent)));
+    EXPECT_EQ(
+        fakeDde().log, session(std::vector<std::string>(kDefaultCommands.begin(), kDefaultCommands.begin() + c.nSent)));
     EXPECT_TRUE(fs::exists(home() / "ombrelo" / "ombrelo.exe"));
     EXPECT_TRUE(fs::exists(home() / "ombrelo" / "ombrelo.hlp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ProgmanRefusal,
-    ::testing::Values(RefusalCase {"CreateGroup", "CreateGroup", 1, false},
-        RefusalCase {"ReplaceItem", "ReplaceItem", 4, true}, RefusalCase {"AddItem", "AddItem", 3, false},
-        RefusalCase {"ShowGroup", "ShowGroup", 4, true}),
+    ::testing::Values(RefusalCase { "CreateGroup", "CreateGroup", 1, false },
+        RefusalCase { "ReplaceItem", "ReplaceItem", 4, true }, RefusalCase { "AddItem", "AddItem", 3, false },
+        RefusalCase { "ShowGroup", "ShowGroup", 4, true }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, NoProgramManagerGivesTheGroupMessage)
@@ -98,8 +98,9 @@ TEST_F(SetupTest, NoProgramManagerGivesTheGroupMessage)
 
     runSetup();
 
-    EXPECT_EQ(fakeDde().log, (std::vector<std::string> {"initialize", "string PROGMAN", "connect PROGMAN PROGMAN",
-                                 "free PROGMAN", "uninitialize"}));
+    EXPECT_EQ(fakeDde().log,
+        (std::vector<std::string> {
+            "initialize", "string PROGMAN", "connect PROGMAN PROGMAN", "free PROGMAN", "uninitialize" }));
     EXPECT_TRUE(fs::exists(home() / "ombrelo" / "ombrelo.exe"));
 }
 
@@ -112,7 +113,7 @@ TEST_F(SetupTest, NoDdemlSendsNothing)
 
     runSetup();
 
-    EXPECT_EQ(fakeDde().log, (std::vector<std::string> {"initialize", "uninitialize 0"}));
+    EXPECT_EQ(fakeDde().log, (std::vector<std::string> { "initialize", "uninitialize 0" }));
 }
 
 struct DirectoryCase {
@@ -144,12 +145,13 @@ TEST_P(ProgmanDirectory, StaysOneParameterOfAddItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, ProgmanDirectory,
-    ::testing::Values(
-        DirectoryCase {"TrailingBackslash", "c:\\ombrelo\\", "[AddItem(c:\\ombrelo\\\\ombrelo,Ombrelo,,,,,c:\\ombrelo\\)]"},
-        DirectoryCase {"CommaAndParenthesis", "c:\\a,b)c", "[AddItem(\"c:\\a,b)c\\ombrelo\",Ombrelo,,,,,\"c:\\a,b)c\")]"},
-        DirectoryCase {"Blank", "c:\\my apps", "[AddItem(\"c:\\my apps\\ombrelo\",Ombrelo,,,,,\"c:\\my apps\")]"},
-        DirectoryCase {"BracketAndQuote", "c:\\x]\"y",
-            "[AddItem(\"c:\\x]\"\"y\\ombrelo\",Ombrelo,,,,,\"c:\\x]\"\"y\")]"}),
+    ::testing::Values(DirectoryCase { "TrailingBackslash", "c:\\ombrelo\\",
+                          "[AddItem(c:\\ombrelo\\\\ombrelo,Ombrelo,,,,,c:\\ombrelo\\)]" },
+        DirectoryCase {
+            "CommaAndParenthesis", "c:\\a,b)c", "[AddItem(\"c:\\a,b)c\\ombrelo\",Ombrelo,,,,,\"c:\\a,b)c\")]" },
+        DirectoryCase { "Blank", "c:\\my apps", "[AddItem(\"c:\\my apps\\ombrelo\",Ombrelo,,,,,\"c:\\my apps\")]" },
+        DirectoryCase {
+            "BracketAndQuote", "c:\\x]\"y", "[AddItem(\"c:\\x]\"\"y\\ombrelo\",Ombrelo,,,,,\"c:\\x]\"\"y\")]" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -20,8 +20,8 @@ namespace {
 
 struct PageCase {
     UINT id;
-    const char* caption;  // nullptr: no title bar
-    std::map<int, std::string> texts;  // the controls with an identifier, as shown
+    const char* caption;              // nullptr: no title bar
+    std::map<int, std::string> texts; // the controls with an identifier, as shown
     int nControls;
 };
 
@@ -31,30 +31,30 @@ void PrintTo(const PageCase& c, std::ostream* os)
 }
 
 const PageCase kPages[] = {
-    {IDD_WELCOME, "Ombrelo Welcome",
-        {{IDOK, "&Continue"}, {IDCANCEL, "E&xit"},
-            {IDC_PAGE_TEXT, "This program will install the Ombrelo software on your computer."}},
-        5},
-    {IDD_DIRECTORY, "Ombrelo Directory", {{IDC_DIRECTORY, ""}, {IDOK, "&Continue"}, {IDCANCEL, "&Exit"}}, 7},
-    {IDD_SHARED_FILE, nullptr,
-        {{IDOK, "O&K"}, {IDCANCEL, "&Exit"}, {IDC_FILE_NAME, ""}, {IDC_DONT_UPDATE, "&Don't Update"},
-            {IDC_PAGE_TEXT,
+    { IDD_WELCOME, "Ombrelo Welcome",
+        { { IDOK, "&Continue" }, { IDCANCEL, "E&xit" },
+            { IDC_PAGE_TEXT, "This program will install the Ombrelo software on your computer." } },
+        5 },
+    { IDD_DIRECTORY, "Ombrelo Directory", { { IDC_DIRECTORY, "" }, { IDOK, "&Continue" }, { IDCANCEL, "&Exit" } }, 7 },
+    { IDD_SHARED_FILE, nullptr,
+        { { IDOK, "O&K" }, { IDCANCEL, "&Exit" }, { IDC_FILE_NAME, "" }, { IDC_DONT_UPDATE, "&Don't Update" },
+            { IDC_PAGE_TEXT,
                 "If an existing version of this file is found on your system, and if it is older than the one that "
                 "comes with Ombrelo, setup will replace the old copy with a new one. If an existing version is not "
-                "found, it will be added."}},
-        6},
-    {IDD_CONFIRM, nullptr, {{IDOK, "&Continue"}, {IDCANCEL, "&Exit"}, {IDC_DIRECTORY_NAME, ""}}, 5},
-    {IDD_INSTALL_ERROR, nullptr,
-        {{IDOK, "&Skip File"}, {IDCANCEL, "E&xit"}, {IDC_FILE_NAME, ""}, {IDC_ERROR_TEXT, ""},
-            {IDC_COPY_ANYWAY, "&Copy Anyway"}},
-        7},
-    {IDD_INCOMPLETE, nullptr,
-        {{IDOK, "&OK"},
-            {IDC_INCOMPLETE_TEXT,
-                "You may run the setup program again at a later time to complete the installation of Ombrelo."}},
-        4},
-    {IDD_SUCCESS, nullptr, {{IDOK, "O&K"}}, 3},
-    {IDD_ABOUTBOX, "About Setup", {{IDOK, "OK"}}, 3},
+                "found, it will be added." } },
+        6 },
+    { IDD_CONFIRM, nullptr, { { IDOK, "&Continue" }, { IDCANCEL, "&Exit" }, { IDC_DIRECTORY_NAME, "" } }, 5 },
+    { IDD_INSTALL_ERROR, nullptr,
+        { { IDOK, "&Skip File" }, { IDCANCEL, "E&xit" }, { IDC_FILE_NAME, "" }, { IDC_ERROR_TEXT, "" },
+            { IDC_COPY_ANYWAY, "&Copy Anyway" } },
+        7 },
+    { IDD_INCOMPLETE, nullptr,
+        { { IDOK, "&OK" },
+            { IDC_INCOMPLETE_TEXT,
+                "You may run the setup program again at a later time to complete the installation of Ombrelo." } },
+        4 },
+    { IDD_SUCCESS, nullptr, { { IDOK, "O&K" } }, 3 },
+    { IDD_ABOUTBOX, "About Setup", { { IDOK, "OK" } }, 3 },
 };
 
 std::string textOf(HWND hWnd)
@@ -119,14 +119,14 @@ TEST_F(DialogsTest, LabelsWithoutIdentifiersReadAsWritten)
 {
     m_user.expectDialog(IDD_INCOMPLETE)
         .run([](HWND hDlg) {
-            EXPECT_EQ(unnamedTexts(hDlg), (std::vector<std::string> {"The setup process is not complete. "}));
+            EXPECT_EQ(unnamedTexts(hDlg), (std::vector<std::string> { "The setup process is not complete. " }));
         })
         .click(IDOK);
     CDialog(IDD_INCOMPLETE).DoModal();
     m_user.expectDialog(IDD_INSTALL_ERROR)
         .run([](HWND hDlg) {
             EXPECT_EQ(unnamedTexts(hDlg),
-                (std::vector<std::string> {"Exception occurred while installing the file", "Alert!"}));
+                (std::vector<std::string> { "Exception occurred while installing the file", "Alert!" }));
         })
         .click(IDOK);
     CInstallErrorDlg().DoModal();
@@ -140,7 +140,10 @@ TEST_F(DialogsTest, DirectoryPageReturnsWhatWasTyped)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(std::string(dialog.m_strDirectory.view()), "c:\\ombrelo");
 
-    m_user.expectDialog(IDD_DIRECTORY).type(IDC_DIRECTORY, "C:\\DATA").expectText(IDC_DIRECTORY, "c:\\data").click(IDOK);
+    m_user.expectDialog(IDD_DIRECTORY)
+        .type(IDC_DIRECTORY, "C:\\DATA")
+        .expectText(IDC_DIRECTORY, "c:\\data")
+        .click(IDOK);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(std::string(dialog.m_strDirectory.view()), "c:\\data");
 
@@ -220,9 +223,9 @@ TEST(SetupProgram, CarriesItsVersionBlock)
     EXPECT_EQ(pInfo->dwProductVersionMS, 0x00010000u);
     EXPECT_EQ(pInfo->dwProductVersionLS, 0x00000001u);
     EXPECT_EQ(pInfo->dwFileType, VFT_APP);
-    const std::map<std::string, std::string> strings = {{"FileDescription", "SETUP MFC Application"},
-        {"FileVersion", "1.0.001"}, {"InternalName", "SETUP"}, {"OriginalFilename", "SETUP.EXE"},
-        {"ProductName", "SETUP"}, {"ProductVersion", "1.0.001"}};
+    const std::map<std::string, std::string> strings
+        = { { "FileDescription", "SETUP MFC Application" }, { "FileVersion", "1.0.001" }, { "InternalName", "SETUP" },
+              { "OriginalFilename", "SETUP.EXE" }, { "ProductName", "SETUP" }, { "ProductVersion", "1.0.001" } };
     for (const auto& [key, value] : strings) {
         ASSERT_TRUE(VerQueryValue(block.data(), ("\\StringFileInfo\\040904E4\\" + key).c_str(), &pValue, &uLength))
             << key;

@@ -24,10 +24,10 @@ void PrintTo(const ExitCase& c, std::ostream* os)
 }
 
 const ExitCase kExitCases[] = {
-    {"Welcome", ExitOn::Welcome},
-    {"Directory", ExitOn::Directory},
-    {"SharedFile", ExitOn::SharedFile},
-    {"Confirm", ExitOn::Confirm},
+    { "Welcome", ExitOn::Welcome },
+    { "Directory", ExitOn::Directory },
+    { "SharedFile", ExitOn::SharedFile },
+    { "Confirm", ExitOn::Confirm },
 };
 
 class SetupExit : public SetupTest, public ::testing::WithParamInterface<ExitCase> {};
@@ -53,8 +53,8 @@ TEST_P(SetupExit, ShowsNotCompleteLastAndInstallsNothing)
     EXPECT_EQ(readFile(home() / "setup.err"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SetupExit, ::testing::ValuesIn(kExitCases),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SetupExit, ::testing::ValuesIn(kExitCases), [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SetupTest, SuccessfulRunShowsThePagesInOrderAndInstallsEveryFile)
 {
@@ -82,8 +82,8 @@ TEST_F(SetupTest, SuccessfulRunShowsThePagesInOrderAndInstallsEveryFile)
     EXPECT_EQ(readFile(home() / "ombrelo" / "ombrelo.hlp"), "payload of ombrelo.hlp");
     EXPECT_EQ(readFile(systemDirectory() / "ctl3dv2.dll"), readFile(home() / "disk" / "ctl3dv2.dll"));
     // No temporary copy is left anywhere.
-    EXPECT_EQ(listDirectory(home() / "ombrelo"), (std::vector<std::string> {"ombrelo.exe", "ombrelo.hlp"}));
-    EXPECT_EQ(listDirectory(systemDirectory()), (std::vector<std::string> {"ctl3dv2.dll"}));
+    EXPECT_EQ(listDirectory(home() / "ombrelo"), (std::vector<std::string> { "ombrelo.exe", "ombrelo.hlp" }));
+    EXPECT_EQ(listDirectory(systemDirectory()), (std::vector<std::string> { "ctl3dv2.dll" }));
     EXPECT_EQ(fakeDde().commands.size(), 4u);
     // Without -d there is no report.
     EXPECT_FALSE(fs::exists(home() / "setup.err"));
@@ -92,8 +92,10 @@ TEST_F(SetupTest, SuccessfulRunShowsThePagesInOrderAndInstallsEveryFile)
 TEST_F(SetupTest, TypedDirectoryArrivesInLowerCase)
 {
     answerWelcome(IDOK);
-    m_user.expectDialog(IDD_DIRECTORY).type(IDC_DIRECTORY, "C:\\Apps\\Ombrelo").expectText(IDC_DIRECTORY,
-        "c:\\apps\\ombrelo").click(IDOK);
+    m_user.expectDialog(IDD_DIRECTORY)
+        .type(IDC_DIRECTORY, "C:\\Apps\\Ombrelo")
+        .expectText(IDC_DIRECTORY, "c:\\apps\\ombrelo")
+        .click(IDOK);
     answerSharedFile(IDOK);
     answerConfirm(IDOK, "c:\\apps\\ombrelo");
     expectSuccess();
@@ -199,12 +201,12 @@ TEST_F(SetupTest, SecondRunInstallsAgainWithoutAQuestion)
         runSetup();
     }
     EXPECT_EQ(readFile(home() / "ombrelo" / "ombrelo.exe"), readFile(home() / "disk" / "ombrelo.exe"));
-    EXPECT_EQ(listDirectory(home() / "ombrelo"), (std::vector<std::string> {"ombrelo.exe", "ombrelo.hlp"}));
+    EXPECT_EQ(listDirectory(home() / "ombrelo"), (std::vector<std::string> { "ombrelo.exe", "ombrelo.hlp" }));
 }
 
 TEST_F(SetupTest, InstallerInADrivesRootTakesTheBareDriveAsSource)
 {
-    for (const char* name : {"ombrelo.exe", "ombrelo.hlp", "ctl3dv2.dll"})
+    for (const char* name : { "ombrelo.exe", "ombrelo.hlp", "ctl3dv2.dll" })
         fs::copy_file(home() / "disk" / name, home() / name);
     answerPagesUpToInstall();
     expectSuccess();

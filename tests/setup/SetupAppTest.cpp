@@ -48,7 +48,7 @@ TEST_F(SetupTest, ClassesAreMadeByName)
     EXPECT_STREQ(RUNTIME_CLASS(CTxtDoc)->m_lpszClassName, "CTxtDoc");
     EXPECT_STREQ(RUNTIME_CLASS(CIniDoc)->m_lpszClassName, "CIniDoc");
     for (const CRuntimeClass* pClass :
-        {RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CSetupView), RUNTIME_CLASS(CTxtDoc), RUNTIME_CLASS(CIniDoc)}) {
+        { RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CSetupView), RUNTIME_CLASS(CTxtDoc), RUNTIME_CLASS(CIniDoc) }) {
         CObject* pObject = pClass->CreateObject();
         ASSERT_NE(pObject, nullptr) << pClass->m_lpszClassName;
         EXPECT_TRUE(pObject->IsKindOf(pClass));

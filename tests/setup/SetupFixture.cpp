@@ -145,8 +145,8 @@ void SetupTest::writePayload(const std::string& name, const char* lpszVersion, W
     writeVersionedFile(path, lpszVersion, wLanguage, dwFileType, "payload of " + name);
 }
 
-void SetupTest::writeVersionedFile(const fs::path& path, const char* lpszVersion, WORD wLanguage, DWORD dwFileType,
-    const std::string& filler)
+void SetupTest::writeVersionedFile(
+    const fs::path& path, const char* lpszVersion, WORD wLanguage, DWORD dwFileType, const std::string& filler)
 {
     platform::version::VersionInfo info;
     ASSERT_TRUE(platform::version::parseVersionQuad(lpszVersion, info.fileVersionMS, info.fileVersionLS));
@@ -155,8 +155,8 @@ void SetupTest::writeVersionedFile(const fs::path& path, const char* lpszVersion
     info.fileType = dwFileType;
     char szTable[16];
     std::snprintf(szTable, sizeof szTable, "%04X04E4", wLanguage);
-    info.stringTables = {{szTable, {{"FileVersion", lpszVersion}}}};
-    info.translations = {{wLanguage, 1252}};
+    info.stringTables = { { szTable, { { "FileVersion", lpszVersion } } } };
+    info.translations = { { wLanguage, 1252 } };
     const auto built = platform::version::buildVersionBlock(info);
     ASSERT_TRUE(built) << built.error().describe();
     const std::vector<BYTE>& block = built.value();

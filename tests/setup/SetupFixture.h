@@ -40,10 +40,9 @@ protected:
 
     // A payload file on the disk: bytes, with a version block of that file
     // version when one is given (and of that language and type).
-    void writePayload(const std::string& name, const char* lpszVersion, WORD wLanguage = 0x0409,
-        DWORD dwFileType = 1);
-    static void writeVersionedFile(const std::filesystem::path& path, const char* lpszVersion,
-        WORD wLanguage = 0x0409, DWORD dwFileType = 1, const std::string& filler = "payload");
+    void writePayload(const std::string& name, const char* lpszVersion, WORD wLanguage = 0x0409, DWORD dwFileType = 1);
+    static void writeVersionedFile(const std::filesystem::path& path, const char* lpszVersion, WORD wLanguage = 0x0409,
+        DWORD dwFileType = 1, const std::string& filler = "payload");
 
     static std::filesystem::path home();
     static std::filesystem::path systemDirectory();

@@ -30,27 +30,27 @@ struct RowCase {
 };
 
 const RowCase kRows[] = {
-    {VIF_MISMATCH, IDS_VIF_MISMATCH, true},
-    {VIF_SRCOLD, IDS_VIF_SRCOLD, true},
-    {VIF_DIFFLANG, IDS_VIF_DIFFLANG, true},
-    {VIF_DIFFCODEPG, IDS_VIF_DIFFCODEPG, true},
-    {VIF_DIFFTYPE, IDS_VIF_DIFFTYPE, true},
-    {VIF_WRITEPROT, IDS_VIF_WRITEPROT, false},
-    {VIF_FILEINUSE, IDS_VIF_FILEINUSE, false},
-    {VIF_OUTOFSPACE, IDS_VIF_OUTOFSPACE, false},
-    {VIF_ACCESSVIOLATION, IDS_VIF_ACCESSVIOLATION, false},
-    {VIF_SHARINGVIOLATION, IDS_VIF_SHARINGVIOLATION, false},
-    {VIF_CANNOTCREATE, IDS_VIF_CANNOTCREATE, false},
-    {VIF_CANNOTDELETE, IDS_VIF_CANNOTDELETE, false},
-    {VIF_CANNOTRENAME, IDS_VIF_CANNOTRENAME, false},
-    {VIF_OUTOFMEMORY, IDS_VIF_OUTOFMEMORY, false},
-    {VIF_CANNOTREADSRC, IDS_VIF_CANNOTREADSRC, false},
-    {VIF_CANNOTREADDST, IDS_VIF_CANNOTREADDST, false},
-    {VIF_BUFFTOOSMALL, IDS_VIF_BUFFTOOSMALL, false},
+    { VIF_MISMATCH, IDS_VIF_MISMATCH, true },
+    { VIF_SRCOLD, IDS_VIF_SRCOLD, true },
+    { VIF_DIFFLANG, IDS_VIF_DIFFLANG, true },
+    { VIF_DIFFCODEPG, IDS_VIF_DIFFCODEPG, true },
+    { VIF_DIFFTYPE, IDS_VIF_DIFFTYPE, true },
+    { VIF_WRITEPROT, IDS_VIF_WRITEPROT, false },
+    { VIF_FILEINUSE, IDS_VIF_FILEINUSE, false },
+    { VIF_OUTOFSPACE, IDS_VIF_OUTOFSPACE, false },
+    { VIF_ACCESSVIOLATION, IDS_VIF_ACCESSVIOLATION, false },
+    { VIF_SHARINGVIOLATION, IDS_VIF_SHARINGVIOLATION, false },
+    { VIF_CANNOTCREATE, IDS_VIF_CANNOTCREATE, false },
+    { VIF_CANNOTDELETE, IDS_VIF_CANNOTDELETE, false },
+    { VIF_CANNOTRENAME, IDS_VIF_CANNOTRENAME, false },
+    { VIF_OUTOFMEMORY, IDS_VIF_OUTOFMEMORY, false },
+    { VIF_CANNOTREADSRC, IDS_VIF_CANNOTREADSRC, false },
+    { VIF_CANNOTREADDST, IDS_VIF_CANNOTREADDST, false },
+    { VIF_BUFFTOOSMALL, IDS_VIF_BUFFTOOSMALL, false },
     // Several bits: the first row that matches explains.
-    {VIF_SRCOLD | VIF_DIFFLANG, IDS_VIF_SRCOLD, true},
-    {VIF_BUFFTOOSMALL | VIF_FILEINUSE | VIF_WRITEPROT, IDS_VIF_WRITEPROT, false},
-    {VIF_DIFFTYPE | VIF_OUTOFSPACE | VIF_TEMPFILE, IDS_VIF_DIFFTYPE, true},
+    { VIF_SRCOLD | VIF_DIFFLANG, IDS_VIF_SRCOLD, true },
+    { VIF_BUFFTOOSMALL | VIF_FILEINUSE | VIF_WRITEPROT, IDS_VIF_WRITEPROT, false },
+    { VIF_DIFFTYPE | VIF_OUTOFSPACE | VIF_TEMPFILE, IDS_VIF_DIFFTYPE, true },
 };
 
 void PrintTo(const RowCase& c, std::ostream* os)
@@ -63,7 +63,7 @@ class RefusedSharedFile : public SetupTest, public ::testing::WithParamInterface
 TEST_P(RefusedSharedFile, IsExplainedByItsFirstBitAndSkippedOnRequest)
 {
     const RowCase& c = GetParam();
-    fakeVersion().installs = {{c.dwResult, ""}};
+    fakeVersion().installs = { { c.dwResult, "" } };
     answerPagesUpToInstall();
     expectInstallError(c.nIDError, "ctl3dv2.dll", c.bCanForce, IDOK);
     expectSuccess();
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, RefusedSharedFile, ::testing::ValuesIn(kRows));
 
 TEST_F(VerInstallTest, FreshMachineInstallsEveryFileWithoutAQuestion)
 {
-    fakeVersion().finds = {FindAnswer {0, "", "C:\\SYSTEM"}, FindAnswer {0, "", "C:\\ELSEWHERE"},
-        FindAnswer {0, "", "C:\\ELSEWHERE"}};
+    fakeVersion().finds = { FindAnswer { 0, "", "C:\\SYSTEM" }, FindAnswer { 0, "", "C:\\ELSEWHERE" },
+        FindAnswer { 0, "", "C:\\ELSEWHERE" } };
     answerPagesUpToInstall();
     expectSuccess();
 
@@ -117,8 +117,8 @@ TEST_F(VerInstallTest, FreshMachineInstallsEveryFileWithoutAQuestion)
 
 TEST_F(VerInstallTest, FileInUseCannotBeForcedAndExitStops)
 {
-    fakeVersion().finds = {FindAnswer {VFF_FILEINUSE, "C:\\SYSTEM", "C:\\SYSTEM"}};
-    fakeVersion().installs = {{VIF_FILEINUSE | VIF_CANNOTDELETE, ""}};
+    fakeVersion().finds = { FindAnswer { VFF_FILEINUSE, "C:\\SYSTEM", "C:\\SYSTEM" } };
+    fakeVersion().installs = { { VIF_FILEINUSE | VIF_CANNOTDELETE, "" } };
     answerPagesUpToInstall();
     expectInstallError(IDS_VIF_FILEINUSE, "ctl3dv2.dll", false, IDCANCEL);
     expectIncomplete();
@@ -134,9 +134,9 @@ TEST_F(VerInstallTest, ForcedRetryThatFailsAgainAsksAgain)
     fs::create_directories(home() / "SYSTEM");
     std::ofstream(home() / "SYSTEM" / "VER1.TMP") << "temporary copy";
     fakeVersion().installs = {
-        {VIF_SRCOLD | VIF_TEMPFILE, "VER1.TMP"},
-        {VIF_DIFFTYPE | VIF_TEMPFILE, ""},
-        {VIF_WRITEPROT | VIF_TEMPFILE, ""},
+        { VIF_SRCOLD | VIF_TEMPFILE, "VER1.TMP" },
+        { VIF_DIFFTYPE | VIF_TEMPFILE, "" },
+        { VIF_WRITEPROT | VIF_TEMPFILE, "" },
     };
     answerPagesUpToInstall();
     expectInstallError(IDS_VIF_SRCOLD, "ctl3dv2.dll", true, IDC_COPY_ANYWAY);
@@ -150,7 +150,7 @@ TEST_F(VerInstallTest, ForcedRetryThatFailsAgainAsksAgain)
     ASSERT_EQ(installs.size(), 5u);
     // The retries install the temporary copy, from where it lies, with force;
     // the length the first call lowered is passed on.
-    for (int i : {1, 2}) {
+    for (int i : { 1, 2 }) {
         EXPECT_EQ(installs[i].flags, VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD);
         EXPECT_EQ(installs[i].srcFileName, "VER1.TMP");
         EXPECT_EQ(installs[i].destFileName, "ctl3dv2.dll");
@@ -167,29 +167,28 @@ TEST_F(VerInstallTest, ForcedRetryThatFailsAgainAsksAgain)
     EXPECT_FALSE(fs::exists(home() / "SYSTEM" / "VER1.TMP"));
 
     const std::string report = readFile(home() / "setup.err");
-    const std::string firstFile =
-        "DoVerInstall: source=[C:\\disk], fname=[ctl3dv2.dll], dest=[c:\\ombrelo] [1].\r\n"
-        "DoVerInstall: FindFile result = 0\r\n"
-        "DoVerInstall-1: exDir=[], recomDestDir=[C:\\SYSTEM].\r\n"
-        "DoVerInstall-2: lpszSrcFile=[ctl3dv2.dll], lpszDstFile=[ctl3dv2.dll]\r\n"
-        "                szDstDir=[C:\\SYSTEM], szCurDir=[]\r\n"
-        "                szTmpFile=[].\r\n"
-        "DoVerInstall: Install result = 5\r\n"
-        "DoVerInstall-2: lpszSrcFile=[VER1.TMP], lpszDstFile=[ctl3dv2.dll]\r\n"
-        "                szDstDir=[C:\\SYSTEM], szCurDir=[]\r\n"
-        "                szTmpFile=[VER1.TMP].\r\n"
-        "DoVerInstall: Install result = 33\r\n"
-        "DoVerInstall-2: lpszSrcFile=[VER1.TMP], lpszDstFile=[ctl3dv2.dll]\r\n"
-        "                szDstDir=[C:\\SYSTEM], szCurDir=[]\r\n"
-        "                szTmpFile=[VER1.TMP].\r\n"
-        "DoVerInstall: Install result = 65\r\n"
-        "InstallFiles: Installing 2 application files.\r\n";
+    const std::string firstFile = "DoVerInstall: source=[C:\\disk], fname=[ctl3dv2.dll], dest=[c:\\ombrelo] [1].\r\n"
+                                  "DoVerInstall: FindFile result = 0\r\n"
+                                  "DoVerInstall-1: exDir=[], recomDestDir=[C:\\SYSTEM].\r\n"
+                                  "DoVerInstall-2: lpszSrcFile=[ctl3dv2.dll], lpszDstFile=[ctl3dv2.dll]\r\n"
+                                  "                szDstDir=[C:\\SYSTEM], szCurDir=[]\r\n"
+                                  "                szTmpFile=[].\r\n"
+                                  "DoVerInstall: Install result = 5\r\n"
+                                  "DoVerInstall-2: lpszSrcFile=[VER1.TMP], lpszDstFile=[ctl3dv2.dll]\r\n"
+                                  "                szDstDir=[C:\\SYSTEM], szCurDir=[]\r\n"
+                                  "                szTmpFile=[VER1.TMP].\r\n"
+                                  "DoVerInstall: Install result = 33\r\n"
+                                  "DoVerInstall-2: lpszSrcFile=[VER1.TMP], lpszDstFile=[ctl3dv2.dll]\r\n"
+                                  "                szDstDir=[C:\\SYSTEM], szCurDir=[]\r\n"
+                                  "                szTmpFile=[VER1.TMP].\r\n"
+                                  "DoVerInstall: Install result = 65\r\n"
+                                  "InstallFiles: Installing 2 application files.\r\n";
     EXPECT_NE(report.find(firstFile), std::string::npos) << report;
 }
 
 TEST_F(VerInstallTest, SkippedApplicationFileStopsTheInstallation)
 {
-    fakeVersion().installs = {{0, ""}, {VIF_SRCOLD, ""}};
+    fakeVersion().installs = { { 0, "" }, { VIF_SRCOLD, "" } };
     answerPagesUpToInstall();
     expectInstallError(IDS_VIF_SRCOLD, "ombrelo.exe", true, IDOK);
     expectIncomplete();
@@ -204,7 +203,7 @@ TEST_F(VerInstallTest, SkippedApplicationFileStopsTheInstallation)
 struct TempCase {
     const char* name;
     const char* destDir;
-    const char* tmpDir;  // where the copy lies, below the home
+    const char* tmpDir; // where the copy lies, below the home
 };
 
 void PrintTo(const TempCase& c, std::ostream* os)
@@ -219,9 +218,9 @@ TEST_P(TemporaryCopy, IsDeletedWhenTheLastResultFlagsIt)
     const TempCase& c = GetParam();
     fs::create_directories(home() / c.tmpDir);
     std::ofstream(home() / c.tmpDir / "VER2.TMP") << "temporary copy";
-    fakeVersion().finds = {FindAnswer {0, "", c.destDir}};
+    fakeVersion().finds = { FindAnswer { 0, "", c.destDir } };
     // Only bits that do not count as a refusal: the file is installed.
-    fakeVersion().installs = {{VIF_TEMPFILE | VIF_CANNOTDELETECUR, "VER2.TMP"}};
+    fakeVersion().installs = { { VIF_TEMPFILE | VIF_CANNOTDELETECUR, "VER2.TMP" } };
     answerPagesUpToInstall();
     expectSuccess();
 
@@ -231,8 +230,8 @@ TEST_P(TemporaryCopy, IsDeletedWhenTheLastResultFlagsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, TemporaryCopy,
-    ::testing::Values(TempCase {"Plain", "C:\\SYSTEM", "SYSTEM"}, TempCase {"RootWithBackslash", "C:\\", "."},
-        TempCase {"TrailingForwardSlash", "C:\\SYSTEM/", "SYSTEM"}),
+    ::testing::Values(TempCase { "Plain", "C:\\SYSTEM", "SYSTEM" }, TempCase { "RootWithBackslash", "C:\\", "." },
+        TempCase { "TrailingForwardSlash", "C:\\SYSTEM/", "SYSTEM" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -99,14 +99,15 @@ bool mountDiskThatCannotKeepWrites(const std::string& directory, const std::stri
     if (::truncate(image.c_str(), 0) != 0 && errno != ENOENT)
         return false;
     std::ofstream(image).close();
-    if (::truncate(image.c_str(), 8 << 20) != 0 || !(run({ "mkfs.ext2", "-q", "-F", image }) || run({ "/usr/sbin/mkfs.ext2", "-q", "-F", image })))
+    if (::truncate(image.c_str(), 8 << 20) != 0
+        || !(run({ "mkfs.ext2", "-q", "-F", image }) || run({ "/usr/sbin/mkfs.ext2", "-q", "-F", image })))
         return false;
     const int loop = attachLoop(image);
     if (loop < 0)
         return false;
     const std::string device = "/proc/self/fd/" + std::to_string(loop);
     const bool mounted = ::mount(device.c_str(), directory.c_str(), "ext2", 0, nullptr) == 0;
-    ::close(loop);  // the mount holds the device now
+    ::close(loop); // the mount holds the device now
     if (!mounted)
         std::perror(("mount ext2 on " + directory).c_str());
     // The device keeps a few pages more, whatever the file system believes.

@@ -19,7 +19,7 @@ struct ProcessFigures {
     long rssKiB = 0;
     long threads = 0;
     long descriptors = 0;
-    long pooledThreads = 0;  // Qt's workers, among the threads
+    long pooledThreads = 0; // Qt's workers, among the threads
 
     long ownThreads() const { return threads - pooledThreads; }
     long ownDescriptors() const { return descriptors - pooledThreads; }
@@ -47,7 +47,7 @@ inline ProcessFigures sampleProcess()
         while (const dirent* entry = ::readdir(fds))
             figures.descriptors += entry->d_name[0] != '.';
         ::closedir(fds);
-        --figures.descriptors;  // the listing's own
+        --figures.descriptors; // the listing's own
     }
     return figures;
 }

@@ -163,8 +163,7 @@ TEST_F(AccessibilityTest, ANewLabelTextRenamesItsControl)
 TEST_F(AccessibilityTest, GroupBoxesHoldTheControlsInsideThem)
 {
     QAccessibleInterface* group = control(kGroup);
-    EXPECT_EQ(childNames(group),
-        (std::vector<QString> { "Entire File", "Partial", "Duration:", "Duration:" }));
+    EXPECT_EQ(childNames(group), (std::vector<QString> { "Entire File", "Partial", "Duration:", "Duration:" }));
     for (int id : { kEntire, kPartial, kDurationLabel, kDuration }) {
         SCOPED_TRACE(id);
         EXPECT_EQ(control(id)->parent(), group);
@@ -265,7 +264,8 @@ TEST_F(AccessibilityTest, AMessageBoxIsAnAlertThatSaysItsTextAndIcon)
         for (int i = 0; i < client->childCount(); ++i) {
             QAccessibleInterface* c = client->child(i);
             sawIcon |= c->role() == QAccessible::Graphic && c->text(QAccessible::Name) == "Question";
-            sawText |= c->role() == QAccessible::StaticText && c->text(QAccessible::Name) == "Save Changes to MYLIST.OMB?";
+            sawText
+                |= c->role() == QAccessible::StaticText && c->text(QAccessible::Name) == "Save Changes to MYLIST.OMB?";
         }
         EXPECT_TRUE(sawIcon);
         EXPECT_TRUE(sawText);

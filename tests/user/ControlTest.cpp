@@ -153,11 +153,15 @@ TEST_F(ControlTest, FindStringSearchesAfterTheStartWithoutRegardToCaseAndWraps)
         LRESULT found;
     };
     const Case cases[] = {
-        { WPARAM(-1), "ding", 0 }, { 0, "ding", 2 }, { 2, "ding", 0 }, { WPARAM(-1), "CHI", 1 },
+        { WPARAM(-1), "ding", 0 },
+        { 0, "ding", 2 },
+        { 2, "ding", 0 },
+        { WPARAM(-1), "CHI", 1 },
         { WPARAM(-1), "tada", LB_ERR },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(send(kList, LB_FINDSTRING, c.start, reinterpret_cast<LPARAM>(c.prefix)), c.found) << c.start << c.prefix;
+        EXPECT_EQ(send(kList, LB_FINDSTRING, c.start, reinterpret_cast<LPARAM>(c.prefix)), c.found)
+            << c.start << c.prefix;
     // The combo box's list searches the same way: "1" after item 0 ("1") is "10".
     EXPECT_EQ(send(kCombo, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>("1")), 9);
     EXPECT_EQ(send(kCombo, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("7")), 6);
@@ -289,12 +293,15 @@ TEST_F(ControlTest, ScrolledSidewaysTheListShowsTheRightPartOfEntriesAndHighligh
 
 void click(QWidget* viewport, QPoint at, bool twice)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
     QApplication::sendEvent(viewport, &release);
     if (twice) {
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent dbl(
+            QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &dbl);
         QApplication::sendEvent(viewport, &release);
     }
@@ -499,8 +506,10 @@ TEST_F(ControlTest, DisabledButtonCannotBeClicked)
     EnableWindow(GetDlgItem(m_dialog, kPlay), FALSE);
     QAbstractButton* button = buttonWidget(m_dialog, kPlay);
     QPoint centre = button->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &press);
     QApplication::sendEvent(button, &release);
     SendDlgItemMessage(m_dialog, kPlay, BM_CLICK, 0, 0);
@@ -546,7 +555,9 @@ TEST_F(ControlTest, StaticsShowMnemonicsUnlessNoPrefix)
 TEST_F(ControlTest, ControlsArePlacedInDialogUnitsOfTheTemplateFont)
 {
     QFontMetrics metrics(platform::user::clientWidgetOf(m_dialog)->font());
-    int baseX = (metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26 + 1) / 2;
+    int baseX
+        = (metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26 + 1)
+        / 2;
     int baseY = metrics.height();
     RECT units { 5, 15, 5 + 203, 15 + 175 };
     MapDialogRect(m_dialog, &units);
@@ -579,8 +590,8 @@ TEST_F(ControlTest, LongListEntriesAreCutAtTheScrollableWidthNotEllipsized)
 
 TEST_F(ControlTest, PathEllipsisStaticShortensInTheMiddleAndKeepsItsText)
 {
-    HWND label = CreateWindow("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | WS_CHILD | WS_VISIBLE, 0, 0,
-        150, 16, m_dialog, static_cast<HMENU>(777), kInstance, nullptr);
+    HWND label = CreateWindow("STATIC", "", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | WS_CHILD | WS_VISIBLE, 0, 0, 150,
+        16, m_dialog, static_cast<HMENU>(777), kInstance, nullptr);
     ASSERT_NE(label, 0);
     const char* path = "Z:\\WORK\\WT\\DESKTOP\\BUILD\\DISK";
     SetWindowText(label, path);

@@ -77,7 +77,9 @@ TEST_F(DialogTest, EndCodesByKeysButtonsAndClose)
         { "Escape is Cancel", [](HWND) { pressKey(Qt::Key_Escape); }, IDCANCEL },
         { "system menu Close is Cancel", [](HWND d) { platform::user::widgetOf(d)->close(); }, IDCANCEL },
         { "a button ends with its id",
-            [](HWND d) { qobject_cast<QAbstractButton*>(platform::user::widgetOf(GetDlgItem(d, kDontUpdate)))->click(); },
+            [](HWND d) {
+                qobject_cast<QAbstractButton*>(platform::user::widgetOf(GetDlgItem(d, kDontUpdate)))->click();
+            },
             kDontUpdate },
         { "a mnemonic presses its button", [](HWND) { pressKey(Qt::Key_D, Qt::AltModifier); }, kDontUpdate },
         { "EndDialog from outside", [](HWND d) { EndDialog(d, 77); }, 77 },
@@ -111,8 +113,8 @@ TEST_F(DialogTest, WithoutAProcedureOkAndCancelStillEndTheDialog)
 
 TEST_F(DialogTest, EscapeInAFormLeavesItShown)
 {
-    HWND frame = CreateWindow(kRecorderClass, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
-        kInstance, nullptr);
+    HWND frame = CreateWindow(
+        kRecorderClass, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, kInstance, nullptr);
     DialogTemplate t = sampleTemplate();
     t.style = WS_CHILD | WS_VISIBLE | DS_SETFONT;
     HWND form = CreateDialogIndirectParam(kInstance, &t, frame, nullptr, 0);
@@ -208,15 +210,17 @@ TEST_F(DialogTest, LabelMnemonicFocusesTheNextControlAndCheckBoxMnemonicChecksIt
 
 TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRunsAndEnabledAfter)
 {
-    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
-        kInstance, nullptr);
+    HWND owner = CreateWindow(
+        kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, kInstance, nullptr);
     bool disabledDuring = false;
     HWND parentDuring = 0;
-    runSample([&](HWND d) {
-        disabledDuring = !IsWindowEnabled(owner);
-        parentDuring = GetParent(d);
-        EndDialog(d, IDOK);
-    }, owner);
+    runSample(
+        [&](HWND d) {
+            disabledDuring = !IsWindowEnabled(owner);
+            parentDuring = GetParent(d);
+            EndDialog(d, IDOK);
+        },
+        owner);
     EXPECT_TRUE(disabledDuring);
     EXPECT_EQ(parentDuring, owner);
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -229,8 +233,8 @@ TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRunsAndEnabledAfter)
 // the dialog shows.
 TEST_F(DialogTest, ActivatingTheDisabledOwnerActivatesTheModalWindowInstead)
 {
-    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
-        kInstance, nullptr);
+    HWND owner = CreateWindow(
+        kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, kInstance, nullptr);
     auto settle = [] {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
@@ -250,21 +254,23 @@ TEST_F(DialogTest, ActivatingTheDisabledOwnerActivatesTheModalWindowInstead)
     HWND activeAfterClick = 0;
     HWND boxActive = 0;
     HWND ownerActiveForBox = 0;
-    runSample([&](HWND d) {
-        settle();
-        activateOwner();
-        activeAfterActivation = GetActiveWindow();
-        clickOwner();
-        activeAfterClick = GetActiveWindow();
-        platform::user::setModalHook([&](HWND box, UINT) {
-            boxActive = box;
+    runSample(
+        [&](HWND d) {
+            settle();
             activateOwner();
-            ownerActiveForBox = GetActiveWindow();
-            EndDialog(box, IDOK);
-        });
-        MessageBox(d, "Replace it?", "Sample", MB_OK);
-        EndDialog(d, IDOK);
-    }, owner);
+            activeAfterActivation = GetActiveWindow();
+            clickOwner();
+            activeAfterClick = GetActiveWindow();
+            platform::user::setModalHook([&](HWND box, UINT) {
+                boxActive = box;
+                activateOwner();
+                ownerActiveForBox = GetActiveWindow();
+                EndDialog(box, IDOK);
+            });
+            MessageBox(d, "Replace it?", "Sample", MB_OK);
+            EndDialog(d, IDOK);
+        },
+        owner);
     EXPECT_NE(activeAfterActivation, owner);
     EXPECT_NE(activeAfterActivation, 0);
     EXPECT_EQ(activeAfterActivation, activeAfterClick);
@@ -282,15 +288,18 @@ TEST_F(DialogTest, InitDialogSeesTheControlsAndItsParameter)
     static std::string s_text;
     platform::user::setModalHook([](HWND d, UINT) { EndDialog(d, IDOK); });
     DialogTemplate t = sampleTemplate();
-    DialogBoxIndirectParam(kInstance, &t, 0, [](HWND d, UINT m, WPARAM, LPARAM l) -> BOOL {
-        if (m != WM_INITDIALOG)
-            return FALSE;
-        s_param = l;
-        char text[32];
-        GetDlgItemText(d, kLabel, text, sizeof text);
-        s_text = text;
-        return TRUE;
-    }, 1234);
+    DialogBoxIndirectParam(
+        kInstance, &t, 0,
+        [](HWND d, UINT m, WPARAM, LPARAM l) -> BOOL {
+            if (m != WM_INITDIALOG)
+                return FALSE;
+            s_param = l;
+            char text[32];
+            GetDlgItemText(d, kLabel, text, sizeof text);
+            s_text = text;
+            return TRUE;
+        },
+        1234);
     EXPECT_EQ(s_param, 1234);
     EXPECT_EQ(s_text, "File &Name:");
 }
@@ -363,8 +372,8 @@ TEST_F(DialogTest, MessageBoxHookAnswersWithoutShowingAnything)
 TEST_F(DialogTest, QuitWhileADialogRunsEndsTheDialogAndTheLoop)
 {
     int dialogCode = 0;
-    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
-        kInstance, nullptr);
+    HWND owner = CreateWindow(
+        kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, kInstance, nullptr);
     PostMessage(owner, WM_USER + 9, 0, 0);
     setReaction([&](HWND, UINT message, WPARAM, LPARAM, LRESULT&) {
         if (message != WM_USER + 9)
@@ -381,20 +390,22 @@ TEST_F(DialogTest, QuitWhileADialogRunsEndsTheDialogAndTheLoop)
 
 TEST_F(DialogTest, CaptionShowsFromCreationAndAModalFrameOffersOnlyClose)
 {
-    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
-        kInstance, nullptr);
-    runSample([&](HWND d) {
-        QWidget* frame = platform::user::widgetOf(d);
-        EXPECT_EQ(frame->windowTitle().toStdString(), "Sample");
-        Qt::WindowFlags flags = frame->windowFlags();
-        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-        EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "a modal frame is not resizable";
-        // Owned: transient for the owner's window, which it stays above.
-        EXPECT_EQ(frame->parentWidget(), platform::user::widgetOf(owner));
-        EndDialog(d, IDOK);
-    }, owner);
+    HWND owner = CreateWindow(
+        kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, kInstance, nullptr);
+    runSample(
+        [&](HWND d) {
+            QWidget* frame = platform::user::widgetOf(d);
+            EXPECT_EQ(frame->windowTitle().toStdString(), "Sample");
+            Qt::WindowFlags flags = frame->windowFlags();
+            EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+            EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+            EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "a modal frame is not resizable";
+            // Owned: transient for the owner's window, which it stays above.
+            EXPECT_EQ(frame->parentWidget(), platform::user::widgetOf(owner));
+            EndDialog(d, IDOK);
+        },
+        owner);
     DestroyWindow(owner);
 }
 
@@ -422,20 +433,23 @@ TEST_F(DialogTest, ProcedureFocusOnAnEditSelectsItsTextAtStart)
         EndDialog(d, IDOK);
     });
     // The procedure sets the focus itself, after filling the edit.
-    DialogBoxIndirectParam(kInstance, &t, 0, [](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
-        if (message != WM_INITDIALOG)
-            return endWithButtonId(d, message, wParam, lParam);
-        SetDlgItemText(d, kName, "playlst.omb");
-        SetFocus(GetDlgItem(d, kName));
-        return FALSE;
-    }, 0);
+    DialogBoxIndirectParam(
+        kInstance, &t, 0,
+        [](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+            if (message != WM_INITDIALOG)
+                return endWithButtonId(d, message, wParam, lParam);
+            SetDlgItemText(d, kName, "playlst.omb");
+            SetFocus(GetDlgItem(d, kName));
+            return FALSE;
+        },
+        0);
     EXPECT_EQ(typed, "m");
 }
 
 TEST_F(DialogTest, MessageBoxIsCentredOnItsOwnerOrTheScreen)
 {
-    HWND owner = CreateWindow(kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 600, 400, 0, 0,
-        kInstance, nullptr);
+    HWND owner = CreateWindow(
+        kRecorderClass, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 600, 400, 0, 0, kInstance, nullptr);
     for (HWND boxOwner : { owner, HWND(0) }) {
         QRect box;
         platform::user::setModalHook([&](HWND d, UINT) {
@@ -490,7 +504,8 @@ TEST_F(DialogTest, ClassicFontsNameAnInstalledFamilyThatTheApplicationFontShares
         t.pointSize = 8;
         platform::user::setModalHook([&](HWND d, UINT) {
             const QFont font = platform::user::clientWidgetOf(d)->font();
-            EXPECT_TRUE(installed.contains(font.family(), Qt::CaseInsensitive)) << classic << ": " << font.family().toStdString();
+            EXPECT_TRUE(installed.contains(font.family(), Qt::CaseInsensitive))
+                << classic << ": " << font.family().toStdString();
             EXPECT_EQ(font.pixelSize(), 11) << classic;
             dialogFamily = font.family();
             EndDialog(d, IDOK);

@@ -165,12 +165,9 @@ TEST_F(MenuTest, AcceleratorsSendCommandsWithTheirModifiers)
         UINT command; // 0: none
     };
     const std::vector<Case> cases = {
-        { Qt::Key_N, Qt::ControlModifier, kNew },
-        { Qt::Key_S, Qt::ControlModifier, kSave },
-        { Qt::Key_F1, Qt::NoModifier, kHelp },
-        { Qt::Key_F1, Qt::ShiftModifier, kContextHelp },
-        { Qt::Key_N, Qt::NoModifier, 0 },
-        { Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, 0 },
+        { Qt::Key_N, Qt::ControlModifier, kNew }, { Qt::Key_S, Qt::ControlModifier, kSave },
+        { Qt::Key_F1, Qt::NoModifier, kHelp }, { Qt::Key_F1, Qt::ShiftModifier, kContextHelp },
+        { Qt::Key_N, Qt::NoModifier, 0 }, { Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, 0 },
         { Qt::Key_R, Qt::ControlModifier, 0 }, // its menu item is grayed
     };
     for (const Case& c : cases) {

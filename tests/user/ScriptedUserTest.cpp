@@ -71,7 +71,8 @@ protected:
         t.caption = "Ombrelo Directory";
         t.controls = {
             { "EDIT", "", kPath, ES_LOWERCASE | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 34, 34, 153, 12 },
-            { "BUTTON", "S&earch All Subdirectories", kSubdirs, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 10, 50, 100, 12 },
+            { "BUTTON", "S&earch All Subdirectories", kSubdirs, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 10, 50, 100,
+                12 },
             { "COMBOBOX", "", kTypes, CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 10, 66, 93, 36 },
             { "LISTBOX", "", kFiles, LBS_NOTIFY | LBS_EXTENDEDSEL | WS_BORDER | WS_VISIBLE, 110, 66, 80, 30 },
             { "BUTTON", "&Continue", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 43, 100, 40, 14 },
@@ -80,7 +81,10 @@ protected:
         };
         RegisterDialogTemplate(kInstance, kDirectoryDialog, t);
     }
-    int runDirectoryDialog() { return DialogBoxParam(kInstance, MAKEINTRESOURCE(kDirectoryDialog), 0, directoryProc, 0); }
+    int runDirectoryDialog()
+    {
+        return DialogBoxParam(kInstance, MAKEINTRESOURCE(kDirectoryDialog), 0, directoryProc, 0);
+    }
 };
 
 TEST_F(ScriptedUserTest, AnswersMessageBoxesInOrder)

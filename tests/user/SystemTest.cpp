@@ -46,8 +46,8 @@ TEST_F(SystemTest, ClassWithAWidgetFactoryGetsTheCallersWidgetAndStillItsMessage
     }));
     EXPECT_FALSE(platform::user::setClassWidgetFactory("NoSuchClass", kInstance, nullptr));
     HWND frame = CreateWindow(kRecorderClass, "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, kInstance, nullptr);
-    HWND pane = CreateWindow("Pane", "", WS_CHILD | WS_VISIBLE, 0, 180, 300, 20, frame, static_cast<HMENU>(59393),
-        kInstance, nullptr);
+    HWND pane = CreateWindow(
+        "Pane", "", WS_CHILD | WS_VISIBLE, 0, 180, 300, 20, frame, static_cast<HMENU>(59393), kInstance, nullptr);
     ASSERT_NE(pane, 0);
     EXPECT_EQ(made, pane);
     auto* widget = dynamic_cast<PaneWidget*>(platform::user::widgetOf(pane));

@@ -59,21 +59,30 @@ TEST_F(TraceTest, DialogTextsDisabledControlsAndEndCodes)
     });
     DialogBoxParam(kInstance, MAKEINTRESOURCE(7305), 0, nullptr, 0);
     std::string trace = readTrace();
-    EXPECT_NE(trace.find(R"("ev":"dialog","id":7305,"caption":"Sample","texts":{"1090":"File &Name:","1152":"","1008":"&Copy Anyway"},"disabled":[1008])"), std::string::npos) << trace;
+    EXPECT_NE(
+        trace.find(
+            R"("ev":"dialog","id":7305,"caption":"Sample","texts":{"1090":"File &Name:","1152":"","1008":"&Copy Anyway"},"disabled":[1008])"),
+        std::string::npos)
+        << trace;
     EXPECT_EQ(trace.find("no id"), std::string::npos) << "a control without identifier was traced";
     EXPECT_NE(trace.find(R"("ev":"enddialog","id":7305,"code":1)"), std::string::npos) << trace;
 }
 
 TEST_F(TraceTest, MessageBoxWithItsResult)
 {
-    platform::user::setMessageBoxHook([](HWND, const std::string&, const std::string&, UINT) { return std::optional<int>(IDNO); });
+    platform::user::setMessageBoxHook(
+        [](HWND, const std::string&, const std::string&, UINT) { return std::optional<int>(IDNO); });
     MessageBox(0, "Save Changes to playlst?", "Ombrelo", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-    EXPECT_NE(readTrace().find(R"("ev":"msgbox","caption":"Ombrelo","text":"Save Changes to playlst?","style":51,"result":7)"), std::string::npos) << readTrace();
+    EXPECT_NE(readTrace().find(
+                  R"("ev":"msgbox","caption":"Ombrelo","text":"Save Changes to playlst?","style":51,"result":7)"),
+        std::string::npos)
+        << readTrace();
 }
 
 TEST_F(TraceTest, TopLevelWindowShownAndRetitled)
 {
-    HWND hwnd = CreateWindow(kRecorderClass, "Ombrelo - playlst", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, kInstance, nullptr);
+    HWND hwnd = CreateWindow(
+        kRecorderClass, "Ombrelo - playlst", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, kInstance, nullptr);
     EXPECT_EQ(readTrace().find(R"("title":"Ombrelo - playlst")"), std::string::npos) << "a hidden window was traced";
     ShowWindow(hwnd, SW_SHOWNORMAL);
     EXPECT_NE(readTrace().find(R"("ev":"window","title":"Ombrelo - playlst")"), std::string::npos) << readTrace();
@@ -94,7 +103,10 @@ TEST_F(TraceTest, MessageBoxIsTracedAsItShowsAndAgainWhenAnswered)
     MessageBox(0, "Cannot open the file.", "Ombrelo", MB_OK | MB_ICONEXCLAMATION);
     platform::user::setModalHook(nullptr);
     EXPECT_NE(whileShown.find(R"("ev":"msgbox","caption":"Ombrelo","text":"Cannot open the file.","style":48,"t")"),
-        std::string::npos) << whileShown;
-    EXPECT_NE(readTrace().find(R"("ev":"msgbox","caption":"Ombrelo","text":"Cannot open the file.","style":48,"result":1)"),
-        std::string::npos) << readTrace();
+        std::string::npos)
+        << whileShown;
+    EXPECT_NE(
+        readTrace().find(R"("ev":"msgbox","caption":"Ombrelo","text":"Cannot open the file.","style":48,"result":1)"),
+        std::string::npos)
+        << readTrace();
 }

@@ -94,7 +94,7 @@ TEST_F(WindowTest, DestroyedWindowKeepsItsRecordUntilControlIsBackInTheLoop)
         if (message != WM_USER)
             return false;
         DestroyWindow(hwnd);
-        platform::user::processPendingMessages();  // as a long operation does
+        platform::user::processPendingMessages(); // as a long operation does
         insideProcedure = platform::user::windowRecordCount();
         return true;
     });
@@ -217,8 +217,8 @@ TEST_F(WindowTest, StyleDecidesTheFrameTheDesktopIsAskedFor)
         { "an overlapped window", Kind::Window, WS_OVERLAPPEDWINDOW,
             title | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint, Qt::Window, true },
         { "a frame without maximize box and thick frame", Kind::Window,
-            WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_THICKFRAME), title | Qt::WindowMinimizeButtonHint,
-            Qt::Window, false },
+            WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_THICKFRAME), title | Qt::WindowMinimizeButtonHint, Qt::Window,
+            false },
         { "an owned window", Kind::OwnedWindow, WS_OVERLAPPED | caption, title, Qt::Dialog, false },
         { "a modal frame", Kind::Dialog, WS_POPUP | caption | DS_MODALFRAME, title, Qt::Dialog, false },
         { "a modal frame that asks for boxes and a thick frame", Kind::Dialog,
@@ -228,8 +228,8 @@ TEST_F(WindowTest, StyleDecidesTheFrameTheDesktopIsAskedFor)
         { "a pop-up without caption", Kind::Dialog, WS_POPUP | DS_MODALFRAME, Qt::FramelessWindowHint, Qt::Dialog,
             false },
     };
-    const Qt::WindowFlags asked = title | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-        | Qt::FramelessWindowHint;
+    const Qt::WindowFlags asked
+        = title | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::FramelessWindowHint;
     HWND owner = createTopLevel();
     for (const Case& c : cases) {
         HWND hwnd = 0;

@@ -46,7 +46,7 @@ TEST_F(FindFileTest, FindsTheExistingCopyAndRecommendsWhereToInstall)
     struct Case {
         const char* name;
         UINT flags;
-        const char* existing;  // below C:\, or nullptr
+        const char* existing; // below C:\, or nullptr
         std::string cur;
         std::string dest;
         UINT result;
@@ -66,7 +66,8 @@ TEST_F(FindFileTest, FindsTheExistingCopyAndRecommendsWhereToInstall)
         char dest[260] = "junk";
         UINT curLen = sizeof cur;
         UINT destLen = sizeof dest;
-        EXPECT_EQ(VerFindFile(c.flags, "lib.dll", "C:\\WIN", "C:\\APP", cur, &curLen, dest, &destLen), c.result) << c.name;
+        EXPECT_EQ(VerFindFile(c.flags, "lib.dll", "C:\\WIN", "C:\\APP", cur, &curLen, dest, &destLen), c.result)
+            << c.name;
         EXPECT_EQ(cur, c.cur) << c.name;
         EXPECT_EQ(dest, c.dest) << c.name;
         EXPECT_EQ(curLen, c.cur.size() + 1) << c.name;
@@ -105,7 +106,8 @@ TEST_F(FindFileTest, ABufferTooSmallGetsNothingAndTheSizeItNeeds)
     EXPECT_STREQ(dest, "C:\\APP");
 
     destLen = 0;
-    EXPECT_EQ(VerFindFile(0, "LIB.DLL", "C:\\WIN", "C:\\APP", dest, &destLen, dest, &destLen) & VFF_BUFFTOOSMALL, VFF_BUFFTOOSMALL);
+    EXPECT_EQ(VerFindFile(0, "LIB.DLL", "C:\\WIN", "C:\\APP", dest, &destLen, dest, &destLen) & VFF_BUFFTOOSMALL,
+        VFF_BUFFTOOSMALL);
 }
 
 // The blocks our build embeds, read back from the files it ships.
@@ -150,21 +152,20 @@ TEST(BuiltFiles, ReadsAFixtureBlock)
     std::vector<BYTE> fixture = {
         'M', 'Z', 0, 0, 0, 0, 0, 0, // bytes before the block
         // VS_VERSION_INFO: total 108, value 52, key of 16 bytes
-        108, 0, 52, 0, 'V', 'S', '_', 'V', 'E', 'R', 'S', 'I', 'O', 'N', '_', 'I', 'N', 'F', 'O', 0,
-        0, 0, 0, 0, // signature, set below
-        0x00, 0x00, 0x01, 0x00, // structure version
+        108, 0, 52, 0, 'V', 'S', '_', 'V', 'E', 'R', 'S', 'I', 'O', 'N', '_', 'I', 'N', 'F', 'O', 0, 0, 0, 0,
+        0,                                              // signature, set below
+        0x00, 0x00, 0x01, 0x00,                         // structure version
         0x0A, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x00, // file version 3.10.7.0
         0x0A, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x00, // product version 3.10.7.0
-        0x3F, 0, 0, 0, 0x02, 0, 0, 0, // flags mask, flags: pre-release
-        0x01, 0x00, 0x01, 0x00, // OS: 16-bit Windows on DOS
-        0x03, 0, 0, 0, 0x0A, 0, 0, 0, // type driver, subtype 10
-        0, 0, 0, 0, 0, 0, 0, 0, // date
+        0x3F, 0, 0, 0, 0x02, 0, 0, 0,                   // flags mask, flags: pre-release
+        0x01, 0x00, 0x01, 0x00,                         // OS: 16-bit Windows on DOS
+        0x03, 0, 0, 0, 0x0A, 0, 0, 0,                   // type driver, subtype 10
+        0, 0, 0, 0, 0, 0, 0, 0,                         // date
         // VarFileInfo: total 36, key 12 bytes
         36, 0, 0, 0, 'V', 'a', 'r', 'F', 'i', 'l', 'e', 'I', 'n', 'f', 'o', 0,
         // Translation: total 20, value 4: German, code page 1252
-        20, 0, 4, 0, 'T', 'r', 'a', 'n', 's', 'l', 'a', 't', 'i', 'o', 'n', 0,
-        0x07, 0x04, 0xE4, 0x04,
-        'e', 'n', 'd', // bytes after it
+        20, 0, 4, 0, 'T', 'r', 'a', 'n', 's', 'l', 'a', 't', 'i', 'o', 'n', 0, 0x07, 0x04, 0xE4, 0x04, 'e', 'n',
+        'd', // bytes after it
     };
     // Set only now, so that the test program itself holds no second block.
     const BYTE signature[] = { 0xBD, 0x04, 0xEF, 0xFE };

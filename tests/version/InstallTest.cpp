@@ -41,8 +41,7 @@ protected:
     std::string path(const std::string& relative) const { return m_drives.linuxPath('C', relative); }
 
     // One VerInstallFile of LIB.DLL from the disk into the install directory.
-    DWORD install(UINT flags, const char* srcName = "LIB.DLL", const char* srcDir = "C:\\DISK",
-        const char* curDir = "")
+    DWORD install(UINT flags, const char* srcName = "LIB.DLL", const char* srcDir = "C:\\DISK", const char* curDir = "")
     {
         return VerInstallFile(flags, srcName, "LIB.DLL", srcDir, "C:\\OMBRELO", curDir, m_tmpFile, &m_tmpLen);
     }
@@ -106,14 +105,31 @@ TEST_F(InstallTest, ComparesVersionLanguageCodePageTypeAndFlags)
         { "same version", [](VersionInfo&) {}, 0 },
         { "newer", [](VersionInfo& v) { v.fileVersionLS = 1; }, 0 },
         { "older", [](VersionInfo& v) { v.fileVersionMS = 0x00010000; }, VIF_SRCOLD },
-        { "other language", [](VersionInfo& v) { v.translations = { { 0x0407, 1252 } }; }, VIF_DIFFLANG },
-        { "code page shown", [](VersionInfo& v) { v.translations = { { 0x0409, 1250 } }; }, 0 },
-        { "code page not shown", [](VersionInfo& v) { v.translations = { { 0x0409, 0x7777 } }; }, VIF_DIFFCODEPG },
+        { "other language",
+            [](VersionInfo& v) {
+                v.translations = { { 0x0407, 1252 } };
+            },
+            VIF_DIFFLANG },
+        { "code page shown",
+            [](VersionInfo& v) {
+                v.translations = { { 0x0409, 1250 } };
+            },
+            0 },
+        { "code page not shown",
+            [](VersionInfo& v) {
+                v.translations = { { 0x0409, 0x7777 } };
+            },
+            VIF_DIFFCODEPG },
         { "other type", [](VersionInfo& v) { v.fileType = VFT_APP; }, VIF_DIFFTYPE },
         { "other subtype", [](VersionInfo& v) { v.fileSubtype = 3; }, VIF_DIFFTYPE },
         { "other OS", [](VersionInfo& v) { v.fileOS = VOS_DOS; }, VIF_DIFFTYPE },
         { "other flags", [](VersionInfo& v) { v.fileFlags = VS_FF_DEBUG; }, VIF_MISMATCH },
-        { "older in another language", [](VersionInfo& v) { v.fileVersionMS = 0x00010000; v.translations = { { 0x0407, 1252 } }; }, VIF_SRCOLD | VIF_DIFFLANG },
+        { "older in another language",
+            [](VersionInfo& v) {
+                v.fileVersionMS = 0x00010000;
+                v.translations = { { 0x0407, 1252 } };
+            },
+            VIF_SRCOLD | VIF_DIFFLANG },
     };
     for (const Case& c : cases) {
         VersionInfo info = libraryInfo("2.0.0.0");
@@ -161,7 +177,8 @@ TEST_F(InstallTest, ACopyInTheCurrentDirectoryIsComparedAndDeletedUnlessKept)
     writeBytes(path("DISK/LIB.DLL"), bytes);
 
     writeBytes(path("OLD/LIB.DLL"), versionedFile(libraryInfo("3.0.0.0"), "elsewhere"));
-    EXPECT_EQ(install(0, "LIB.DLL", "C:\\DISK", "C:\\OLD"), VIF_SRCOLD | VIF_TEMPFILE) << "compared with the copy in the current directory";
+    EXPECT_EQ(install(0, "LIB.DLL", "C:\\DISK", "C:\\OLD"), VIF_SRCOLD | VIF_TEMPFILE)
+        << "compared with the copy in the current directory";
     std::filesystem::remove(path("OMBRELO/") + m_tmpFile);
 
     writeBytes(path("OLD/LIB.DLL"), versionedFile(libraryInfo("1.0.0.0"), "elsewhere"));
@@ -176,8 +193,10 @@ TEST_F(InstallTest, AMissingSourceOrDestinationDirectoryIsReported)
 {
     EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_CANNOTREADSRC);
     writeBytes(path("DISK/LIB.DLL"), { 'x' });
-    EXPECT_EQ(VerInstallFile(0, "LIB.DLL", "LIB.DLL", "C:\\DISK", "C:\\NOWHERE", "", m_tmpFile, &m_tmpLen), VIF_CANNOTCREATE);
-    EXPECT_EQ(VerInstallFile(0, "LIB.DLL", "LIB.DLL", "Q:\\DISK", "C:\\OMBRELO", "", m_tmpFile, &m_tmpLen), VIF_CANNOTREADSRC);
+    EXPECT_EQ(
+        VerInstallFile(0, "LIB.DLL", "LIB.DLL", "C:\\DISK", "C:\\NOWHERE", "", m_tmpFile, &m_tmpLen), VIF_CANNOTCREATE);
+    EXPECT_EQ(VerInstallFile(0, "LIB.DLL", "LIB.DLL", "Q:\\DISK", "C:\\OMBRELO", "", m_tmpFile, &m_tmpLen),
+        VIF_CANNOTREADSRC);
     EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> {});
 }
 
@@ -252,7 +271,8 @@ TEST_F(InstallTest, NoSpaceOnTheDestinationLeavesTheOldFileAndNoTemporaryCopy)
     EXPECT_EQ(listNames(path("OMBRELO")), std::vector<std::string> { "LIB.DLL" });
 
     if (!testsupport::enterPrivateMounts() || !testsupport::mountSmallDisk(path("OMBRELO"), 64 * 1024))
-        GTEST_SKIP() << "this system lets the test mount no tmpfs; the out-of-space path was tried through the fault switch only";
+        GTEST_SKIP()
+            << "this system lets the test mount no tmpfs; the out-of-space path was tried through the fault switch only";
     writeBytes(path("OMBRELO/LIB.DLL"), { 'o', 'l', 'd' });
     EXPECT_EQ(install(VIFF_DONTDELETEOLD), VIF_OUTOFSPACE | VIF_CANNOTCREATE);
     EXPECT_EQ(readBytes(path("OMBRELO/LIB.DLL")), (std::vector<BYTE> { 'o', 'l', 'd' }));
@@ -428,7 +448,10 @@ struct DamageCase {
     std::vector<BYTE> (*damage)(std::vector<BYTE> whole);
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DamagedSource : public InstallTest, public testing::WithParamInterface<DamageCase> {};
 

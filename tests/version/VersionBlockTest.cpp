@@ -161,7 +161,8 @@ TEST(VersionBlock, ReadsBackWhatWasBuilt)
 
     const auto translation = queryVersionValue(image, "\\VarFileInfo\\Translation");
     ASSERT_TRUE(translation);
-    EXPECT_EQ(std::vector<BYTE>(translation->begin(), translation->end()), (std::vector<BYTE> { 0x09, 0x04, 0xE4, 0x04 }));
+    EXPECT_EQ(
+        std::vector<BYTE>(translation->begin(), translation->end()), (std::vector<BYTE> { 0x09, 0x04, 0xE4, 0x04 }));
 }
 
 TEST(VersionBlock, RefusesWhatTheLayoutCannotHold)
@@ -310,7 +311,8 @@ TEST_F(VersionApiTest, FilesWithoutABlockAndShortBuffersFail)
     struct Case {
         const char* file;
     };
-    const Case cases[] = { { "C:\\PROG\\PLAIN.TXT" }, { "C:\\PROG\\MISSING.EXE" }, { "C:\\NODIR\\X.EXE" }, { "Q:\\X.EXE" } };
+    const Case cases[]
+        = { { "C:\\PROG\\PLAIN.TXT" }, { "C:\\PROG\\MISSING.EXE" }, { "C:\\NODIR\\X.EXE" }, { "Q:\\X.EXE" } };
     for (const Case& c : cases) {
         DWORD handle = 0;
         EXPECT_EQ(GetFileVersionInfoSize(c.file, &handle), 0u) << c.file;

@@ -30,7 +30,7 @@ int CFileException::OsErrorToException(LONG osError)
     case EROFS:
     case EISDIR:
     case EEXIST:
-    case ENXIO:  // a FIFO that nobody reads
+    case ENXIO: // a FIFO that nobody reads
         return accessDenied;
     case EBUSY:
     case ETXTBSY:

@@ -16,9 +16,14 @@ int linuxFlags(UINT flags)
 {
     int result = O_CLOEXEC;
     switch (flags & 0x0003) {
-    case CFile::modeWrite: result |= O_WRONLY; break;
-    case CFile::modeReadWrite: result |= O_RDWR; break;
-    default: result |= O_RDONLY;
+    case CFile::modeWrite:
+        result |= O_WRONLY;
+        break;
+    case CFile::modeReadWrite:
+        result |= O_RDWR;
+        break;
+    default:
+        result |= O_RDONLY;
     }
     if (flags & CFile::modeCreate) {
         result |= O_CREAT;
@@ -60,7 +65,8 @@ CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags)
         AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
-CFile::CFile(int hFile) : m_fd(hFile)
+CFile::CFile(int hFile)
+    : m_fd(hFile)
 {
     const int mode = ::fcntl(hFile, F_GETFL);
     m_bWritable = mode >= 0 && (mode & O_ACCMODE) != O_RDONLY;

@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string_view viewOf(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
+std::string_view viewOf(const char* text)
+{
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
 
 std::size_t clampCount(int count, std::size_t available)
 {
@@ -173,38 +176,116 @@ BOOL CString::LoadString(UINT id)
     return TRUE;
 }
 
-CString operator+(const CString& left, const CString& right) { return CString(left) += right; }
-CString operator+(const CString& left, const char* right) { return CString(left) += right; }
-CString operator+(const char* left, const CString& right) { return CString(left) += right; }
-CString operator+(const CString& left, char right) { return CString(left) += right; }
-CString operator+(char left, const CString& right) { return CString(left) += right; }
+CString operator+(const CString& left, const CString& right)
+{
+    return CString(left) += right;
+}
+CString operator+(const CString& left, const char* right)
+{
+    return CString(left) += right;
+}
+CString operator+(const char* left, const CString& right)
+{
+    return CString(left) += right;
+}
+CString operator+(const CString& left, char right)
+{
+    return CString(left) += right;
+}
+CString operator+(char left, const CString& right)
+{
+    return CString(left) += right;
+}
 
 namespace {
 
-int compare(const CString& left, const CString& right) { return left.view().compare(right.view()); }
-int compare(const CString& left, const char* right) { return left.view().compare(viewOf(right)); }
-int compare(const char* left, const CString& right) { return viewOf(left).compare(right.view()); }
+int compare(const CString& left, const CString& right)
+{
+    return left.view().compare(right.view());
+}
+int compare(const CString& left, const char* right)
+{
+    return left.view().compare(viewOf(right));
+}
+int compare(const char* left, const CString& right)
+{
+    return viewOf(left).compare(right.view());
+}
 
 } // namespace
 
-bool operator==(const CString& left, const CString& right) { return compare(left, right) == 0; }
-bool operator==(const CString& left, const char* right) { return compare(left, right) == 0; }
-bool operator==(const char* left, const CString& right) { return compare(left, right) == 0; }
-bool operator!=(const CString& left, const CString& right) { return compare(left, right) != 0; }
-bool operator!=(const CString& left, const char* right) { return compare(left, right) != 0; }
-bool operator!=(const char* left, const CString& right) { return compare(left, right) != 0; }
-bool operator<(const CString& left, const CString& right) { return compare(left, right) < 0; }
-bool operator<(const CString& left, const char* right) { return compare(left, right) < 0; }
-bool operator<(const char* left, const CString& right) { return compare(left, right) < 0; }
-bool operator>(const CString& left, const CString& right) { return compare(left, right) > 0; }
-bool operator>(const CString& left, const char* right) { return compare(left, right) > 0; }
-bool operator>(const char* left, const CString& right) { return compare(left, right) > 0; }
-bool operator<=(const CString& left, const CString& right) { return compare(left, right) <= 0; }
-bool operator<=(const CString& left, const char* right) { return compare(left, right) <= 0; }
-bool operator<=(const char* left, const CString& right) { return compare(left, right) <= 0; }
-bool operator>=(const CString& left, const CString& right) { return compare(left, right) >= 0; }
-bool operator>=(const CString& left, const char* right) { return compare(left, right) >= 0; }
-bool operator>=(const char* left, const CString& right) { return compare(left, right) >= 0; }
+bool operator==(const CString& left, const CString& right)
+{
+    return compare(left, right) == 0;
+}
+bool operator==(const CString& left, const char* right)
+{
+    return compare(left, right) == 0;
+}
+bool operator==(const char* left, const CString& right)
+{
+    return compare(left, right) == 0;
+}
+bool operator!=(const CString& left, const CString& right)
+{
+    return compare(left, right) != 0;
+}
+bool operator!=(const CString& left, const char* right)
+{
+    return compare(left, right) != 0;
+}
+bool operator!=(const char* left, const CString& right)
+{
+    return compare(left, right) != 0;
+}
+bool operator<(const CString& left, const CString& right)
+{
+    return compare(left, right) < 0;
+}
+bool operator<(const CString& left, const char* right)
+{
+    return compare(left, right) < 0;
+}
+bool operator<(const char* left, const CString& right)
+{
+    return compare(left, right) < 0;
+}
+bool operator>(const CString& left, const CString& right)
+{
+    return compare(left, right) > 0;
+}
+bool operator>(const CString& left, const char* right)
+{
+    return compare(left, right) > 0;
+}
+bool operator>(const char* left, const CString& right)
+{
+    return compare(left, right) > 0;
+}
+bool operator<=(const CString& left, const CString& right)
+{
+    return compare(left, right) <= 0;
+}
+bool operator<=(const CString& left, const char* right)
+{
+    return compare(left, right) <= 0;
+}
+bool operator<=(const char* left, const CString& right)
+{
+    return compare(left, right) <= 0;
+}
+bool operator>=(const CString& left, const CString& right)
+{
+    return compare(left, right) >= 0;
+}
+bool operator>=(const CString& left, const char* right)
+{
+    return compare(left, right) >= 0;
+}
+bool operator>=(const char* left, const CString& right)
+{
+    return compare(left, right) >= 0;
+}
 
 namespace {
 

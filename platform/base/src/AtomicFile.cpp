@@ -67,7 +67,7 @@ int createUnnamedFile(const std::string& directory, mode_t mode)
     }
     const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0 && (errno == EISDIR || errno == EINVAL))
-        errno = EOPNOTSUPP;  // a kernel or file system without unnamed files
+        errno = EOPNOTSUPP; // a kernel or file system without unnamed files
     return fd;
 }
 
@@ -122,12 +122,16 @@ Result<AtomicFile> AtomicFile::create(const std::string& path, mode_t mode)
 }
 
 AtomicFile::AtomicFile(std::string path, int fd, std::string temporary)
-    : m_path(std::move(path)), m_fd(fd), m_temporary(std::move(temporary))
+    : m_path(std::move(path))
+    , m_fd(fd)
+    , m_temporary(std::move(temporary))
 {
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
-    : m_path(std::move(other.m_path)), m_fd(other.m_fd), m_temporary(std::move(other.m_temporary))
+    : m_path(std::move(other.m_path))
+    , m_fd(other.m_fd)
+    , m_temporary(std::move(other.m_temporary))
 {
     other.m_fd = -1;
     other.m_temporary.clear();
@@ -195,9 +199,9 @@ Result<void> AtomicFile::commit()
         return done;
     }
     m_temporary.clear();
-    ::close(m_fd);  // its data is on the disk already
+    ::close(m_fd); // its data is on the disk already
     m_fd = -1;
-    syncDirectory(m_path);  // the rename itself
+    syncDirectory(m_path); // the rename itself
     removeLeftovers(m_path);
     return {};
 }

@@ -8,7 +8,10 @@
 namespace platform::base {
 namespace {
 
-bool isOwnOrSystems(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+bool isOwnOrSystems(uid_t owner)
+{
+    return owner == ::geteuid() || owner == 0;
+}
 
 // The descriptor back in blocking mode, for the reads and writes that follow.
 int blocking(int fd)

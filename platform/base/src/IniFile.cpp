@@ -42,7 +42,7 @@ Result<std::string> readSettingsText(int fd)
         if (got == 0)
             return text;
         text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > IniFile::kMaxFileSize)  // it grew since
+        if (text.size() > IniFile::kMaxFileSize) // it grew since
             return tooLarge;
     }
 }
@@ -223,7 +223,8 @@ void IniFile::removeSection(std::string_view section)
     const auto header = findSection(section);
     if (!header)
         return;
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*header), m_lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd(*header)));
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*header),
+        m_lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd(*header)));
 }
 
 } // namespace platform::base

@@ -13,7 +13,7 @@ namespace {
 
 struct Config {
     std::mutex mutex;
-    std::optional<IniFile> file;  // guarded by mutex
+    std::optional<IniFile> file; // guarded by mutex
 
     const IniFile& get()
     {

@@ -19,11 +19,20 @@ std::string directoryOr(const char* name, const char* belowHome)
 
 } // namespace
 
-std::string homeDirectory() { return environment("HOME"); }
+std::string homeDirectory()
+{
+    return environment("HOME");
+}
 
-std::string configHome() { return directoryOr("XDG_CONFIG_HOME", "/.config"); }
+std::string configHome()
+{
+    return directoryOr("XDG_CONFIG_HOME", "/.config");
+}
 
-std::string dataHome() { return directoryOr("XDG_DATA_HOME", "/.local/share"); }
+std::string dataHome()
+{
+    return directoryOr("XDG_DATA_HOME", "/.local/share");
+}
 
 std::optional<std::string> runtimeDirectory()
 {

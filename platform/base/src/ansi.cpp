@@ -12,8 +12,38 @@ namespace {
 
 // 0x80 to 0x9F; the rest of the upper half is Latin-1.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 std::optional<unsigned char> cp1252Byte(char32_t character)
@@ -82,7 +112,8 @@ char32_t mapCase(char32_t c, Case wanted)
 {
     const bool upper = wanted == Case::Upper;
     if (const locale_t locale = unicodeLocale())
-        return static_cast<char32_t>(upper ? ::towupper_l(static_cast<wint_t>(c), locale) : ::towlower_l(static_cast<wint_t>(c), locale));
+        return static_cast<char32_t>(
+            upper ? ::towupper_l(static_cast<wint_t>(c), locale) : ::towlower_l(static_cast<wint_t>(c), locale));
     if (upper && c >= 'a' && c <= 'z')
         return c - 'a' + 'A';
     if (!upper && c >= 'A' && c <= 'Z')
@@ -102,7 +133,7 @@ std::string mapText(std::string_view text, Case wanted)
         else if (const auto byte = cp1252Byte(mapped))
             out += static_cast<char>(*byte);
         else
-            out += text[at];  // its other case is not in the code page
+            out += text[at]; // its other case is not in the code page
         at += c.length;
     }
     return out;

@@ -38,7 +38,7 @@ bool isValidUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
         if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;  // most names are ASCII
+            ++at; // most names are ASCII
             continue;
         }
         const std::size_t length = utf8SequenceLength(text, at);

@@ -122,8 +122,8 @@ BOOL FileDialog::run()
         standard = standardTemplate(m_kind);
         dialogTemplate = &standard;
     }
-    const int result = DialogBoxIndirectParam(m_ofn.hInstance, dialogTemplate, m_ofn.hwndOwner, &FileDialog::dialogProc,
-        reinterpret_cast<LPARAM>(this));
+    const int result = DialogBoxIndirectParam(
+        m_ofn.hInstance, dialogTemplate, m_ofn.hwndOwner, &FileDialog::dialogProc, reinterpret_cast<LPARAM>(this));
     if (m_dialog != 0)
         runningDialogs().erase(m_dialog);
     m_dialog = 0;
@@ -239,7 +239,8 @@ void FileDialog::fillFilters()
     for (const FileFilter& filter : m_filters.filters())
         SendDlgItemMessage(m_dialog, cmb1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter.name.c_str()));
     const auto count = static_cast<DWORD>(m_filters.filters().size());
-    m_filterIndex = m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= count ? static_cast<int>(m_ofn.nFilterIndex - 1) : 0;
+    m_filterIndex
+        = m_ofn.nFilterIndex >= 1 && m_ofn.nFilterIndex <= count ? static_cast<int>(m_ofn.nFilterIndex - 1) : 0;
     if (!m_filters.empty()) {
         SendDlgItemMessage(m_dialog, cmb1, CB_SETCURSEL, static_cast<WPARAM>(m_filterIndex), 0);
         m_patterns = m_filters.filters()[static_cast<std::size_t>(m_filterIndex)].patterns;
@@ -281,7 +282,8 @@ void FileDialog::fillDrives(int currentDrive)
         std::string label = std::string(1, letter) + ":";
         if (auto root = dos::resolveDosPath(std::string(1, base::asciiUpper(letter)) + ":\\"))
             label += " [" + root->linuxPath + "]";
-        const LRESULT index = SendDlgItemMessage(m_dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
+        const LRESULT index
+            = SendDlgItemMessage(m_dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
         if (index < 0)
             continue;
         SendDlgItemMessage(m_dialog, cmb2, CB_SETITEMDATA, static_cast<WPARAM>(index), drive);
@@ -304,11 +306,12 @@ void FileDialog::fillDirectories(const std::string& current)
     // The path from the root down to the current directory, then its
     // subdirectories, each level indented a little more.
     auto add = [this](const std::string& text, const std::string& path) {
-        const LRESULT index = SendDlgItemMessage(m_dialog, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        const LRESULT index
+            = SendDlgItemMessage(m_dialog, lst2, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         if (index < 0)
             return;
-        SendDlgItemMessage(m_dialog, lst2, LB_SETITEMDATA, static_cast<WPARAM>(index),
-            static_cast<LPARAM>(m_directories.size()));
+        SendDlgItemMessage(
+            m_dialog, lst2, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(m_directories.size()));
         m_directories.push_back(path);
     };
     std::string path = current.substr(0, 3);
@@ -362,7 +365,8 @@ void FileDialog::changeToSelectedDrive()
     const LRESULT index = SendDlgItemMessage(m_dialog, cmb2, CB_GETCURSEL, 0, 0);
     if (index < 0)
         return;
-    const auto drive = static_cast<int>(SendDlgItemMessage(m_dialog, cmb2, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    const auto drive
+        = static_cast<int>(SendDlgItemMessage(m_dialog, cmb2, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
     char buffer[kPathBuffer];
     const char* directory = _getdcwd(drive, buffer, sizeof buffer);
     if (directory == nullptr || !moveTo(directory, OnFailure::Report))
@@ -389,7 +393,8 @@ BOOL FileDialog::processOK()
     const HWND directories = GetDlgItem(m_dialog, lst2);
     if (directories != 0 && GetFocus() == directories) {
         const LRESULT index = SendMessage(directories, LB_GETCURSEL, 0, 0);
-        if (index >= 0 && SendMessage(directories, LB_GETITEMDATA, static_cast<WPARAM>(index), 0) != m_currentDirectoryEntry) {
+        if (index >= 0
+            && SendMessage(directories, LB_GETITEMDATA, static_cast<WPARAM>(index), 0) != m_currentDirectoryEntry) {
             openSelectedDirectory();
             return FALSE;
         }

@@ -65,8 +65,8 @@ private:
     HWND m_dialog = 0;
     DWORD m_error = 0;
     FileFilters m_filters;
-    int m_filterIndex = 0;               // 0-based into m_filters
-    std::vector<std::string> m_patterns; // what the file list shows
+    int m_filterIndex = 0;                  // 0-based into m_filters
+    std::vector<std::string> m_patterns;    // what the file list shows
     std::vector<std::string> m_directories; // DOS path of each directory list entry
     int m_currentDirectoryEntry = -1;
 };

@@ -28,7 +28,8 @@ FileFilters FileFilters::parse(const char* list)
         const std::string_view name(at);
         at += name.size() + 1;
         const std::string_view patterns(at);
-        result.m_filters.push_back(FileFilter { std::string(name), std::string(trimmed(patterns)), splitPatterns(patterns) });
+        result.m_filters.push_back(
+            FileFilter { std::string(name), std::string(trimmed(patterns)), splitPatterns(patterns) });
         if (patterns.empty())
             break; // its NUL was the end of the list
         at += patterns.size() + 1;

@@ -54,8 +54,8 @@ base::Result<int> listenAt(const std::string& path)
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     // A socket left by a server that died goes; the lock says none runs.
     ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, kListenBacklog) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::chmod(path.c_str(), 0600) != 0
+        || ::listen(fd, kListenBacklog) != 0) {
         const int error = errno;
         ::close(fd);
         return base::Error(error);
@@ -118,7 +118,8 @@ base::Result<std::unique_ptr<DdeServer>> DdeServer::open(std::string_view servic
         new DdeServer(std::string(service), path, lockFd, listenFd.value(), wake, std::move(handlers)));
 }
 
-DdeServer::DdeServer(std::string service, std::string socketPath, int lockFd, int listenFd, int wakeFds[2], Handlers handlers)
+DdeServer::DdeServer(
+    std::string service, std::string socketPath, int lockFd, int listenFd, int wakeFds[2], Handlers handlers)
     : m_service(std::move(service))
     , m_socketPath(std::move(socketPath))
     , m_lockFd(lockFd)
@@ -236,14 +237,17 @@ bool DdeServer::answer(Peer& peer, const Message& message)
     Message reply;
     if (message.type == MessageType::connect && !peer.topic) {
         reply.type = MessageType::connectReply;
-        reply.accepted = base::equalsNoCase(message.service, m_service) && m_handlers.acceptsTopic && m_handlers.acceptsTopic(message.topic);
+        reply.accepted = base::equalsNoCase(message.service, m_service) && m_handlers.acceptsTopic
+            && m_handlers.acceptsTopic(message.topic);
         if (reply.accepted)
             peer.topic = message.topic;
     } else if (message.type == MessageType::execute && peer.topic) {
-        const std::string_view command(message.command.data(), std::min(message.command.find('\0'), message.command.size()));
+        const std::string_view command(
+            message.command.data(), std::min(message.command.find('\0'), message.command.size()));
         reply.type = MessageType::executeReply;
         reply.transaction = message.transaction;
-        reply.answer = answerFlags(m_handlers.execute ? m_handlers.execute(*peer.topic, command) : Answer::notProcessed);
+        reply.answer
+            = answerFlags(m_handlers.execute ? m_handlers.execute(*peer.topic, command) : Answer::notProcessed);
     } else {
         return false; // out of turn, or a message only a server sends
     }

@@ -48,8 +48,8 @@ base::Result<void> checkPrivateDirectory(const std::string& directory)
     else if (info.st_uid != ::geteuid())
         wrong = "belongs to " + ownerName(info.st_uid) + ", not to this user";
     else if ((info.st_mode & 077) != 0)
-        wrong = "may be opened by others (mode " + std::to_string((info.st_mode >> 6) & 7) + std::to_string((info.st_mode >> 3) & 7)
-            + std::to_string(info.st_mode & 7) + ")";
+        wrong = "may be opened by others (mode " + std::to_string((info.st_mode >> 6) & 7)
+            + std::to_string((info.st_mode >> 3) & 7) + std::to_string(info.st_mode & 7) + ")";
     if (!wrong.empty())
         return base::Error("the DDE directory " + directory + " " + wrong, EPERM);
     return {};
@@ -60,7 +60,8 @@ base::Result<void> checkPrivateDirectory(const std::string& directory)
 base::Result<std::string> serviceDirectory()
 {
     const auto runtime = base::runtimeDirectory();
-    const std::string directory = runtime ? *runtime + "/ombrelo-dde" : "/tmp/ombrelo-dde-" + std::to_string(::geteuid());
+    const std::string directory
+        = runtime ? *runtime + "/ombrelo-dde" : "/tmp/ombrelo-dde-" + std::to_string(::geteuid());
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         return base::Error(errno);
     TRY(checkPrivateDirectory(directory));

@@ -30,12 +30,12 @@ enum class MessageType : BYTE { connect = 1, connectReply = 2, execute = 3, exec
 
 struct Message {
     MessageType type = MessageType::connect;
-    std::string service;  // connect
-    std::string topic;    // connect
+    std::string service;   // connect
+    std::string topic;     // connect
     bool accepted = false; // connectReply
     DWORD transaction = 0; // execute, executeReply
-    std::string command;  // execute: the bytes as sent, NUL included
-    WORD answer = 0;      // executeReply
+    std::string command;   // execute: the bytes as sent, NUL included
+    WORD answer = 0;       // executeReply
 };
 
 std::vector<BYTE> encodeMessage(const Message& message);

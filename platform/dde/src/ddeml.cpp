@@ -69,7 +69,8 @@ void setError(DWORD idInst, UINT error)
 
 // Waits for the next whole message until the deadline; nullopt on a time-out,
 // an error when the peer went away or sent what is not a message.
-platform::base::Result<std::optional<Message>> receive(int fd, platform::dde::FrameReader& reader, Clock::time_point deadline)
+platform::base::Result<std::optional<Message>> receive(
+    int fd, platform::dde::FrameReader& reader, Clock::time_point deadline)
 {
     while (true) {
         auto message = TRY(reader.next());
@@ -244,7 +245,8 @@ BOOL DdeDisconnect(HCONV hConv)
     return TRUE;
 }
 
-HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ, UINT, UINT wType, DWORD dwTimeout, DWORD* pdwResult)
+HDDEDATA DdeClientTransaction(
+    void* pData, DWORD cbData, HCONV hConv, HSZ, UINT, UINT wType, DWORD dwTimeout, DWORD* pdwResult)
 {
     if (pdwResult != nullptr)
         *pdwResult = 0;
@@ -288,7 +290,9 @@ HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ, UINT,
             }
             if (reply.value()->type == MessageType::executeReply && reply.value()->transaction == transaction) {
                 answer = reply.value()->answer;
-                error = (answer & DDE_FACK) ? DMLERR_NO_ERROR : (answer & DDE_FBUSY) ? DMLERR_BUSY : DMLERR_NOTPROCESSED;
+                error = (answer & DDE_FACK) ? DMLERR_NO_ERROR
+                    : (answer & DDE_FBUSY)  ? DMLERR_BUSY
+                                            : DMLERR_NOTPROCESSED;
                 break;
             }
         }

@@ -32,7 +32,7 @@ void convertTime(time_t seconds, std::uint16_t& time, std::uint16_t& date)
     tm local {};
     if (::localtime_r(&seconds, &local) == nullptr || local.tm_year < 80) {
         time = 0;
-        date = (1 << 5) | 1;  // 1 January 1980, the first day DOS can name
+        date = (1 << 5) | 1; // 1 January 1980, the first day DOS can name
         return;
     }
     const int year = std::min(local.tm_year - 80, 127);
@@ -77,7 +77,8 @@ Directory::~Directory()
 bool DirectoryListing::Stamp::operator==(const Stamp& other) const
 {
     return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec
-        && modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+        && modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec
+        && changed.tv_nsec == other.changed.tv_nsec;
 }
 
 DirectoryListing::Stamp DirectoryListing::stampOf(const struct stat& info)
@@ -87,7 +88,8 @@ DirectoryListing::Stamp DirectoryListing::stampOf(const struct stat& info)
 
 DirectoryListing::~DirectoryListing() = default;
 
-std::shared_ptr<DirectoryListing> DirectoryListing::lastIfUnchanged(const std::string& linuxPath, std::size_t depth, const DirectoryListing* parent)
+std::shared_ptr<DirectoryListing> DirectoryListing::lastIfUnchanged(
+    const std::string& linuxPath, std::size_t depth, const DirectoryListing* parent)
 {
     const auto& last = lastListing();
     if (last && last->m_path == linuxPath && last->m_depth == depth && last->unchanged(parent))
@@ -106,7 +108,8 @@ base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::open(const std
     return listing;
 }
 
-base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::readWhole(const Subdirectory& subdirectory, std::size_t depth, MountFlags& mounts)
+base::Result<std::shared_ptr<DirectoryListing>> DirectoryListing::readWhole(
+    const Subdirectory& subdirectory, std::size_t depth, MountFlags& mounts)
 {
     std::shared_ptr<DirectoryListing> listing(new DirectoryListing);
     listing->m_depth = depth;
@@ -141,11 +144,13 @@ bool DirectoryListing::unchanged(const DirectoryListing* parent) const
     if (!m_reusable)
         return false;
     struct stat info;
-    const int looked = parent != nullptr ? ::fstatat(parent->m_directory->fd(), lastName(m_path), &info, 0) : ::stat(m_path.c_str(), &info);
+    const int looked = parent != nullptr ? ::fstatat(parent->m_directory->fd(), lastName(m_path), &info, 0)
+                                         : ::stat(m_path.c_str(), &info);
     return looked == 0 && stampOf(info) == m_stamp;
 }
 
-base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Directory* parent, const std::optional<Status>& known)
+base::Result<bool> DirectoryListing::read(
+    const std::string& linuxPath, const Directory* parent, const std::optional<Status>& known)
 {
     // A change made after this moment gets a time stamp no earlier than it;
     // only a directory whose stamp is older than this can be known unchanged
@@ -155,7 +160,8 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Di
 
     m_path = linuxPath;
     constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    const int fd = parent != nullptr ? ::openat(parent->fd(), lastName(linuxPath), flags) : ::open(linuxPath.c_str(), flags);
+    const int fd
+        = parent != nullptr ? ::openat(parent->fd(), lastName(linuxPath), flags) : ::open(linuxPath.c_str(), flags);
     if (fd < 0)
         return base::Error { errno };
     m_directory = std::make_shared<const Directory>(fd);
@@ -169,7 +175,7 @@ base::Result<bool> DirectoryListing::read(const std::string& linuxPath, const Di
     m_stamp = stampOf(m_status.info);
     m_reusable = earlier(m_status.info.st_mtim, now) && earlier(m_status.info.st_ctim, now);
     if (onVirtualFileSystem(m_status.mountId, m_status.info.st_dev))
-        return true;  // no media there, and links that lead round without end
+        return true; // no media there, and links that lead round without end
 
     alignas(dirent64) char buffer[32768];
     for (;;) {
@@ -235,8 +241,9 @@ std::vector<DirectoryListing::Subdirectory> DirectoryListing::subdirectories(std
         if ((*searchAttributes(index) & _A_SUBDIR) != 0) {
             const bool link = m_entries[index].type != DT_DIR;
             const std::uint32_t status = m_entries[index].status;
-            found.push_back({ static_cast<std::uint32_t>(index), joinLinux(m_path, entryName), link ? std::nullopt : own, m_directory,
-                status != NoStatus ? std::optional(m_statuses[status]) : std::nullopt });
+            found.push_back(
+                { static_cast<std::uint32_t>(index), joinLinux(m_path, entryName), link ? std::nullopt : own,
+                    m_directory, status != NoStatus ? std::optional(m_statuses[status]) : std::nullopt });
         }
     }
     return found;
@@ -330,7 +337,8 @@ bool DirectoryListing::entryOnReadOnlyMount(const Entry& entry, std::uint64_t mo
 {
     if (mountId != 0 && mountId == m_status.mountId)
         return m_status.readOnlyMount;
-    return readOnlyMount(mountId, joinLinux(m_path, std::string_view(m_names.data() + entry.nameOffset, entry.nameLength)));
+    return readOnlyMount(
+        mountId, joinLinux(m_path, std::string_view(m_names.data() + entry.nameOffset, entry.nameLength)));
 }
 
 bool DirectoryListing::readOnlyMount(std::uint64_t mountId, const std::string& path) const
@@ -360,10 +368,11 @@ bool DirectoryListing::leadsOntoPath(const struct stat& info)
             if (::stat(path.c_str(), &ancestor) == 0)
                 m_ancestorIds.emplace_back(ancestor.st_dev, ancestor.st_ino);
             const std::size_t cut = path.rfind('/');
-            path.resize(cut == 0 ? 1 : cut);  // the parent of "/x" is "/"
+            path.resize(cut == 0 ? 1 : cut); // the parent of "/x" is "/"
         }
     }
-    return std::find(m_ancestorIds.begin(), m_ancestorIds.end(), std::make_pair(info.st_dev, info.st_ino)) != m_ancestorIds.end();
+    return std::find(m_ancestorIds.begin(), m_ancestorIds.end(), std::make_pair(info.st_dev, info.st_ino))
+        != m_ancestorIds.end();
 }
 
 } // namespace platform::dos

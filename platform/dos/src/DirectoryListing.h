@@ -49,7 +49,10 @@ public:
     // A directory's device and inode: the same however many paths lead to it.
     using Identity = std::pair<dev_t, ino_t>;
     struct IdentityHash {
-        std::size_t operator()(const Identity& identity) const { return std::hash<ino_t> {}(identity.second) ^ (identity.first << 1); }
+        std::size_t operator()(const Identity& identity) const
+        {
+            return std::hash<ino_t> {}(identity.second) ^ (identity.first << 1);
+        }
     };
     struct Details {
         unsigned char attributes = 0;
@@ -67,7 +70,7 @@ public:
     // the mount it is on.
     struct Status {
         struct stat info {};
-        std::uint64_t mountId = 0;  // 0 when the system does not say
+        std::uint64_t mountId = 0; // 0 when the system does not say
         bool readOnlyMount = false;
     };
     // A subdirectory a walk enters, by its index in the listing. Unless it
@@ -92,12 +95,14 @@ public:
     // the directory is unchanged; else null. parent, when given, is the
     // listing of the directory that holds this one: the directory is looked
     // up through it, by its name alone.
-    static std::shared_ptr<DirectoryListing> lastIfUnchanged(const std::string& linuxPath, std::size_t depth, const DirectoryListing* parent);
+    static std::shared_ptr<DirectoryListing> lastIfUnchanged(
+        const std::string& linuxPath, std::size_t depth, const DirectoryListing* parent);
     // A new listing for a search; it becomes the last.
     static base::Result<std::shared_ptr<DirectoryListing>> open(const std::string& linuxPath, std::size_t depth);
     // A listing of the subdirectory with every entry's details read; any
     // thread. Whether a mount is read-only is asked of mounts.
-    static base::Result<std::shared_ptr<DirectoryListing>> readWhole(const Subdirectory& subdirectory, std::size_t depth, MountFlags& mounts);
+    static base::Result<std::shared_ptr<DirectoryListing>> readWhole(
+        const Subdirectory& subdirectory, std::size_t depth, MountFlags& mounts);
     // Makes a listing read elsewhere the last one, when its directory has not
     // changed since it was read; false when it has. parent as for
     // lastIfUnchanged.
@@ -126,12 +131,12 @@ private:
     struct Entry {
         std::uint32_t nameOffset;
         std::uint16_t nameLength;
-        unsigned char type;  // d_type
-        std::uint32_t status = NoStatus;  // in m_statuses, for a directory
+        unsigned char type;              // d_type
+        std::uint32_t status = NoStatus; // in m_statuses, for a directory
         bool kindKnown = false;
         bool detailsKnown = false;
         bool excluded = false;
-        bool nameable = false;  // a DOS path can name it again
+        bool nameable = false; // a DOS path can name it again
         unsigned char kindBits = 0;
         Details details;
     };
@@ -171,16 +176,16 @@ private:
     std::shared_ptr<const Directory> m_directory;
     std::string m_path;
     std::size_t m_depth = 0;
-    std::vector<std::pair<dev_t, ino_t>> m_ancestorIds;  // read on first need
+    std::vector<std::pair<dev_t, ino_t>> m_ancestorIds; // read on first need
     bool m_ancestorIdsRead = false;
-    Status m_status;  // of the directory itself
-    MountFlags* m_mounts = nullptr;  // asked instead of the system, when set
+    Status m_status;                // of the directory itself
+    MountFlags* m_mounts = nullptr; // asked instead of the system, when set
     Stamp m_stamp;
     ConvertedTime m_converted;
     bool m_reusable = false;
     std::string m_names;
     std::vector<Entry> m_entries;
-    std::vector<Status> m_statuses;  // of the entries that are directories
+    std::vector<Status> m_statuses; // of the entries that are directories
 };
 
 } // namespace platform::dos

@@ -17,7 +17,10 @@ int driveNumber(char letter)
     return (upper >= 'A' && upper <= 'Z') ? upper - 'A' + 1 : 0;
 }
 
-char driveLetter(int drive) { return static_cast<char>('A' + drive - 1); }
+char driveLetter(int drive)
+{
+    return static_cast<char>('A' + drive - 1);
+}
 
 base::Result<std::optional<int>> takeDrive(std::string_view& dosPath)
 {

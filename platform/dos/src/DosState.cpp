@@ -17,7 +17,10 @@
 namespace platform::dos {
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // An absolute directory with symbolic links resolved where it exists.
 std::optional<std::string> normaliseRoot(const std::string& path)
@@ -56,7 +59,8 @@ base::Result<bool> lookUp(const std::string& directory, std::string_view name, s
 // Windows-1252 and written in UTF-8; else the first name the directory
 // lists that equals it without regard to case, either read so. With
 // followed, the name is looked up through links and its status kept there.
-base::Result<std::optional<std::string>> findName(const std::string& directory, std::string_view name, struct stat* followed)
+base::Result<std::optional<std::string>> findName(
+    const std::string& directory, std::string_view name, struct stat* followed)
 {
     if (TRY(lookUp(directory, name, followed)))
         return std::optional<std::string>(std::string(name));
@@ -124,10 +128,10 @@ base::Result<void> goUp(DosLocation& location)
 // result (when it exists) is given there.
 base::Result<DosLocation> walkNames(DosLocation location, std::string_view dosPath, struct stat* info)
 {
-    bool looked = false;  // info holds the status of the path so far
+    bool looked = false; // info holds the status of the path so far
     while (const auto name = takeName(dosPath)) {
         if (!location.exists())
-            return base::Error { ENOENT };  // a name below one that does not exist
+            return base::Error { ENOENT }; // a name below one that does not exist
         looked = false;
         if (*name == "..") {
             TRY(goUp(location));
@@ -193,7 +197,7 @@ void DosState::loadLocked()
     roots[RootDrive] = "/";
     for (const auto& [key, value] : base::platformSection("Drives")) {
         if (const int drive = driveFromKey(key); drive != 0)
-            roots[static_cast<std::size_t>(drive)] = value;  // an empty value unmaps the drive
+            roots[static_cast<std::size_t>(drive)] = value; // an empty value unmaps the drive
     }
     for (int drive = 1; drive <= DriveCount; ++drive) {
         if (auto root = normaliseRoot(roots[static_cast<std::size_t>(drive)])) {
@@ -327,7 +331,8 @@ base::Result<DosLocation> DosState::toLocationLocked(std::string_view linuxPath)
             continue;
         const std::string& root = entry->root;
         const bool holds = root == "/" || linuxPath == root
-            || (linuxPath.size() > root.size() && linuxPath.substr(0, root.size()) == root && linuxPath[root.size()] == '/');
+            || (linuxPath.size() > root.size() && linuxPath.substr(0, root.size()) == root
+                && linuxPath[root.size()] == '/');
         if (holds && (best == 0 || root.size() > bestLength)) {
             best = drive;
             bestLength = root.size();

@@ -17,8 +17,8 @@ public:
     static constexpr int DriveCount = 26;
     // The drives mapped when platform.ini says nothing: the home directory
     // and the file system's root.
-    static constexpr int HomeDrive = 3;   // C:
-    static constexpr int RootDrive = 26;  // Z:
+    static constexpr int HomeDrive = 3;  // C:
+    static constexpr int RootDrive = 26; // Z:
 
     static DosState& get();
 
@@ -40,7 +40,7 @@ public:
 
 private:
     struct Drive {
-        std::string root;  // absolute Linux directory, no trailing slash but "/"
+        std::string root; // absolute Linux directory, no trailing slash but "/"
         DosLocation current;
     };
 
@@ -54,7 +54,7 @@ private:
 
     std::mutex m_mutex;
     bool m_loaded = false;
-    std::array<std::optional<Drive>, DriveCount + 1> m_drives;  // index 1 is A
+    std::array<std::optional<Drive>, DriveCount + 1> m_drives; // index 1 is A
     int m_currentDrive = HomeDrive;
 };
 

@@ -16,8 +16,26 @@ namespace {
 bool isVirtualType(std::string_view type)
 {
     static const std::set<std::string_view> virtualTypes = {
-        "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs", "debugfs", "devpts", "devtmpfs", "efivarfs", "fusectl",
-        "hugetlbfs", "mqueue", "nsfs", "proc", "pstore", "rpc_pipefs", "securityfs", "selinuxfs", "sysfs", "tracefs",
+        "binfmt_misc",
+        "bpf",
+        "cgroup",
+        "cgroup2",
+        "configfs",
+        "debugfs",
+        "devpts",
+        "devtmpfs",
+        "efivarfs",
+        "fusectl",
+        "hugetlbfs",
+        "mqueue",
+        "nsfs",
+        "proc",
+        "pstore",
+        "rpc_pipefs",
+        "securityfs",
+        "selinuxfs",
+        "sysfs",
+        "tracefs",
     };
     return virtualTypes.contains(type);
 }
@@ -32,8 +50,7 @@ std::optional<bool> virtualMount(const std::string& line, std::uint64_t mountId)
     if (!(fields >> number) || number != mountId)
         return std::nullopt;
     std::string field;
-    while (fields >> field && field != "-") {
-    }
+    while (fields >> field && field != "-") {}
     std::string type;
     if (!(fields >> type))
         return std::nullopt;

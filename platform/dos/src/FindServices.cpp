@@ -15,11 +15,11 @@
 #include <string>
 #include <unordered_map>
 
+using platform::base::Result;
 using platform::dos::DirectoryListing;
 using platform::dos::DosLocation;
 using platform::dos::DosState;
 using platform::dos::ReadAhead;
-using platform::base::Result;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Search {
     std::shared_ptr<DirectoryListing> listing;
     std::size_t next = 0;
     DirectoryListing::Filter filter;
-    bool atRoot = false;  // a drive's root lists no "." and ".."
+    bool atRoot = false; // a drive's root lists no "." and ".."
 };
 
 // Searches by the address of their record; guarded by the mutex, which also
@@ -40,7 +40,8 @@ struct Search {
 struct SearchTable {
     std::mutex mutex;
     std::map<const find_t*, Search> searches;
-    std::unordered_map<DirectoryListing::Identity, std::string, DirectoryListing::IdentityHash> walked;  // to its Linux path
+    std::unordered_map<DirectoryListing::Identity, std::string, DirectoryListing::IdentityHash>
+        walked; // to its Linux path
     ReadAhead readAhead;
 };
 
@@ -94,8 +95,8 @@ Search* passThatEntered(SearchTable& table, const std::string& linuxPath)
         const std::string& directory = search.listing->linuxPath();
         const std::string_view name = search.listing->name(search.next - 1);
         const std::size_t slash = directory == "/" ? 0 : directory.size();
-        if (linuxPath.size() == slash + 1 + name.size() && linuxPath.compare(0, slash, directory, 0, slash) == 0 && linuxPath[slash] == '/'
-            && linuxPath.compare(slash + 1, std::string::npos, name) == 0)
+        if (linuxPath.size() == slash + 1 + name.size() && linuxPath.compare(0, slash, directory, 0, slash) == 0
+            && linuxPath[slash] == '/' && linuxPath.compare(slash + 1, std::string::npos, name) == 0)
             return &search;
     }
     return nullptr;
@@ -152,7 +153,8 @@ void endWalkWhenDone(SearchTable& table)
         table.readAhead.stop();
 }
 
-unsigned startSearch(SearchTable& table, const std::string& directory, const std::string& pattern, unsigned attributes, find_t* info)
+unsigned startSearch(
+    SearchTable& table, const std::string& directory, const std::string& pattern, unsigned attributes, find_t* info)
 {
     auto location = DosState::get().resolve(directory.empty() ? "." : directory);
     if (!location || !location->exists() || !platform::dos::validName(pattern)) {

@@ -34,7 +34,8 @@ ReadAhead::~ReadAhead()
     stop();
 }
 
-void ReadAhead::start(const DirectoryListing::Filter& filter, DirectoryListing& parent, std::size_t entered, DirectoryListing& current)
+void ReadAhead::start(
+    const DirectoryListing::Filter& filter, DirectoryListing& parent, std::size_t entered, DirectoryListing& current)
 {
     stop();
     m_filter = filter;
@@ -43,7 +44,8 @@ void ReadAhead::start(const DirectoryListing::Filter& filter, DirectoryListing& 
     {
         std::lock_guard lock(m_mutex);
         m_met = { parent.identity(), current.identity() };
-        addSubdirectoriesLocked(Key { static_cast<std::uint32_t>(entered) }, current.depth(), current.subdirectories(0, filter));
+        addSubdirectoriesLocked(
+            Key { static_cast<std::uint32_t>(entered) }, current.depth(), current.subdirectories(0, filter));
         addSubdirectoriesLocked(Key {}, parent.depth(), parent.subdirectories(entered + 1, filter));
     }
     // Without workers the walk still gets every listing, read by itself.
@@ -85,7 +87,8 @@ bool ReadAhead::covers(const std::string& linuxPath) const
     const std::string& root = *m_root;
     if (root == "/")
         return linuxPath.size() > 1 && linuxPath.front() == '/';
-    return linuxPath.size() > root.size() && linuxPath.compare(0, root.size(), root) == 0 && linuxPath[root.size()] == '/';
+    return linuxPath.size() > root.size() && linuxPath.compare(0, root.size(), root) == 0
+        && linuxPath[root.size()] == '/';
 }
 
 std::optional<std::shared_ptr<DirectoryListing>> ReadAhead::take(const std::string& linuxPath)
@@ -158,7 +161,8 @@ void ReadAhead::readSlot(std::unique_lock<std::mutex>& lock, Key key)
     // m_filter does not change while the workers run.
     auto read = DirectoryListing::readWhole(subdirectory, depth, *m_mounts);
     std::shared_ptr<DirectoryListing> listing = read ? std::move(read.value()) : nullptr;
-    auto subdirectories = listing ? listing->subdirectories(0, m_filter) : std::vector<DirectoryListing::Subdirectory> {};
+    auto subdirectories
+        = listing ? listing->subdirectories(0, m_filter) : std::vector<DirectoryListing::Subdirectory> {};
 
     lock.lock();
     --m_reading;
@@ -166,7 +170,7 @@ void ReadAhead::readSlot(std::unique_lock<std::mutex>& lock, Key key)
         m_slotRead.notify_all();
     const auto reading = m_slots.find(key);
     if (reading == m_slots.end())
-        return;  // passed by meanwhile, and dropped
+        return; // passed by meanwhile, and dropped
     reading->second.state = State::Read;
     reading->second.entries = listing ? listing->size() : 0;
     m_entriesHeld += reading->second.entries;
@@ -179,7 +183,8 @@ void ReadAhead::readSlot(std::unique_lock<std::mutex>& lock, Key key)
         m_workToDo.notify_all();
 }
 
-void ReadAhead::addSubdirectoriesLocked(const Key& parent, std::size_t depth, std::vector<DirectoryListing::Subdirectory> subdirectories)
+void ReadAhead::addSubdirectoriesLocked(
+    const Key& parent, std::size_t depth, std::vector<DirectoryListing::Subdirectory> subdirectories)
 {
     for (auto& subdirectory : subdirectories) {
         const auto& status = subdirectory.status;

@@ -39,7 +39,8 @@ public:
     // listing is current: current's subdirectories come next, then parent's
     // after entered. The listings stay the caller's. Stops a read-ahead that
     // runs.
-    void start(const DirectoryListing::Filter& filter, DirectoryListing& parent, std::size_t entered, DirectoryListing& current);
+    void start(const DirectoryListing::Filter& filter, DirectoryListing& parent, std::size_t entered,
+        DirectoryListing& current);
     // Stops the workers, waits for them and drops every listing.
     void stop();
     bool running() const { return !m_workers.empty() || m_root.has_value(); }
@@ -65,37 +66,38 @@ private:
         DirectoryListing::Subdirectory subdirectory;
         std::size_t depth = 0;
         State state = State::Pending;
-        std::shared_ptr<DirectoryListing> listing;  // null when reading failed
-        std::size_t entries = 0;                    // in the listing read
+        std::shared_ptr<DirectoryListing> listing; // null when reading failed
+        std::size_t entries = 0;                   // in the listing read
     };
 
     void work();
     // Reads the slot's directory outside the lock; the lock is held again on
     // return.
     void readSlot(std::unique_lock<std::mutex>& lock, Key key);
-    void addSubdirectoriesLocked(const Key& parent, std::size_t depth, std::vector<DirectoryListing::Subdirectory> subdirectories);
+    void addSubdirectoriesLocked(
+        const Key& parent, std::size_t depth, std::vector<DirectoryListing::Subdirectory> subdirectories);
     void dropBeforeLocked(const Key& key);
     void eraseLocked(std::map<Key, Slot>::iterator slot);
     bool roomLocked() const;
 
     std::mutex m_mutex;
-    std::condition_variable m_workToDo;  // a slot pending and room for it, or stopping
+    std::condition_variable m_workToDo; // a slot pending and room for it, or stopping
     std::condition_variable m_slotRead;
     bool m_stopping = false;
     // Set by start() before the workers run, read by them until stop().
     DirectoryListing::Filter m_filter;
     std::unique_ptr<MountFlags> m_mounts;
-    std::optional<std::string> m_root;  // the start directory's Linux path
+    std::optional<std::string> m_root; // the start directory's Linux path
     std::map<Key, Slot> m_slots;
     std::set<Key> m_pending;
     std::unordered_map<std::string, Key> m_keyOf;
-    std::unordered_set<DirectoryListing::Identity, DirectoryListing::IdentityHash> m_met;  // directories read or to read
-    std::size_t m_listingsHeld = 0;  // read, or being read
-    std::size_t m_entriesHeld = 0;   // in the read listings
+    std::unordered_set<DirectoryListing::Identity, DirectoryListing::IdentityHash> m_met; // directories read or to read
+    std::size_t m_listingsHeld = 0;                                                       // read, or being read
+    std::size_t m_entriesHeld = 0;                                                        // in the read listings
     unsigned m_idleWorkers = 0;
-    std::size_t m_reading = 0;       // slots being read
-    std::optional<Key> m_awaited;    // the slot the walk waits for
-    bool m_watched = false;          // a test waits in waitUntilRead
+    std::size_t m_reading = 0;    // slots being read
+    std::optional<Key> m_awaited; // the slot the walk waits for
+    bool m_watched = false;       // a test waits in waitUntilRead
     std::vector<std::thread> m_workers;
 };
 

@@ -12,10 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::dos::DosLocation;
-using platform::dos::DosState;
 using platform::base::Error;
 using platform::base::Result;
+using platform::dos::DosLocation;
+using platform::dos::DosState;
 
 namespace {
 
@@ -136,7 +136,8 @@ std::optional<int> stepOfAWalk(const char* path)
     next.existing = next.names.size();
     const std::size_t slash = next.linuxPath.rfind('/');
 
-    const auto directory = platform::dos::walkedDirectory(std::string_view(next.linuxPath).substr(0, std::max<std::size_t>(slash, 1)));
+    const auto directory
+        = platform::dos::walkedDirectory(std::string_view(next.linuxPath).substr(0, std::max<std::size_t>(slash, 1)));
     struct stat info;
     if (directory == nullptr || ::fstatat(directory->fd(), next.linuxPath.c_str() + slash + 1, &info, 0) != 0)
         return std::nullopt;
@@ -243,4 +244,3 @@ int _unlink(const char* path)
         return fail(location.error().code);
     return onLinux(::unlink(location->linuxPath.c_str()));
 }
-

@@ -30,7 +30,7 @@ int AfxRunProgram(int argc, char** argv, const AFX_RESOURCES& resources)
 
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
-        return 1;  // a program without an application object
+        return 1; // a program without an application object
     char szModule[260] = {};
     ::GetModuleFileName(hInstance, szModule, sizeof szModule);
     pApp->m_hInstance = hInstance;

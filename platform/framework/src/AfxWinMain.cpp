@@ -40,8 +40,7 @@ void watchTerminationSignals(QApplication& application)
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &application);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char bytes[16];
-        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {}
         if (CWinApp* pApp = AfxGetApp())
             pApp->EndSession();
     });

@@ -7,8 +7,8 @@ IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 {
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, AfxHandler()}};
-    static const AFX_MSGMAP messageMap = {nullptr, entries};
+    static const AFX_MSGMAP_ENTRY entries[] = { { 0, 0, 0, AfxHandler() } };
+    static const AFX_MSGMAP messageMap = { nullptr, entries };
     return &messageMap;
 }
 
@@ -21,7 +21,8 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, int nCode, U
 {
     for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr;
          pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; !std::holds_alternative<std::monostate>(pEntry->pfn); ++pEntry) {
+        for (const AFX_MSGMAP_ENTRY* pEntry = pMap->lpEntries; !std::holds_alternative<std::monostate>(pEntry->pfn);
+             ++pEntry) {
             if (pEntry->nMessage == nMessage && pEntry->nCode == nCode && pEntry->nID == nID)
                 return pEntry;
         }
@@ -67,7 +68,7 @@ LRESULT CCmdTarget::CallEntry(const AFX_MSGMAP_ENTRY& entry, WPARAM wParam, LPAR
             return (target->*pfn)(reinterpret_cast<LPCREATESTRUCT>(lParam));
         }
     };
-    return std::visit(Caller{this, wParam, lParam, pExtra}, entry.pfn);
+    return std::visit(Caller { this, wParam, lParam, pExtra }, entry.pfn);
 }
 
 void CCmdTarget::BeginWaitCursor()

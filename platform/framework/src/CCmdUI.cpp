@@ -37,11 +37,11 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 {
     m_bEnableChanged = FALSE;
     if (m_nID == 0)
-        return FALSE;  // separators and message panes have no command
+        return FALSE; // separators and message panes have no command
     if (pTarget->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr))
         return TRUE;
     if (bDisableIfNoHandler && !m_bEnableChanged) {
-        AFX_CMDHANDLERINFO info{};
+        AFX_CMDHANDLERINFO info {};
         Enable(pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
     }
     return FALSE;

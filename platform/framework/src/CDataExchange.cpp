@@ -8,7 +8,8 @@
 #include <climits>
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
+    : m_bSaveAndValidate(bSaveAndValidate)
+    , m_pDlgWnd(pDlgWnd)
 {
 }
 
@@ -30,7 +31,7 @@ HWND CDataExchange::PrepareEditCtrl(int nIDC)
 void CDataExchange::Fail()
 {
     if (!m_bSaveAndValidate)
-        AfxThrowUserException();  // loading never fails in practice; end it all the same
+        AfxThrowUserException(); // loading never fails in practice; end it all the same
     if (m_hWndLastControl != 0) {
         ::SetFocus(m_hWndLastControl);
         if (m_bEditLastControl)
@@ -72,7 +73,7 @@ bool parseNumber(const char* text, bool allowSign, long long minValue, long long
     for (; *text >= '0' && *text <= '9'; ++text) {
         magnitude = magnitude * 10 + (*text - '0');
         if (magnitude > maxValue - minValue)
-            return false;  // beyond any value of the range
+            return false; // beyond any value of the range
     }
     while (isBlank(*text))
         ++text;

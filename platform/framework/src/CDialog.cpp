@@ -10,15 +10,18 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate))
+    , m_nIDTemplate(nIDTemplate)
+    , m_pParentWnd(pParentWnd)
 {
     m_nIDHelp = nIDTemplate;
 }
 
 CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
-    : m_lpszTemplateName(lpszTemplateName),
-      m_nIDTemplate(IS_INTRESOURCE(lpszTemplateName) ? static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpszTemplateName)) : 0),
-      m_pParentWnd(pParentWnd)
+    : m_lpszTemplateName(lpszTemplateName)
+    , m_nIDTemplate(
+          IS_INTRESOURCE(lpszTemplateName) ? static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpszTemplateName)) : 0)
+    , m_pParentWnd(pParentWnd)
 {
     m_nIDHelp = m_nIDTemplate;
 }
@@ -47,8 +50,8 @@ int CDialog::DoModal()
     const DialogTemplate* pTemplate = FindDialogTemplate(AfxGetResourceHandle(), m_lpszTemplateName);
     if (pTemplate == nullptr)
         return -1;
-    int nResult = ::DialogBoxIndirectParam(AfxGetResourceHandle(), pTemplate, ownerWindow(), &CDialog::dialogProc,
-        reinterpret_cast<LPARAM>(this));
+    int nResult = ::DialogBoxIndirectParam(
+        AfxGetResourceHandle(), pTemplate, ownerWindow(), &CDialog::dialogProc, reinterpret_cast<LPARAM>(this));
     // The window system destroyed the dialog; the object is unbound by then.
     if (CWinApp* pApp = AfxGetApp())
         pApp->DoWaitCursor(0);
@@ -69,7 +72,7 @@ BOOL CDialog::OnInitDialog()
 void CDialog::OnOK()
 {
     if (!UpdateData(TRUE))
-        return;  // the exchange has shown why; the dialog stays open
+        return; // the exchange has shown why; the dialog stays open
     EndDialog(IDOK);
 }
 

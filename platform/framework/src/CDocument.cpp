@@ -97,9 +97,7 @@ CFrameWnd* CDocument::GetFrame() const
     return m_viewList.empty() ? nullptr : m_viewList.front()->GetParentFrame();
 }
 
-void CDocument::DeleteContents()
-{
-}
+void CDocument::DeleteContents() {}
 
 BOOL CDocument::OnNewDocument()
 {
@@ -120,7 +118,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName)
     }
     platform::framework::removeSaveLeftovers(lpszPathName);
     DeleteContents();
-    SetModifiedFlag(TRUE);  // dirty while it loads: a failure leaves a changed document
+    SetModifiedFlag(TRUE); // dirty while it loads: a failure leaves a changed document
     try {
         CArchive loadArchive(&file, CArchive::load | CArchive::bNoFlushOnDelete);
         loadArchive.m_pDocument = this;
@@ -174,7 +172,7 @@ void CDocument::OnCloseDocument()
             pFrame->DestroyWindow();
         else
             pView->DestroyWindow();
-        RemoveView(pView);  // in case its window was already gone
+        RemoveView(pView); // in case its window was already gone
     }
     DeleteContents();
     m_bAutoDelete = bAutoDelete;
@@ -221,7 +219,7 @@ UINT fileErrorPrompt(const CFileException& e, BOOL bSaving)
 void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)
 {
     if (dynamic_cast<CUserException*>(e) != nullptr)
-        return;  // the document has shown its own message
+        return; // the document has shown its own message
     UINT nIDP = nIDPDefault;
     if (auto* pFileException = dynamic_cast<CFileException*>(e)) {
         if (pFileException->m_cause != CFileException::none)
@@ -232,7 +230,7 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
         case CArchiveException::badIndex:
         case CArchiveException::badClass:
         case CArchiveException::badSchema:
-            nIDP = AFX_IDP_FAILED_INVALID_FORMAT;  // short or malformed
+            nIDP = AFX_IDP_FAILED_INVALID_FORMAT; // short or malformed
             break;
         default:
             break;
@@ -269,12 +267,12 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
             if (m_pDocTemplate != nullptr && m_pDocTemplate->GetDocString(strExt, CDocTemplate::filterExt))
                 newName += strExt;
         }
-        if (!pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE,
-                m_pDocTemplate))
-            return FALSE;  // cancelled
+        if (!pApp->DoPromptFileName(
+                newName, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, m_pDocTemplate))
+            return FALSE; // cancelled
     }
     if (!OnSaveDocument(newName))
-        return FALSE;  // the old file is untouched
+        return FALSE; // the old file is untouched
     if (bReplace)
         SetPathName(newName);
     return TRUE;

@@ -6,9 +6,11 @@
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
-    LPCSTR lpszFilter, CWnd* pParentWnd)
-    : CDialog(static_cast<UINT>(0), pParentWnd), m_ofn{}, m_bOpenFileDialog(bOpenFileDialog)
+CFileDialog::CFileDialog(
+    BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter, CWnd* pParentWnd)
+    : CDialog(static_cast<UINT>(0), pParentWnd)
+    , m_ofn {}
+    , m_bOpenFileDialog(bOpenFileDialog)
 {
     m_ofn.lStructSize = sizeof(OPENFILENAME);
     m_ofn.lpstrFile = m_szFileName;
@@ -36,7 +38,7 @@ CFileDialog::~CFileDialog() = default;
 void CFileDialog::SetFilterStrings(const std::string& filters)
 {
     m_strFilter = filters;
-    m_ofn.lpstrFilter = m_strFilter.c_str();  // std::string keeps a NUL after the last one too
+    m_ofn.lpstrFilter = m_strFilter.c_str(); // std::string keeps a NUL after the last one too
 }
 
 int CFileDialog::DoModal()
@@ -54,7 +56,7 @@ int CFileDialog::DoModal()
     m_ofn.lCustData = reinterpret_cast<LPARAM>(this);
     BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
     if (m_hWnd != 0)
-        Detach();  // the dialog is gone
+        Detach(); // the dialog is gone
     return bResult ? IDOK : IDCANCEL;
 }
 
@@ -93,4 +95,3 @@ CString CFileDialog::GetFileName() const
     CString strPath(m_ofn.lpstrFile);
     return m_ofn.nFileOffset <= strPath.GetLength() ? strPath.Mid(m_ofn.nFileOffset) : CString();
 }
-

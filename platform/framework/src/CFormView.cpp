@@ -25,17 +25,20 @@ BOOL formProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
 
 } // namespace
 
-CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate), m_sizeForm{} {}
+CFormView::CFormView(UINT nIDTemplate)
+    : m_nIDTemplate(nIDTemplate)
+    , m_sizeForm {}
+{
+}
 
-BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD, const RECT& rect, CWnd* pParentWnd, UINT nID,
-    CCreateContext* pContext)
+BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD, const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
     HINSTANCE hInstance = AfxGetResourceHandle();
     const DialogTemplate* pTemplate = FindDialogTemplate(hInstance, MAKEINTRESOURCE(m_nIDTemplate));
     if (pTemplate == nullptr || pParentWnd == nullptr)
         return FALSE;
-    HWND hWnd = ::CreateDialogIndirectParam(hInstance, pTemplate, pParentWnd->m_hWnd, &formProc,
-        reinterpret_cast<LPARAM>(this));
+    HWND hWnd = ::CreateDialogIndirectParam(
+        hInstance, pTemplate, pParentWnd->m_hWnd, &formProc, reinterpret_cast<LPARAM>(this));
     if (hWnd == 0)
         return FALSE;
     if (m_hWnd == 0)
@@ -43,7 +46,7 @@ BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD, const RECT& rect, CWnd* pParentWnd
 
     RECT rcForm;
     ::GetClientRect(hWnd, &rcForm);
-    m_sizeForm = {rcForm.right - rcForm.left, rcForm.bottom - rcForm.top};
+    m_sizeForm = { rcForm.right - rcForm.left, rcForm.bottom - rcForm.top };
 
     ::SetWindowLong(hWnd, GWL_ID, nID);
     joinDocument(pContext);
@@ -67,9 +70,7 @@ BOOL CFormView::OnCommand(WPARAM wParam, LPARAM lParam)
     return nID == IDOK || nID == IDCANCEL;
 }
 
-void CFormView::OnDraw(CDC*)
-{
-}
+void CFormView::OnDraw(CDC*) {}
 
 void CFormView::ResizeParentToFit(BOOL bShrinkOnly)
 {

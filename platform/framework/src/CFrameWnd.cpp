@@ -57,8 +57,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 
     bool bDestroyed = false;
     WatchDestruction(&bDestroyed);
-    if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-            CW_USEDEFAULT, pParentWnd != nullptr ? pParentWnd->m_hWnd : 0, m_hMenuDefault, pContext)) {
+    if (!CreateEx(0, nullptr, m_strTitle, dwDefaultStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+            pParentWnd != nullptr ? pParentWnd->m_hWnd : 0, m_hMenuDefault, pContext)) {
         if (!bDestroyed) {
             // No window was ever made, so PostNcDestroy will not delete us.
             if (m_hMenuDefault != 0)
@@ -106,12 +106,12 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
         delete pObject;
         return nullptr;
     }
-    RECT rect{};
+    RECT rect {};
     bool bDestroyed = false;
     pView->WatchDestruction(&bDestroyed);
     if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this, nID, pContext)) {
         if (!bDestroyed)
-            delete pView;  // it never had a window to delete it
+            delete pView; // it never had a window to delete it
         return nullptr;
     }
     pView->WatchDestruction(nullptr);
@@ -174,7 +174,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
         CWinApp* pApp = AfxGetApp();
         if (pApp != nullptr && pApp->m_pMainWnd == this) {
             nCmdShow = pApp->m_nCmdShow;
-            pApp->m_nCmdShow = -1;  // only the first showing follows the start-up state
+            pApp->m_nCmdShow = -1; // only the first showing follows the start-up state
         }
         ActivateFrame(nCmdShow);
     }
@@ -246,7 +246,7 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)
         return FALSE;
     if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
-        return FALSE;  // a dialog's keys are its own
+        return FALSE; // a dialog's keys are its own
     if (m_bHelpMode && pMsg->wParam == VK_ESCAPE) {
         exitHelpMode();
         return TRUE;
@@ -277,8 +277,8 @@ BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
         RecalcLayout();
         return FALSE;
     case WM_MENUSELECT:
-        OnMenuSelect(LOWORD(static_cast<DWORD>(wParam)), LOWORD(static_cast<DWORD>(lParam)),
-            HIWORD(static_cast<DWORD>(lParam)));
+        OnMenuSelect(
+            LOWORD(static_cast<DWORD>(wParam)), LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
         return FALSE;
     case WM_INITMENUPOPUP:
         updatePopupMenu(static_cast<HMENU>(wParam));
@@ -296,7 +296,7 @@ void CFrameWnd::updatePopupMenu(HMENU hMenu)
     for (UINT i = 0; i < state.m_nIndexMax; ++i) {
         UINT nID = ::GetMenuItemID(hMenu, i);
         if (nID == 0 || nID == static_cast<UINT>(-1))
-            continue;  // separators and popups
+            continue; // separators and popups
         state.m_nIndex = i;
         state.m_nID = nID;
         state.DoUpdate(this, TRUE);
@@ -329,7 +329,7 @@ void CFrameWnd::OnClose()
         HWND hWnd = m_hWnd;
         pApp->CloseAllDocuments(FALSE);
         if (!::IsWindow(hWnd))
-            return;  // closing the documents destroyed the frame (and this object)
+            return; // closing the documents destroyed the frame (and this object)
     } else if (CDocument* pDoc = GetActiveDocument()) {
         if (!pDoc->SaveModified())
             return;
@@ -430,7 +430,7 @@ void CFrameWnd::PostNcDestroy()
     exitHelpMode();
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
-        pApp->WinHelp(0, HELP_QUIT);  // help goes with the program
+        pApp->WinHelp(0, HELP_QUIT); // help goes with the program
         pApp->m_pMainWnd = nullptr;
         ::PostQuitMessage(0);
     }

@@ -7,8 +7,8 @@
 
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 
-CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass,
-    const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
+CSingleDocTemplate::CSingleDocTemplate(
+    UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
 {
     LoadTemplate();
@@ -16,7 +16,7 @@ CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, const CRuntimeClass* pD
 
 CSingleDocTemplate::~CSingleDocTemplate()
 {
-    delete m_pOnlyDoc;  // its destructor leaves the template
+    delete m_pOnlyDoc; // its destructor leaves the template
 }
 
 void CSingleDocTemplate::AddDocument(CDocument* pDoc)
@@ -56,7 +56,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         }
         pFrame = pDocument->GetFrame();
         bWasModified = pDocument->IsModified();
-        pDocument->SetModifiedFlag(FALSE);  // the frame may not ask again
+        pDocument->SetModifiedFlag(FALSE); // the frame may not ask again
     } else {
         pDocument = CreateNewDocument();
         if (pDocument == nullptr) {
@@ -76,7 +76,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
 
     CWinApp* pApp = AfxGetApp();
     if (bCreated && pApp != nullptr && pApp->m_pMainWnd == nullptr)
-        pApp->m_pMainWnd = pFrame;  // InitialUpdateFrame shows it
+        pApp->m_pMainWnd = pFrame; // InitialUpdateFrame shows it
 
     if (lpszPathName == nullptr) {
         SetDefaultTitle(pDocument);

@@ -25,10 +25,9 @@ LPCSTR statusBarClass()
         wc.lpfnWndProc = AfxWndProc;
         wc.hCursor = LoadCursor(0, IDC_ARROW);
         wc.lpszClassName = name;
-        return RegisterClass(&wc) != 0 &&
-            platform::user::setClassWidgetFactory(name, 0, [](HWND, QWidget* parent) -> QWidget* {
-                return new StatusBarWidget(parent);
-            });
+        return RegisterClass(&wc) != 0
+            && platform::user::setClassWidgetFactory(
+                name, 0, [](HWND, QWidget* parent) -> QWidget* { return new StatusBarWidget(parent); });
     }();
     return registered ? name : nullptr;
 }
@@ -65,8 +64,8 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
     if (pParentWnd == nullptr)
         return FALSE;
     m_dwBarStyle = dwStyle & kBarStyles;
-    return CreateEx(0, statusBarClass(), nullptr, (dwStyle & ~kBarStyles) | WS_CHILD, 0, 0, 0, 0,
-        pParentWnd->m_hWnd, static_cast<HMENU>(nID));
+    return CreateEx(0, statusBarClass(), nullptr, (dwStyle & ~kBarStyles) | WS_CHILD, 0, 0, 0, 0, pParentWnd->m_hWnd,
+        static_cast<HMENU>(nID));
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
@@ -81,7 +80,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         pane.nID = lpIDArray[i];
         if (pane.nID != ID_SEPARATOR) {
             if (!pane.strText.LoadString(pane.nID))
-                bResult = FALSE;  // the pane stays, empty and narrow
+                bResult = FALSE; // the pane stays, empty and narrow
             pane.cxText = widget->textWidth(pane.strText);
         }
         m_panes.push_back(pane);

@@ -81,14 +81,13 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
         m_pszAppName = m_strAppName;
     }
     g_pApp = this;
-    platform::user::setPreTranslateHook([](MSG& msg) -> BOOL {
-        return g_pApp != nullptr && g_pApp->PreTranslateMessage(&msg);
-    });
+    platform::user::setPreTranslateHook(
+        [](MSG& msg) -> BOOL { return g_pApp != nullptr && g_pApp->PreTranslateMessage(&msg); });
 }
 
 CWinApp::~CWinApp()
 {
-    m_templates.clear();  // deletes their documents
+    m_templates.clear(); // deletes their documents
     if (g_pApp == this) {
         g_pApp = nullptr;
         platform::user::setPreTranslateHook(nullptr);
@@ -143,7 +142,7 @@ int CWinApp::ExitInstance()
 int CWinApp::Run()
 {
     if (m_pMainWnd == nullptr)
-        ::PostQuitMessage(0);  // nothing to wait for
+        ::PostQuitMessage(0); // nothing to wait for
     m_nExitCode = platform::user::runMessageLoop([this](LONG lCount) { return OnIdle(lCount); });
     if (m_bEndingSession) {
         // The loops have unwound; what was open goes without a question.
@@ -182,7 +181,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
     bool inMainWindow = pMsg->hwnd == hWndMain || ::IsChild(hWndMain, pMsg->hwnd);
     if (!inMainWindow && IsHelpKey(*pMsg)) {
         if (!HasHelpFile())
-            return FALSE;  // a program without help has none for its dialogs either
+            return FALSE; // a program without help has none for its dialogs either
         m_pMainWnd->SendMessage(WM_COMMAND, ID_HELP);
         return TRUE;
     }
@@ -191,8 +190,8 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 
 BOOL CWinApp::IsHelpKey(const MSG& msg)
 {
-    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && ::GetKeyState(VK_SHIFT) >= 0 &&
-        ::GetKeyState(VK_CONTROL) >= 0;
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && ::GetKeyState(VK_SHIFT) >= 0
+        && ::GetKeyState(VK_CONTROL) >= 0;
 }
 
 BOOL CWinApp::HasHelpFile() const
@@ -226,7 +225,7 @@ void CWinApp::OnFileOpen()
 {
     CString newName;
     if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
-        return;  // cancelled
+        return; // cancelled
     OpenDocumentFile(newName);
 }
 
@@ -241,8 +240,8 @@ BOOL CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
     if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     // The recent-file entries after the first have no map entries of their own.
-    bool isRecentFile = m_recentFiles && nID >= ID_FILE_MRU_FILE1 &&
-        nID < ID_FILE_MRU_FILE1 + m_recentFiles->capacity();
+    bool isRecentFile
+        = m_recentFiles && nID >= ID_FILE_MRU_FILE1 && nID < ID_FILE_MRU_FILE1 + m_recentFiles->capacity();
     if (!isRecentFile || nCode != CN_COMMAND)
         return FALSE;
     if (pHandlerInfo != nullptr) {
@@ -288,8 +287,8 @@ void CWinApp::OnContextHelp()
         pFrame->OnContextHelp();
 }
 
-BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
-    CDocTemplate* pTemplate)
+BOOL CWinApp::DoPromptFileName(
+    CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog, CDocTemplate* pTemplate)
 {
     CFileDialog dlgFile(bOpenFileDialog);
     CString strTitle;
@@ -302,8 +301,8 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, 
     std::string filters;
     CString strDefExt;
     CString strFilterName;
-    if (pTemplate != nullptr && pTemplate->GetDocString(strFilterName, CDocTemplate::filterName) &&
-        pTemplate->GetDocString(strDefExt, CDocTemplate::filterExt)) {
+    if (pTemplate != nullptr && pTemplate->GetDocString(strFilterName, CDocTemplate::filterName)
+        && pTemplate->GetDocString(strDefExt, CDocTemplate::filterExt)) {
         filters.append(strFilterName.view()).push_back('\0');
         filters.append("*").append(strDefExt.view()).push_back('\0');
     }
@@ -358,7 +357,7 @@ void CWinApp::DoWaitCursor(int nCode)
     if (nCode > 0 && m_nWaitCursorCount == 1)
         m_hcurWaitCursorRestore = ::SetCursor(::LoadCursor(0, IDC_WAIT));
     else if (m_nWaitCursorCount > 0)
-        ::SetCursor(::LoadCursor(0, IDC_WAIT));  // after a box or dialog changed it
+        ::SetCursor(::LoadCursor(0, IDC_WAIT)); // after a box or dialog changed it
     else if (nCode < 0)
         ::SetCursor(m_hcurWaitCursorRestore);
 }
@@ -366,8 +365,8 @@ void CWinApp::DoWaitCursor(int nCode)
 CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault)
 {
     char szValue[260];
-    ::GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault != nullptr ? lpszDefault : "", szValue,
-        sizeof szValue, m_pszProfileName);
+    ::GetPrivateProfileString(
+        lpszSection, lpszEntry, lpszDefault != nullptr ? lpszDefault : "", szValue, sizeof szValue, m_pszProfileName);
     return CString(szValue);
 }
 

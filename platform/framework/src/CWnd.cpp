@@ -159,17 +159,16 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
         // an object that deletes itself is gone): touch nothing.
         return FALSE;
     }
-    if (m_hWnd == 0)  // the class does not run through AfxWndProc: bind it now
+    if (m_hWnd == 0) // the class does not run through AfxWndProc: bind it now
         SubclassWindow(hWnd);
     return TRUE;
 }
 
-BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-    CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+    UINT nID, CCreateContext* pContext)
 {
-    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
-        rect.right - rect.left, rect.bottom - rect.top, pParentWnd != nullptr ? pParentWnd->m_hWnd : 0,
-        static_cast<HMENU>(nID), pContext);
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+        rect.bottom - rect.top, pParentWnd != nullptr ? pParentWnd->m_hWnd : 0, static_cast<HMENU>(nID), pContext);
 }
 
 BOOL CWnd::DestroyWindow()
@@ -177,9 +176,7 @@ BOOL CWnd::DestroyWindow()
     return m_hWnd != 0 && ::DestroyWindow(m_hWnd);
 }
 
-void CWnd::PostNcDestroy()
-{
-}
+void CWnd::PostNcDestroy() {}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
@@ -383,7 +380,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
         y = rcScreen.top;
 
     if ((::GetWindowLong(m_hWnd, GWL_STYLE) & WS_CHILD) != 0) {
-        POINT pt{x, y};
+        POINT pt { x, y };
         ::ScreenToClient(::GetParent(m_hWnd), &pt);
         x = pt.x;
         y = pt.y;
@@ -417,15 +414,13 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
     try {
         DoDataExchange(&dx);
     } catch (CUserException* e) {
-        e->Delete();  // the failing exchange has shown why
+        e->Delete(); // the failing exchange has shown why
         return FALSE;
     }
     return TRUE;
 }
 
-void CWnd::DoDataExchange(CDataExchange*)
-{
-}
+void CWnd::DoDataExchange(CDataExchange*) {}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -47,7 +47,7 @@ CWnd* HandleMap::temporary(HWND hWnd)
 void HandleMap::deleteTemporaries()
 {
     for (auto& [hWnd, pWnd] : m_temporary)
-        pWnd->m_hWnd = 0;  // never destroy a window we do not own
+        pWnd->m_hWnd = 0; // never destroy a window we do not own
     m_temporary.clear();
 }
 

@@ -10,7 +10,8 @@
 
 namespace platform::framework {
 
-HelpModeFilter::HelpModeFilter(ClickProc onClick) : m_onClick(std::move(onClick))
+HelpModeFilter::HelpModeFilter(ClickProc onClick)
+    : m_onClick(std::move(onClick))
 {
     qApp->installEventFilter(this);
 }
@@ -30,7 +31,7 @@ bool HelpModeFilter::eventFilter(QObject* watched, QEvent* event)
     // The deepest widget under the mouse gets the event first; the click
     // belongs to its window.
     HWND hWnd = platform::user::windowFromWidget(widget);
-    ClickProc onClick = m_onClick;  // the call may end help mode and delete this filter
+    ClickProc onClick = m_onClick; // the call may end help mode and delete this filter
     onClick(hWnd);
     return true;
 }

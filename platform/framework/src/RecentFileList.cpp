@@ -11,13 +11,17 @@ bool equalNoCase(const std::string& a, const std::string& b)
     return base::equalsNoCase(a, b);
 }
 
-RecentFileList::RecentFileList(std::size_t capacity) : m_capacity(capacity) {}
+RecentFileList::RecentFileList(std::size_t capacity)
+    : m_capacity(capacity)
+{
+}
 
 void RecentFileList::add(const std::string& path)
 {
     if (path.empty())
         return;
-    auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const std::string& e) { return equalNoCase(e, path); });
+    auto same
+        = std::find_if(m_entries.begin(), m_entries.end(), [&](const std::string& e) { return equalNoCase(e, path); });
     if (same != m_entries.end())
         m_entries.erase(same);
     m_entries.insert(m_entries.begin(), path);
@@ -37,8 +41,8 @@ void RecentFileList::assign(const std::vector<std::string>& paths)
     for (const std::string& path : paths) {
         // A profile edited by hand may name a file twice; the first, newer
         // slot is kept.
-        const bool listed =
-            std::any_of(m_entries.begin(), m_entries.end(), [&](const std::string& e) { return equalNoCase(e, path); });
+        const bool listed = std::any_of(
+            m_entries.begin(), m_entries.end(), [&](const std::string& e) { return equalNoCase(e, path); });
         if (!path.empty() && !listed && m_entries.size() < m_capacity)
             m_entries.push_back(path);
     }

@@ -122,17 +122,17 @@ void CWinApp::UpdateRecentFileMenu(HMENU hMenu)
         return;
     // The resource's placeholder item ("Recent File") stands in for an empty list.
     char szText[128];
-    if (m_strRecentPlaceholder.IsEmpty() &&
-        ::GetMenuString(hPopup, static_cast<UINT>(nPosition), szText, sizeof szText, MF_BYPOSITION) > 0 &&
-        !(szText[0] == '&' && szText[1] >= '1' && szText[1] <= '9' && szText[2] == ' '))
+    if (m_strRecentPlaceholder.IsEmpty()
+        && ::GetMenuString(hPopup, static_cast<UINT>(nPosition), szText, sizeof szText, MF_BYPOSITION) > 0
+        && !(szText[0] == '&' && szText[1] >= '1' && szText[1] <= '9' && szText[2] == ' '))
         m_strRecentPlaceholder = szText;
     for (UINT nID = ID_FILE_MRU_FILE1; nID <= nLast; ++nID)
         ::DeleteMenu(hPopup, nID, MF_BYCOMMAND);
 
     const auto& entries = m_recentFiles->entries();
     if (entries.empty()) {
-        ::InsertMenu(hPopup, static_cast<UINT>(nPosition), MF_BYPOSITION | MF_STRING | MF_GRAYED,
-            ID_FILE_MRU_FILE1, m_strRecentPlaceholder);
+        ::InsertMenu(hPopup, static_cast<UINT>(nPosition), MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1,
+            m_strRecentPlaceholder);
     } else {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             std::string text = m_recentFiles->menuText(i, kRecentFileMenuWidth);

@@ -19,7 +19,10 @@ void fail(CFileException& fe, int error, const std::string& dosPath)
 
 } // namespace
 
-SaveFile::SaveFile(const char* dosPath) : m_dosTarget(dosPath) {}
+SaveFile::SaveFile(const char* dosPath)
+    : m_dosTarget(dosPath)
+{
+}
 
 bool SaveFile::open(CFileException& fe)
 {

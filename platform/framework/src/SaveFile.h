@@ -33,7 +33,7 @@ public:
 private:
     std::string m_dosTarget;
     std::optional<platform::base::AtomicFile> m_new;
-    std::optional<CFile> m_file;  // writes into m_new
+    std::optional<CFile> m_file; // writes into m_new
 };
 
 // Removes what saves of the file at dosPath that were killed before they

@@ -56,7 +56,7 @@ public:
     {
         return t == QAccessible::Name && isValid() ? shownText(m_bar, m_index) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override { }
+    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid())
@@ -102,7 +102,8 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        auto it = std::find(m_panes.begin(), m_panes.end(), QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child)));
+        auto it = std::find(
+            m_panes.begin(), m_panes.end(), QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child)));
         return it != m_panes.end() && it - m_panes.begin() < childCount() ? static_cast<int>(it - m_panes.begin()) : -1;
     }
 
@@ -118,7 +119,8 @@ QAccessibleInterface* statusBarFactory(const QString&, QObject* object)
 
 } // namespace
 
-StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent)
+StatusBarWidget::StatusBarWidget(QWidget* parent)
+    : QWidget(parent)
 {
     static const bool installed = [] {
         QAccessible::installFactory(statusBarFactory);

@@ -14,9 +14,9 @@ class StatusBarWidget : public QWidget {
 public:
     explicit StatusBarWidget(QWidget* parent);
 
-    static constexpr int kBorder = 2;       // around the bar
-    static constexpr int kGap = 4;          // between panes
-    static constexpr int kPanePadding = 4;  // inside a pane, each side
+    static constexpr int kBorder = 2;      // around the bar
+    static constexpr int kGap = 4;         // between panes
+    static constexpr int kPanePadding = 4; // inside a pane, each side
 
     // Width of a pane's box for a text of that many pixels.
     static int paneWidthForText(int cxText);

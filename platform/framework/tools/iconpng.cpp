@@ -30,8 +30,8 @@ bool parseNumber(const char* text, int& value)
 QImage scaled(const QImage& icon, int size)
 {
     int factor = (size + icon.width() - 1) / icon.width();
-    QImage blocks = icon.scaled(icon.width() * factor, icon.height() * factor, Qt::IgnoreAspectRatio,
-        Qt::FastTransformation);
+    QImage blocks
+        = icon.scaled(icon.width() * factor, icon.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (blocks.width() == size)
         return blocks;
     return blocks.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

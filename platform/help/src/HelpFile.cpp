@@ -161,7 +161,8 @@ base::Result<void> HelpFile::addTopic(HelpTopic topic)
     if (topic.title.empty() || topic.title.find('\n') != std::string::npos)
         return base::Error { "topic " + std::to_string(topic.context) + " needs a one-line title" };
     if (topic.html.starts_with(kTopicStart) || topic.html.find("\n" + std::string(kTopicStart)) != std::string::npos)
-        return base::Error { "topic " + std::to_string(topic.context) + " has a body line that starts with \"[topic \"" };
+        return base::Error { "topic " + std::to_string(topic.context)
+            + " has a body line that starts with \"[topic \"" };
     if (this->topic(topic.context) != nullptr)
         return base::Error { "context number " + std::to_string(topic.context) + " used twice" };
     m_topics.push_back(std::move(topic));
@@ -178,8 +179,8 @@ base::Result<void> HelpFile::setContents(DWORD context)
 
 const HelpTopic* HelpFile::topic(DWORD context) const
 {
-    const auto found = std::find_if(m_topics.begin(), m_topics.end(),
-        [context](const HelpTopic& topic) { return topic.context == context; });
+    const auto found = std::find_if(
+        m_topics.begin(), m_topics.end(), [context](const HelpTopic& topic) { return topic.context == context; });
     return found == m_topics.end() ? nullptr : &*found;
 }
 

@@ -170,8 +170,8 @@ std::string HelpViewer::text() const
 
 void HelpViewer::navigate(const Page& page, const std::string& notice)
 {
-    const bool same = !m_history.empty() && m_history.back().kind == page.kind
-        && m_history.back().context == page.context;
+    const bool same
+        = !m_history.empty() && m_history.back().kind == page.kind && m_history.back().context == page.context;
     if (!same)
         m_history.push_back(page);
     showPage(page, notice);
@@ -185,7 +185,11 @@ void HelpViewer::showPage(const Page& page, const std::string& notice)
         const HelpTopic* topic = m_file->topic(page.context);
         m_currentTitle = topic->title;
         html = topic->html;
-        base::TraceEvent("help").str("file", m_fileName).num("context", page.context).str("title", topic->title).write();
+        base::TraceEvent("help")
+            .str("file", m_fileName)
+            .num("context", page.context)
+            .str("title", topic->title)
+            .write();
         break;
     }
     case Page::Kind::HelpOnHelp:

@@ -46,7 +46,7 @@ private:
 // owner (the top of the asking window's owner chain); fileName is the name
 // the program used, shown when the file cannot be read. Without a window
 // only HELP_QUIT succeeds.
-BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data,
-    QWidget* owner);
+BOOL runHelpCommand(
+    const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data, QWidget* owner);
 
 } // namespace platform::help

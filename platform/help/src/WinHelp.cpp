@@ -9,8 +9,8 @@
 
 namespace platform::help {
 
-BOOL runHelpCommand(const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data,
-    QWidget* owner)
+BOOL runHelpCommand(
+    const std::filesystem::path& file, const std::string& fileName, UINT command, DWORD data, QWidget* owner)
 {
     if (command == HELP_QUIT) {
         HelpViewerSet::closeAll();

@@ -39,8 +39,8 @@ bool readFile(const std::filesystem::path& path, std::string& text)
     return !in.bad();
 }
 
-base::Result<void> compileLine(const std::string& line, const std::filesystem::path& base, HelpFile& file,
-    std::optional<DWORD>& contents)
+base::Result<void> compileLine(
+    const std::string& line, const std::filesystem::path& base, HelpFile& file, std::optional<DWORD>& contents)
 {
     std::istringstream words(line);
     std::string word;

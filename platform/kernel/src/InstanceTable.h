@@ -27,7 +27,7 @@ private:
     static constexpr HINSTANCE ProgramHandle = 0x0001;
 
     struct Instance {
-        std::string linuxPath;  // empty for the program: its executable
+        std::string linuxPath; // empty for the program: its executable
         std::map<UINT, std::string> strings;
     };
 

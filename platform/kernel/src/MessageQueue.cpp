@@ -7,7 +7,7 @@ namespace platform::kernel {
 namespace {
 
 struct Queue {
-    std::mutex mutex;  // guards everything here
+    std::mutex mutex; // guards everything here
     std::deque<MSG> messages;
     MessageQueueHooks hooks;
 };

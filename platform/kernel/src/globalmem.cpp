@@ -24,7 +24,8 @@ public:
             return 0;
         // At least one byte, so that every block has an address of its own.
         const std::size_t size = bytes == 0 ? 1 : bytes;
-        std::unique_ptr<char[]> data((flags & GMEM_ZEROINIT) ? new (std::nothrow) char[size]() : new (std::nothrow) char[size]);
+        std::unique_ptr<char[]> data(
+            (flags & GMEM_ZEROINIT) ? new (std::nothrow) char[size]() : new (std::nothrow) char[size]);
         if (!data)
             return 0;
         while (m_next == 0 || m_blocks.contains(m_next))
@@ -82,13 +83,28 @@ private:
 
 } // namespace
 
-HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes) { return GlobalHeap::get().allocate(uFlags, dwBytes); }
-LPVOID GlobalLock(HGLOBAL hMem) { return GlobalHeap::get().lock(hMem); }
-BOOL GlobalUnlock(HGLOBAL hMem) { return GlobalHeap::get().unlock(hMem); }
-HGLOBAL GlobalFree(HGLOBAL hMem) { return GlobalHeap::get().free(hMem); }
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes)
+{
+    return GlobalHeap::get().allocate(uFlags, dwBytes);
+}
+LPVOID GlobalLock(HGLOBAL hMem)
+{
+    return GlobalHeap::get().lock(hMem);
+}
+BOOL GlobalUnlock(HGLOBAL hMem)
+{
+    return GlobalHeap::get().unlock(hMem);
+}
+HGLOBAL GlobalFree(HGLOBAL hMem)
+{
+    return GlobalHeap::get().free(hMem);
+}
 
 namespace platform::kernel {
 
-void setGlobalMemoryFault(GlobalMemoryFault fault) { GlobalHeap::get().setFault(fault); }
+void setGlobalMemoryFault(GlobalMemoryFault fault)
+{
+    GlobalHeap::get().setFault(fault);
+}
 
 } // namespace platform::kernel

@@ -7,24 +7,45 @@
 
 namespace platform::kernel {
 
-HINSTANCE programInstance() { return InstanceTable::get().program(); }
+HINSTANCE programInstance()
+{
+    return InstanceTable::get().program();
+}
 
 bool registerStringTable(HINSTANCE instance, std::span<const StringResource> table)
 {
     return InstanceTable::get().setStrings(instance, table);
 }
 
-std::optional<std::string> findString(HINSTANCE instance, UINT id) { return InstanceTable::get().string(instance, id); }
+std::optional<std::string> findString(HINSTANCE instance, UINT id)
+{
+    return InstanceTable::get().string(instance, id);
+}
 
-HINSTANCE resourceInstance() { return InstanceTable::get().resourceInstance(); }
+HINSTANCE resourceInstance()
+{
+    return InstanceTable::get().resourceInstance();
+}
 
-void setResourceInstance(HINSTANCE instance) { InstanceTable::get().setResourceInstance(instance); }
+void setResourceInstance(HINSTANCE instance)
+{
+    InstanceTable::get().setResourceInstance(instance);
+}
 
-HINSTANCE createLibraryInstance(const std::string& linuxPath) { return InstanceTable::get().create(linuxPath); }
+HINSTANCE createLibraryInstance(const std::string& linuxPath)
+{
+    return InstanceTable::get().create(linuxPath);
+}
 
-void freeLibraryInstance(HINSTANCE instance) { InstanceTable::get().free(instance); }
+void freeLibraryInstance(HINSTANCE instance)
+{
+    InstanceTable::get().free(instance);
+}
 
-std::optional<std::string> instanceLinuxPath(HINSTANCE instance) { return InstanceTable::get().linuxPath(instance); }
+std::optional<std::string> instanceLinuxPath(HINSTANCE instance)
+{
+    return InstanceTable::get().linuxPath(instance);
+}
 
 } // namespace platform::kernel
 
@@ -63,7 +84,8 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size)
     if (buffer == nullptr || size <= 0)
         return 0;
     buffer[0] = '\0';
-    const auto linuxPath = platform::kernel::instanceLinuxPath(instance == 0 ? platform::kernel::programInstance() : instance);
+    const auto linuxPath
+        = platform::kernel::instanceLinuxPath(instance == 0 ? platform::kernel::programInstance() : instance);
     if (!linuxPath)
         return 0;
     const auto dosPath = platform::dos::linuxToDosPath(*linuxPath);

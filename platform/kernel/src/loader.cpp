@@ -137,11 +137,13 @@ base::Result<void> Loader::bindOne(Declaration& declaration)
         void* handle = ::dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
             const char* reason = ::dlerror();
-            return base::Error { "Cannot load the library " + declaration.library + ": " + (reason != nullptr ? reason : "unknown error") + "." };
+            return base::Error { "Cannot load the library " + declaration.library + ": "
+                + (reason != nullptr ? reason : "unknown error") + "." };
         }
         if (::dlsym(handle, OMBRELO_ORDINAL_EXPORTS_SYMBOL) == nullptr) {
             ::dlclose(handle);
-            return base::Error { "The file " + *path + " is not a library of this system (" + declaration.library + ")." };
+            return base::Error { "The file " + *path + " is not a library of this system (" + declaration.library
+                + ")." };
         }
         m_libraries.push_back(Library { declaration.library, handle, createLibraryInstance(*path) });
         library = &m_libraries.back();
@@ -152,7 +154,8 @@ base::Result<void> Loader::bindOne(Declaration& declaration)
         while (entry->ordinal != 0 && entry->ordinal != import.ordinal)
             ++entry;
         if (entry->ordinal == 0)
-            return base::Error { "The library " + declaration.library + " has no entry with ordinal " + std::to_string(import.ordinal) + "." };
+            return base::Error { "The library " + declaration.library + " has no entry with ordinal "
+                + std::to_string(import.ordinal) + "." };
         *import.slot = entry->address;
     }
     declaration.bound = true;

@@ -1,5 +1,8 @@
 #include "kernel/procinstance.h"
 
-FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE) { return lpProc; }
+FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE)
+{
+    return lpProc;
+}
 
-void FreeProcInstance(FARPROC) { }
+void FreeProcInstance(FARPROC) {}

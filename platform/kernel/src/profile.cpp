@@ -25,9 +25,15 @@ using platform::base::IniFile;
 
 namespace {
 
-std::string windowsDirectoryLinux() { return platform::base::configHome() + "/ombrelo"; }
+std::string windowsDirectoryLinux()
+{
+    return platform::base::configHome() + "/ombrelo";
+}
 
-std::string systemDirectoryLinux() { return platform::base::dataHome() + "/ombrelo/system"; }
+std::string systemDirectoryLinux()
+{
+    return platform::base::dataHome() + "/ombrelo/system";
+}
 
 UINT copyDirectory(const std::string& linuxPath, LPSTR buffer, UINT size)
 {
@@ -69,8 +75,8 @@ void reportUnusable(const std::string& path, const platform::base::Error& error)
     static std::set<std::string> reported;
     std::lock_guard lock(mutex);
     if (reported.insert(path).second)
-        std::fprintf(stderr, "%s: %s: %s; it is neither read nor written\n", program_invocation_short_name, path.c_str(),
-            error.describe().c_str());
+        std::fprintf(stderr, "%s: %s: %s; it is neither read nor written\n", program_invocation_short_name,
+            path.c_str(), error.describe().c_str());
 }
 
 // The profile on disk, empty when there is none. One that cannot be used
@@ -128,11 +134,18 @@ int copyList(const std::vector<std::string>& names, LPSTR buffer, int size)
 
 } // namespace
 
-UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize) { return copyDirectory(windowsDirectoryLinux(), lpBuffer, uSize); }
+UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize)
+{
+    return copyDirectory(windowsDirectoryLinux(), lpBuffer, uSize);
+}
 
-UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize) { return copyDirectory(systemDirectoryLinux(), lpBuffer, uSize); }
+UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize)
+{
+    return copyDirectory(systemDirectoryLinux(), lpBuffer, uSize);
+}
 
-int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, int nSize, LPCSTR lpFileName)
+int GetPrivateProfileString(
+    LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, int nSize, LPCSTR lpFileName)
 {
     if (lpReturnedString == nullptr || nSize <= 0)
         return 0;
@@ -169,7 +182,7 @@ UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCS
 namespace {
 
 // Reads the profile, changes it and writes it back in one replace.
-template<typename Change>
+template <typename Change>
 BOOL changeProfile(LPCSTR lpFileName, Change change)
 {
     const auto path = profilePath(lpFileName);
@@ -183,7 +196,7 @@ BOOL changeProfile(LPCSTR lpFileName, Change change)
     change(profile);
     const std::string updated = profile.text();
     if (updated == text)
-        return TRUE;  // nothing changes: the file stays as it is
+        return TRUE; // nothing changes: the file stays as it is
     // Through a symbolic link, the file it names is replaced and the link stays.
     return platform::base::replaceFile(*path, updated) ? TRUE : FALSE;
 }

@@ -55,7 +55,7 @@ int parseNumber(const char*& at)
 {
     int value = 0;
     while (*at >= '0' && *at <= '9') {
-        if (value < 10000)  // larger widths are clipped by the output limit anyway
+        if (value < 10000) // larger widths are clipped by the output limit anyway
             value = value * 10 + (*at - '0');
         ++at;
     }
@@ -65,11 +65,14 @@ int parseNumber(const char*& at)
 // A number's precision asks for leading zeros; a text's does not.
 enum class Field { Number, Text };
 
-void putPadded(Output& out, const FieldFormat& field, const char* prefix, const char* body, std::size_t bodyLength, Field kind)
+void putPadded(
+    Output& out, const FieldFormat& field, const char* prefix, const char* body, std::size_t bodyLength, Field kind)
 {
     const bool numeric = kind == Field::Number;
     const std::size_t prefixLength = std::strlen(prefix);
-    const int precisionZeros = numeric && field.precision > static_cast<int>(bodyLength) ? field.precision - static_cast<int>(bodyLength) : 0;
+    const int precisionZeros = numeric && field.precision > static_cast<int>(bodyLength)
+        ? field.precision - static_cast<int>(bodyLength)
+        : 0;
     const int used = static_cast<int>(prefixLength + bodyLength) + precisionZeros;
     const int padding = field.width > used ? field.width - used : 0;
     // The 0 flag is ignored for left alignment and when a precision is given.
@@ -90,9 +93,11 @@ void putInteger(Output& out, const FieldFormat& field, char conversion, std::va_
     std::uint32_t magnitude = 0;
     bool negative = false;
     if (conversion == 'd' || conversion == 'i') {
-        const std::int32_t value = field.longSize ? static_cast<std::int32_t>(va_arg(arguments, int)) : static_cast<std::int16_t>(va_arg(arguments, int));
+        const std::int32_t value = field.longSize ? static_cast<std::int32_t>(va_arg(arguments, int))
+                                                  : static_cast<std::int16_t>(va_arg(arguments, int));
         negative = value < 0;
-        magnitude = negative ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(value)) : static_cast<std::uint32_t>(value);
+        magnitude = negative ? static_cast<std::uint32_t>(-static_cast<std::int64_t>(value))
+                             : static_cast<std::uint32_t>(value);
     } else {
         const unsigned raw = va_arg(arguments, unsigned);
         magnitude = field.longSize ? static_cast<std::uint32_t>(raw) : static_cast<std::uint16_t>(raw);
@@ -165,7 +170,11 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments)
             ++at;
         }
         switch (*at) {
-        case 'd': case 'i': case 'u': case 'x': case 'X':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
             putInteger(out, field, *at, args);
             break;
         case 's':

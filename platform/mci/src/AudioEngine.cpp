@@ -33,7 +33,8 @@ std::unique_ptr<AudioOutput> openQuickOutput(const OutputSetting& setting)
         return std::make_unique<NullOutput>();
     auto file = FileOutput::create(setting.path);
     if (!file) {
-        tellStandardError("the sound output file " + setting.path + " cannot be written: " + std::strerror(file.error().code));
+        tellStandardError(
+            "the sound output file " + setting.path + " cannot be written: " + std::strerror(file.error().code));
         return nullptr;
     }
     return std::move(file).value();
@@ -125,7 +126,8 @@ bool AudioEngine::prepareSynth()
     auto synth = std::make_unique<Synth>();
     const std::string font = driverHost().soundFont();
     if (font.empty()) {
-        tellStandardError("no SoundFont for MIDI is installed; name one with soundfont= in the [Sound] section of platform.ini");
+        tellStandardError(
+            "no SoundFont for MIDI is installed; name one with soundfont= in the [Sound] section of platform.ini");
         return false;
     }
     if (!synth->load(font, outputRate, cores)) {
@@ -197,7 +199,8 @@ void AudioEngine::supersede(UINT device)
 bool AudioEngine::playing(UINT device)
 {
     std::lock_guard lock(m_mutex);
-    return std::any_of(m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.request.device == device; });
+    return std::any_of(
+        m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.request.device == device; });
 }
 
 bool AudioEngine::synthBusy(UINT exceptDevice)
@@ -227,7 +230,8 @@ void AudioEngine::waitUntilDone(UINT device)
 {
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [&] {
-        return std::none_of(m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.request.device == device; });
+        return std::none_of(
+            m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.request.device == device; });
     });
 }
 
@@ -249,13 +253,13 @@ void AudioEngine::stopThread()
             return;
         m_quit = true;
         if (m_output)
-            m_output->interrupt();  // else the thread is still opening the device
+            m_output->interrupt(); // else the thread is still opening the device
         m_work.notify_all();
     }
     m_thread.join();
     std::lock_guard lock(m_mutex);
     if (!m_outputGiven)
-        m_output.reset();  // the configured output is opened again at the next start
+        m_output.reset(); // the configured output is opened again at the next start
 }
 
 void AudioEngine::finish(std::size_t index, WPARAM code)
@@ -301,9 +305,10 @@ void AudioEngine::mixPulls(std::vector<float>& mix, std::size_t frames)
 {
     std::fill(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(2 * frames), 0.0f);
     for (Pull& pull : m_pulls) {
-        auto it = std::find_if(m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.serial == pull.serial; });
+        auto it = std::find_if(
+            m_playbacks.begin(), m_playbacks.end(), [&](const Playback& p) { return p.serial == pull.serial; });
         if (it == m_playbacks.end())
-            continue;  // stopped or replaced meanwhile: none of its frames is heard
+            continue; // stopped or replaced meanwhile: none of its frames is heard
         if (!pull.ok) {
             finish(static_cast<std::size_t>(it - m_playbacks.begin()), MCI_NOTIFY_FAILURE);
             continue;
@@ -322,7 +327,7 @@ void AudioEngine::mixPulls(std::vector<float>& mix, std::size_t frames)
         }
     }
     for (Pull& pull : m_pulls)
-        pull.source.reset();  // the buffers stay for the next period
+        pull.source.reset(); // the buffers stay for the next period
     for (std::size_t i = 0; i < 2 * frames; ++i)
         mix[i] = std::clamp(mix[i], -1.0f, 1.0f);
 }
@@ -410,7 +415,7 @@ void AudioEngine::mixAndWrite(std::unique_lock<std::mutex>& lock, std::vector<fl
     const std::size_t writable = output->waitWritable(output->periodFrames());
     lock.lock();
     if (m_quit || writable == 0 || !anyToMix())
-        return;  // the plays changed while the output waited
+        return; // the plays changed while the output waited
     std::uint64_t frames = writable;
     for (const Playback& playback : m_playbacks)
         if (!playback.mixed)

@@ -37,7 +37,7 @@ struct PlayRequest {
     HWND window = 0;
     bool notify = false;
     bool usesSynth = false;
-    std::string file;  // for the trace
+    std::string file; // for the trace
 };
 
 class AudioEngine {
@@ -92,10 +92,10 @@ public:
 private:
     struct Playback {
         PlayRequest request;
-        std::uint64_t serial = 0;     // tells a play from the one that took its place
+        std::uint64_t serial = 0; // tells a play from the one that took its place
         std::uint64_t framesDone = 0;
-        bool mixed = false;           // every frame handed to the output
-        std::uint64_t endFrame = 0;   // output position of its last frame
+        bool mixed = false;         // every frame handed to the output
+        std::uint64_t endFrame = 0; // output position of its last frame
         std::int64_t firstFrameAtMs = -1;
     };
 
@@ -124,21 +124,21 @@ private:
     void failEverything();
 
     std::mutex m_mutex;
-    std::condition_variable m_work;  // plays arrived, or quit
-    std::condition_variable m_done;  // a play ended
-    std::condition_variable m_outputReady;  // the audio thread has opened the device
+    std::condition_variable m_work;        // plays arrived, or quit
+    std::condition_variable m_done;        // a play ended
+    std::condition_variable m_outputReady; // the audio thread has opened the device
     std::unique_ptr<AudioOutput> m_output;
-    bool m_outputGiven = false;  // m_output was put in by replaceOutput
+    bool m_outputGiven = false; // m_output was put in by replaceOutput
     std::mutex m_synthMutex;
-    std::unique_ptr<Synth> m_synth;  // guarded by m_synthMutex
+    std::unique_ptr<Synth> m_synth; // guarded by m_synthMutex
     std::vector<Playback> m_playbacks;
     std::uint64_t m_nextSerial = 1;
-    std::vector<Pull> m_pulls;  // audio thread only
+    std::vector<Pull> m_pulls; // audio thread only
     std::map<UINT, std::uint64_t> m_lastFrames;
     // When the audio thread lets the synthesizer's samples go, if it has
     // been idle since; none: nothing to let go.
     std::optional<std::chrono::steady_clock::time_point> m_synthReleaseAt;
-    std::uint64_t m_written = 0;  // output frames written; audio thread only while it runs
+    std::uint64_t m_written = 0; // output frames written; audio thread only while it runs
     bool m_quit = false;
     std::thread m_thread;
 };

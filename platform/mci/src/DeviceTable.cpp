@@ -17,7 +17,7 @@ OpenDevice* DeviceTable::create(const std::string& typeName)
         ++id;
     }
     if (id == 0xFFFF)
-        return nullptr;  // 0xFFFF means every device in MCI
+        return nullptr; // 0xFFFF means every device in MCI
     return &m_devices.emplace(id, OpenDevice { id, typeName, nullptr }).first->second;
 }
 

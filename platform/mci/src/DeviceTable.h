@@ -14,7 +14,7 @@ namespace platform::mci {
 struct OpenDevice {
     UINT id = 0;
     std::string typeName;
-    std::unique_ptr<DriverDevice> device;  // null until a command needs it
+    std::unique_ptr<DriverDevice> device; // null until a command needs it
 };
 
 class DeviceTable {

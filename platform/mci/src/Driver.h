@@ -43,7 +43,7 @@ enum class OutputKind {
 
 struct OutputSetting {
     OutputKind kind = OutputKind::Device;
-    std::string path;  // for OutputKind::File
+    std::string path; // for OutputKind::File
 };
 
 // What the driver asks of the program. Safe to call from any thread.

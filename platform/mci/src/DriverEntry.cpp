@@ -11,7 +11,7 @@
 namespace platform::mci {
 namespace {
 
-const DriverHost* g_host = nullptr;  // set once, before anything else runs
+const DriverHost* g_host = nullptr; // set once, before anything else runs
 
 class SoundDriver final : public Driver {
 public:
@@ -25,7 +25,10 @@ public:
     bool startOutput() override { return AudioEngine::instance().start(); }
     void supersede(UINT device) override { AudioEngine::instance().supersede(device); }
     std::unique_lock<std::mutex> lockNotifications() override { return AudioEngine::instance().lock(); }
-    void replaceOutput(std::unique_ptr<AudioOutput> output) override { AudioEngine::instance().replaceOutput(std::move(output)); }
+    void replaceOutput(std::unique_ptr<AudioOutput> output) override
+    {
+        AudioEngine::instance().replaceOutput(std::move(output));
+    }
 };
 
 } // namespace
@@ -37,7 +40,8 @@ const DriverHost& driverHost()
 
 } // namespace platform::mci
 
-extern "C" __attribute__((visibility("default"))) platform::mci::Driver* ombrelo_sound_driver(const platform::mci::DriverHost* host)
+extern "C" __attribute__((visibility("default"))) platform::mci::Driver* ombrelo_sound_driver(
+    const platform::mci::DriverHost* host)
 {
     platform::mci::g_host = host;
     static platform::mci::SoundDriver driver;

@@ -30,7 +30,11 @@ public:
     std::int64_t nowMs() const override { return base::traceClockMs(); }
     void tracePlay(const std::string& file, std::int64_t firstFrameAtMs, std::int64_t frames) const override
     {
-        base::TraceEvent("play").str("file", file).num("first_frame_at_ms", firstFrameAtMs).num("frames", frames).write();
+        base::TraceEvent("play")
+            .str("file", file)
+            .num("first_frame_at_ms", firstFrameAtMs)
+            .num("frames", frames)
+            .write();
     }
     void traceOutputChange(const std::string& output, const std::string& reason) const override
     {

@@ -51,7 +51,7 @@ DWORD elementFileError(const base::Error& error)
     case ENXIO:
         return MCIERR_FILE_NOT_FOUND;
     default:
-        return MCIERR_FILE_READ;  // no permission, or the disk failed
+        return MCIERR_FILE_READ; // no permission, or the disk failed
     }
 }
 

@@ -21,13 +21,20 @@ CommandHook* g_hook = nullptr;
 const char* commandName(UINT message)
 {
     switch (message) {
-    case MCI_OPEN: return "MCI_OPEN";
-    case MCI_CLOSE: return "MCI_CLOSE";
-    case MCI_PLAY: return "MCI_PLAY";
-    case MCI_STOP: return "MCI_STOP";
-    case MCI_SET: return "MCI_SET";
-    case MCI_STATUS: return "MCI_STATUS";
-    default: return "unknown";
+    case MCI_OPEN:
+        return "MCI_OPEN";
+    case MCI_CLOSE:
+        return "MCI_CLOSE";
+    case MCI_PLAY:
+        return "MCI_PLAY";
+    case MCI_STOP:
+        return "MCI_STOP";
+    case MCI_SET:
+        return "MCI_SET";
+    case MCI_STATUS:
+        return "MCI_STATUS";
+    default:
+        return "unknown";
     }
 }
 
@@ -194,7 +201,8 @@ DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, Comman
 {
     if (message == MCI_OPEN)
         return openDevice(flags, record<MCI_OPEN_PARMS>(param), call);
-    if (message != MCI_CLOSE && message != MCI_PLAY && message != MCI_STOP && message != MCI_SET && message != MCI_STATUS)
+    if (message != MCI_CLOSE && message != MCI_PLAY && message != MCI_STOP && message != MCI_SET
+        && message != MCI_STATUS)
         return MCIERR_UNRECOGNIZED_COMMAND;
     OpenDevice* open = DeviceTable::instance().find(deviceId);
     if (open == nullptr)
@@ -218,31 +226,42 @@ DWORD dispatch(UINT deviceId, UINT message, DWORD flags, DWORD_PTR param, Comman
             return MCIERR_FLAGS_NOT_COMPATIBLE;
         device->stop();
         return 0;
-    case MCI_PLAY: return playDevice(*device, flags, record<MCI_PLAY_PARMS>(param), call);
-    case MCI_SET: return setDevice(*device, flags, record<MCI_SET_PARMS>(param), call);
-    default: return statusDevice(*device, flags, record<MCI_STATUS_PARMS>(param), call);
+    case MCI_PLAY:
+        return playDevice(*device, flags, record<MCI_PLAY_PARMS>(param), call);
+    case MCI_SET:
+        return setDevice(*device, flags, record<MCI_SET_PARMS>(param), call);
+    default:
+        return statusDevice(*device, flags, record<MCI_STATUS_PARMS>(param), call);
     }
 }
 
 void trace(const CommandRecord& call)
 {
     base::TraceEvent event("mci");
-    event.num("dev", call.device).str("cmd", commandName(call.message)).num("flags", call.flags).num("result", call.result);
+    event.num("dev", call.device)
+        .str("cmd", commandName(call.message))
+        .num("flags", call.flags)
+        .num("result", call.result);
     switch (call.message) {
     case MCI_OPEN:
         if (!call.element.empty())
             event.str("element", call.element);
         event.num("id", call.openedId);
         break;
-    case MCI_STATUS: event.num("item", call.item).num("return", call.returned); break;
-    case MCI_SET: event.num("format", call.timeFormat); break;
+    case MCI_STATUS:
+        event.num("item", call.item).num("return", call.returned);
+        break;
+    case MCI_SET:
+        event.num("format", call.timeFormat);
+        break;
     case MCI_PLAY:
         if (call.flags & MCI_FROM)
             event.num("from", call.from);
         if (call.flags & MCI_TO)
             event.num("to", call.to);
         break;
-    default: break;
+    default:
+        break;
     }
     event.write();
 }

@@ -21,13 +21,16 @@ constexpr std::uint8_t kDataMask = 0x7F;
 
 // Messages of a file that are not channel messages.
 constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kSysExEscape = 0xF7;  // a continuation packet, or the end of a SysEx body
+constexpr std::uint8_t kSysExEscape = 0xF7; // a continuation packet, or the end of a SysEx body
 constexpr std::uint8_t kMeta = 0xFF;
 
 // Meta-event types.
 constexpr std::uint8_t kMetaTempo = 0x51;
 constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
 
-constexpr std::uint8_t kindOf(std::uint8_t status) { return status & kKindMask; }
+constexpr std::uint8_t kindOf(std::uint8_t status)
+{
+    return status & kKindMask;
+}
 
 } // namespace platform::mci::midi

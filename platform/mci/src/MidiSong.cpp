@@ -14,7 +14,7 @@ using base::ByteReader;
 
 namespace {
 
-constexpr std::uint32_t kDefaultTempo = 500000;  // 120 beats a minute
+constexpr std::uint32_t kDefaultTempo = 500000; // 120 beats a minute
 constexpr std::uint16_t kDivisionSmpte = 0x8000;
 constexpr std::uint32_t kTempoBytes = 3;
 constexpr std::uint16_t kHeaderBytes = 6;
@@ -96,9 +96,10 @@ bool readChannelEvent(ByteReader& reader, MidiEvent& event)
 // runs. A heap holds each run's next tick; the earliest run gives all its
 // events that come before the next run's, which for a song's tracks are
 // mostly several at a time (chords, controllers at a note).
-void mergeRuns(const std::vector<MidiEvent>& events, const std::vector<std::size_t>& bounds, std::vector<MidiEvent>& merged)
+void mergeRuns(
+    const std::vector<MidiEvent>& events, const std::vector<std::size_t>& bounds, std::vector<MidiEvent>& merged)
 {
-    using Head = std::pair<std::uint64_t, std::size_t>;  // tick, run: ties go to the earlier run
+    using Head = std::pair<std::uint64_t, std::size_t>; // tick, run: ties go to the earlier run
     const auto at = [&](std::size_t index) { return events.begin() + static_cast<std::ptrdiff_t>(index); };
     std::priority_queue<Head, std::vector<Head>, std::greater<Head>> heads;
     std::vector<std::size_t> next(bounds.begin(), bounds.end() - 1);
@@ -154,7 +155,7 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
 
     std::vector<Track> tracks;
     std::vector<MidiEvent> events;
-    events.reserve(smf.size() / 3);  // an event with running status takes three bytes
+    events.reserve(smf.size() / 3); // an event with running status takes three bytes
     while (tracks.size() < trackCount && reader.remaining() >= 8) {
         std::uint32_t size = 0;
         reader.take(4, tag);
@@ -165,7 +166,7 @@ bool MidiSong::parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset
         if (!reader.take(size, body))
             return false;
         if (!isTrack)
-            continue;  // unknown chunks are skipped by their length
+            continue; // unknown chunks are skipped by their length
         tracks.push_back({ events.size(), {}, 0 });
         if (!readTrack(body, start, tracks.back(), events))
             return false;
@@ -194,9 +195,17 @@ bool MidiSong::readDivision(std::uint16_t division)
     // 100 units a microsecond.
     std::uint32_t numerator = 0, denominator = 1;
     switch (framesPerSecond) {
-    case 24: case 25: case 30: numerator = static_cast<std::uint32_t>(framesPerSecond); break;
-    case 29: numerator = 2997; denominator = 100; break;
-    default: return false;
+    case 24:
+    case 25:
+    case 30:
+        numerator = static_cast<std::uint32_t>(framesPerSecond);
+        break;
+    case 29:
+        numerator = 2997;
+        denominator = 100;
+        break;
+    default:
+        return false;
     }
     m_smpte = true;
     m_unitsPerMicrosecond = numerator * ticksPerFrame;
@@ -206,7 +215,8 @@ bool MidiSong::readDivision(std::uint16_t division)
 
 // Reads one track chunk: every event checked, the channel and SysEx events
 // kept with their ticks, the tempo changes noted.
-bool MidiSong::readTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, Track& track, std::vector<MidiEvent>& events)
+bool MidiSong::readTrack(
+    std::span<const std::uint8_t> chunk, std::size_t chunkOffset, Track& track, std::vector<MidiEvent>& events)
 {
     ByteReader reader(chunk);
     std::uint64_t tick = 0;
@@ -221,7 +231,7 @@ bool MidiSong::readTrack(std::span<const std::uint8_t> chunk, std::size_t chunkO
         MidiEvent event;
         event.tick = tick;
         if (!readStatus(reader, runningStatus, event.status))
-            return false;  // a data byte with no status to run on
+            return false; // a data byte with no status to run on
         if (event.status < midi::kSysEx) {
             runningStatus = event.status;
             if (!readChannelEvent(reader, event))
@@ -249,10 +259,10 @@ bool MidiSong::readTrack(std::span<const std::uint8_t> chunk, std::size_t chunkO
                     return false;
                 track.tempos.emplace_back(tick, static_cast<std::uint32_t>(body[0] << 16 | body[1] << 8 | body[2]));
             } else if (type == midi::kMetaEndOfTrack) {
-                break;  // whatever follows in the chunk is not part of the track
+                break; // whatever follows in the chunk is not part of the track
             }
         } else {
-            return false;  // system common and real-time messages have no place in a file
+            return false; // system common and real-time messages have no place in a file
         }
     }
     return true;
@@ -308,7 +318,8 @@ ScaledTime MidiSong::length() const
 std::uint32_t MidiSong::lengthMilliseconds() const
 {
     const ScaledTime ms = length() / (static_cast<ScaledTime>(m_unitsPerMicrosecond) * 1000);
-    return ms > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(ms);
+    return ms > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                          : static_cast<std::uint32_t>(ms);
 }
 
 std::span<const std::uint8_t> MidiSong::sysexData(const MidiEvent& event) const

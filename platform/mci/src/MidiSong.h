@@ -17,10 +17,10 @@ namespace platform::mci {
 
 struct MidiEvent {
     std::uint64_t tick = 0;
-    std::uint8_t status = 0;  // a channel message's status, or midi::kSysEx
+    std::uint8_t status = 0; // a channel message's status, or midi::kSysEx
     std::uint8_t data1 = 0;
     std::uint8_t data2 = 0;
-    std::uint32_t sysex = 0;  // for SysEx: its body's place in the song's list
+    std::uint32_t sysex = 0; // for SysEx: its body's place in the song's list
 };
 
 // What plays as one piece: every track of a format 0 or 1 song at once, or a
@@ -52,7 +52,7 @@ private:
     struct Track {
         std::size_t firstEvent = 0;
         std::vector<std::pair<std::uint64_t, std::uint32_t>> tempos;
-        std::uint64_t endTick = 0;  // End of Track included
+        std::uint64_t endTick = 0; // End of Track included
     };
 
     // Where a SysEx body (after 0xF0) lies in m_bytes.
@@ -63,7 +63,8 @@ private:
 
     bool parseSmf(std::span<const std::uint8_t> smf, std::size_t smfOffset);
     bool readDivision(std::uint16_t division);
-    bool readTrack(std::span<const std::uint8_t> chunk, std::size_t chunkOffset, Track& track, std::vector<MidiEvent>& events);
+    bool readTrack(
+        std::span<const std::uint8_t> chunk, std::size_t chunkOffset, Track& track, std::vector<MidiEvent>& events);
     void buildSections(const std::vector<Track>& tracks, const std::vector<MidiEvent>& events);
     MidiSection makeSection(const std::vector<Track>& tracks, std::size_t first, std::size_t last) const;
 

@@ -45,15 +45,15 @@ private:
     Synth& m_synth;
     std::uint64_t m_startFrame;
     std::uint64_t m_endFrame;
-    std::uint64_t m_frame;  // the next frame to mix
-    std::uint64_t m_renderedFrame;  // the frame after the buffer's last
+    std::uint64_t m_frame;         // the next frame to mix
+    std::uint64_t m_renderedFrame; // the frame after the buffer's last
 
     // Cursor: the section being played, where it starts, and its next event.
     std::size_t m_section = 0;
     ScaledTime m_sectionStart = 0;
     std::size_t m_next = 0;
     ScaledTime m_peekTime = 0;
-    std::vector<float> m_buffer;  // rendered frames, m_frame's at m_bufferStart
+    std::vector<float> m_buffer; // rendered frames, m_frame's at m_bufferStart
     std::size_t m_bufferStart = 0;
 };
 

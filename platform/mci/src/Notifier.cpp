@@ -37,7 +37,11 @@ void setNotifySink(NotifySink sink)
 
 void postNotify(HWND window, WPARAM code, UINT deviceId)
 {
-    base::TraceEvent("notify").num("hwnd", window).num("code", static_cast<std::int64_t>(code)).num("dev", deviceId).write();
+    base::TraceEvent("notify")
+        .num("hwnd", window)
+        .num("code", static_cast<std::int64_t>(code))
+        .num("dev", deviceId)
+        .write();
     auto& slot = sinkSlot();
     std::lock_guard lock(slot.mutex);
     if (slot.sink) {

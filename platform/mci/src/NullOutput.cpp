@@ -37,8 +37,10 @@ std::uint64_t NullOutput::playedFrames() const
 {
     if (m_restart)
         return m_written;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_epoch).count();
-    const std::uint64_t due = m_epochFrame + static_cast<std::uint64_t>(elapsed) * static_cast<std::uint64_t>(m_rate) / 1000000;
+    const auto elapsed
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_epoch).count();
+    const std::uint64_t due
+        = m_epochFrame + static_cast<std::uint64_t>(elapsed) * static_cast<std::uint64_t>(m_rate) / 1000000;
     return due < m_written ? due : m_written;
 }
 

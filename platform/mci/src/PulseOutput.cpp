@@ -47,7 +47,8 @@ bool PulseOutput::connect()
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), program_invocation_short_name);
     if (!m_context)
         return false;
-    pa_context_set_state_callback(m_context, [](pa_context*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
+    pa_context_set_state_callback(
+        m_context, [](pa_context*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
     // Only a server that already runs: none is started for the player.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
         || pa_threaded_mainloop_start(m_loop) < 0)
@@ -66,7 +67,9 @@ bool PulseOutput::connect()
         auto streamSignal = [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
         pa_stream_set_state_callback(m_stream, streamSignal, m_loop);
         pa_stream_set_latency_update_callback(m_stream, streamSignal, m_loop);
-        pa_stream_set_write_callback(m_stream, [](pa_stream*, std::size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
+        pa_stream_set_write_callback(
+            m_stream, [](pa_stream*, std::size_t, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
+            m_loop);
         pa_stream_set_underflow_callback(m_stream, drained, this);
         // A prebuffer of one frame: a play is heard as soon as its first
         // period is written.
@@ -76,7 +79,8 @@ bool PulseOutput::connect()
         attr.prebuf = static_cast<std::uint32_t>(kFrameBytes);
         attr.minreq = static_cast<std::uint32_t>(kPeriodFrames * kFrameBytes);
         attr.fragsize = static_cast<std::uint32_t>(-1);
-        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+        const auto flags = static_cast<pa_stream_flags_t>(
+            PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) == 0) {
             pa_stream_state_t streamState;
             while ((streamState = pa_stream_get_state(m_stream)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(streamState))
@@ -130,7 +134,7 @@ std::size_t PulseOutput::waitWritable(std::size_t frames)
         pa_threaded_mainloop_wait(m_loop);
     std::size_t result = 0;
     if (!m_interrupted)
-        result = usable() ? std::min(frames, writable / kFrameBytes) : frames;  // a lost server: write() says so
+        result = usable() ? std::min(frames, writable / kFrameBytes) : frames; // a lost server: write() says so
     pa_threaded_mainloop_unlock(m_loop);
     return result;
 }
@@ -155,7 +159,7 @@ std::int64_t PulseOutput::queuedFrames() const
     if (pa_stream_get_latency(m_stream, &latency, &negative) < 0)
         return -1;
     if (negative)
-        return 0;  // the server has played past the last frame written
+        return 0; // the server has played past the last frame written
     return static_cast<std::int64_t>(latency * kRate / PA_USEC_PER_SEC);
 }
 
@@ -195,7 +199,9 @@ void PulseOutput::waitEvent(std::uint64_t micros)
 {
     pa_time_event* timer = pa_context_rttime_new(
         m_context, pa_rtclock_now() + micros,
-        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); },
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* loop) {
+            signalLoop(static_cast<pa_threaded_mainloop*>(loop));
+        },
         m_loop);
     pa_threaded_mainloop_wait(m_loop);
     if (timer)
@@ -238,8 +244,8 @@ void PulseOutput::discardQueued()
         // A flush drops only what the stream holds; corked first, the
         // stream gets back what its sink has taken but not yet played, and
         // the flush drops that too.
-        for (pa_operation* step : { pa_stream_cork(m_stream, 1, nullptr, nullptr), pa_stream_flush(m_stream, nullptr, nullptr),
-                 pa_stream_cork(m_stream, 0, nullptr, nullptr) })
+        for (pa_operation* step : { pa_stream_cork(m_stream, 1, nullptr, nullptr),
+                 pa_stream_flush(m_stream, nullptr, nullptr), pa_stream_cork(m_stream, 0, nullptr, nullptr) })
             if (step)
                 pa_operation_unref(step);
         if (pa_operation* update = pa_stream_update_timing_info(m_stream, nullptr, nullptr))

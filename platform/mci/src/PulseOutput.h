@@ -56,9 +56,9 @@ private:
 
     // Guarded by the loop's lock.
     std::uint64_t m_written = 0;
-    mutable std::uint64_t m_played = 0;  // never goes back
-    std::uint64_t m_drainedAt = 0;  // when the server took the last frame written, in its clock's µs
-    std::int64_t m_drainedQueued = 0;  // frames its sink still held then
+    mutable std::uint64_t m_played = 0; // never goes back
+    std::uint64_t m_drainedAt = 0;      // when the server took the last frame written, in its clock's µs
+    std::int64_t m_drainedQueued = 0;   // frames its sink still held then
     bool m_interrupted = false;
 };
 

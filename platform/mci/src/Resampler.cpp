@@ -17,7 +17,8 @@ Resampler::~Resampler()
         src_delete(m_state);
 }
 
-long Resampler::process(const float* input, std::size_t inputFrames, bool endOfInput, float* output, std::size_t outputFrames, std::size_t& used)
+long Resampler::process(const float* input, std::size_t inputFrames, bool endOfInput, float* output,
+    std::size_t outputFrames, std::size_t& used)
 {
     SRC_DATA data {};
     data.data_in = input;

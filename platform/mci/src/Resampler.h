@@ -20,7 +20,8 @@ public:
     // Converts stereo frames; `used` receives the input frames consumed.
     // With endOfInput the filter's tail comes out over the following calls.
     // Returns the frames written, or -1 on failure.
-    long process(const float* input, std::size_t inputFrames, bool endOfInput, float* output, std::size_t outputFrames, std::size_t& used);
+    long process(const float* input, std::size_t inputFrames, bool endOfInput, float* output, std::size_t outputFrames,
+        std::size_t& used);
 
 private:
     SRC_STATE* m_state = nullptr;

@@ -24,9 +24,7 @@ constexpr auto kDeviceTimeout = std::chrono::milliseconds(250);
 
 // ALSA prints every failed probe (no card, no default device) on stderr;
 // a failed open is reported in the trace instead.
-void quietAlsa(const char*, int, const char*, int, const char*, ...)
-{
-}
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 } // namespace
 
@@ -45,8 +43,7 @@ std::unique_ptr<SdlOutput> SdlOutput::create()
     want.userdata = output.get();
     SDL_AudioSpec have {};
     // The device opens paused: it calls back only once the ring is sized.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -69,13 +66,14 @@ void SdlOutput::releaseThreadState()
 
 SdlOutput::~SdlOutput()
 {
-    SDL_CloseAudioDevice(m_device);  // returns when the device thread has ended
+    SDL_CloseAudioDevice(m_device); // returns when the device thread has ended
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlOutput::feed(void* output, std::uint8_t* stream, int bytes)
 {
-    static_cast<SdlOutput*>(output)->fill(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+    static_cast<SdlOutput*>(output)->fill(
+        reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 std::size_t SdlOutput::take(float* out, std::size_t frames)
@@ -129,7 +127,7 @@ std::size_t SdlOutput::waitWritable(std::size_t frames)
     const std::size_t ringFrames = m_ring.size() / 2;
     const std::size_t wanted = std::min(frames, m_period);
     if (!waitFor(lock, [&] { return ringFrames - m_queued >= wanted; }))
-        return m_interrupted ? 0 : frames;  // a lost device: write() says so
+        return m_interrupted ? 0 : frames; // a lost device: write() says so
     return std::min(frames, ringFrames - m_queued);
 }
 

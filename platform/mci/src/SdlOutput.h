@@ -52,13 +52,13 @@ private:
 
     // Shared between the mixer's thread and SDL's, guarded by m_mutex.
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;  // frames queued, taken or dropped; interrupted
-    std::vector<float> m_ring;  // two periods of stereo frames
-    std::size_t m_head = 0;  // the frame the device takes next
+    std::condition_variable m_changed; // frames queued, taken or dropped; interrupted
+    std::vector<float> m_ring;         // two periods of stereo frames
+    std::size_t m_head = 0;            // the frame the device takes next
     std::size_t m_queued = 0;
     std::uint64_t m_written = 0;
     std::uint64_t m_taken = 0;
-    bool m_sounding = false;  // the last period handed to the device ended in sound
+    bool m_sounding = false; // the last period handed to the device ended in sound
     bool m_interrupted = false;
 };
 

@@ -31,7 +31,7 @@ base::Result<std::vector<std::uint8_t>> readAll(int fd)
         if (count < 0)
             return base::Error(errno);
         if (count == 0)
-            break;  // cut short since: the parser judges what is there
+            break; // cut short since: the parser judges what is there
         got += static_cast<std::size_t>(count);
     }
     bytes.resize(got);
@@ -100,7 +100,8 @@ DWORD SequencerDevice::makeSource(std::uint64_t from, std::uint64_t to, std::uni
         return MCIERR_SEQ_NOMIDIPRESENT;
     auto lock = engine.lockSynth();
     Synth* synth = engine.synth();
-    auto midi = std::make_unique<MidiSource>(m_song, *synth, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
+    auto midi = std::make_unique<MidiSource>(
+        m_song, *synth, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
     midi->start();
     source = std::move(midi);
     return 0;

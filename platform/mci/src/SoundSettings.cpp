@@ -30,7 +30,8 @@ std::string soundFontSetting()
 {
     if (auto configured = base::platformSetting("Sound", "soundfont"); configured && !configured->empty())
         return *configured;
-    for (const char* candidate : { "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2" })
+    for (const char* candidate : { "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+             "/usr/share/sounds/sf2/FluidR3_GM.sf2" })
         if (isFile(candidate))
             return candidate;
     return {};

@@ -13,11 +13,11 @@
 namespace platform::mci {
 namespace {
 
-constexpr std::size_t kBlockFrames = 64;  // FluidSynth renders in blocks of this size
+constexpr std::size_t kBlockFrames = 64; // FluidSynth renders in blocks of this size
 // FluidSynth's default of 0.2 plays typical songs about 16 dB below typical
 // wave files; 0.8 brings them within about 4 dB.
 constexpr double kGain = 0.8;
-constexpr float kCeiling = 0.891f;  // -1 dBFS
+constexpr float kCeiling = 0.891f; // -1 dBFS
 constexpr double kReleaseSeconds = 0.2;
 // More cores gain nothing when rendering ahead: a busy song has a few dozen
 // voices, and each core more is one more thread to wake for every block.
@@ -37,7 +37,7 @@ Synth::~Synth()
 {
     release();
     if (m_keeper != nullptr)
-        delete_fluid_synth(m_keeper);  // with the SoundFont
+        delete_fluid_synth(m_keeper); // with the SoundFont
     if (m_settings != nullptr)
         delete_fluid_settings(m_settings);
 }
@@ -85,7 +85,7 @@ void Synth::reset()
     // every play has a new one. Made first: samples both use stay loaded.
     fluid_synth_t* fresh = new_fluid_synth(m_settings);
     if (fresh != nullptr)
-        fluid_synth_add_sfont(fresh, m_font);  // every channel selects its first instrument
+        fluid_synth_add_sfont(fresh, m_font); // every channel selects its first instrument
     release();
     m_synth = fresh;
     m_idle = false;
@@ -107,7 +107,7 @@ void Synth::release()
 {
     if (m_synth == nullptr)
         return;
-    fluid_synth_remove_sfont(m_synth, m_font);  // the keeper still owns it
+    fluid_synth_remove_sfont(m_synth, m_font); // the keeper still owns it
     delete_fluid_synth(m_synth);
     m_synth = nullptr;
 }
@@ -116,14 +116,29 @@ void Synth::channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t
 {
     const int channel = status & midi::kChannelMask;
     switch (midi::kindOf(status)) {
-    case midi::kNoteOff: fluid_synth_noteoff(m_synth, channel, data1); break;
-    case midi::kNoteOn: fluid_synth_noteon(m_synth, channel, data1, data2); break;  // velocity 0 is a note-off
-    case midi::kKeyPressure: fluid_synth_key_pressure(m_synth, channel, data1, data2); break;
-    case midi::kControlChange: fluid_synth_cc(m_synth, channel, data1, data2); break;
-    case midi::kProgramChange: fluid_synth_program_change(m_synth, channel, data1); break;
-    case midi::kChannelPressure: fluid_synth_channel_pressure(m_synth, channel, data1); break;
-    case midi::kPitchBend: fluid_synth_pitch_bend(m_synth, channel, data1 | data2 << 7); break;
-    default: break;
+    case midi::kNoteOff:
+        fluid_synth_noteoff(m_synth, channel, data1);
+        break;
+    case midi::kNoteOn:
+        fluid_synth_noteon(m_synth, channel, data1, data2);
+        break; // velocity 0 is a note-off
+    case midi::kKeyPressure:
+        fluid_synth_key_pressure(m_synth, channel, data1, data2);
+        break;
+    case midi::kControlChange:
+        fluid_synth_cc(m_synth, channel, data1, data2);
+        break;
+    case midi::kProgramChange:
+        fluid_synth_program_change(m_synth, channel, data1);
+        break;
+    case midi::kChannelPressure:
+        fluid_synth_channel_pressure(m_synth, channel, data1);
+        break;
+    case midi::kPitchBend:
+        fluid_synth_pitch_bend(m_synth, channel, data1 | data2 << 7);
+        break;
+    default:
+        break;
     }
 }
 
@@ -133,13 +148,14 @@ void Synth::sysex(std::span<const std::uint8_t> body)
         body = body.first(body.size() - 1);
     if (body.empty())
         return;
-    fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(body.data()), static_cast<int>(body.size()), nullptr, nullptr, nullptr, 0);
+    fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(body.data()), static_cast<int>(body.size()), nullptr,
+        nullptr, nullptr, 0);
 }
 
 void Synth::render(float* stereo, std::size_t frames)
 {
     if (m_synth == nullptr) {
-        std::fill(stereo, stereo + 2 * frames, 0.0f);  // no memory for a synthesizer: silence
+        std::fill(stereo, stereo + 2 * frames, 0.0f); // no memory for a synthesizer: silence
         return;
     }
     fluid_synth_write_float(m_synth, static_cast<int>(frames), stereo, 0, 2, stereo, 1, 2);

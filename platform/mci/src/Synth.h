@@ -61,14 +61,14 @@ private:
     void recover(float* stereo, std::size_t frames);
 
     fluid_settings_t* m_settings = nullptr;
-    fluid_synth_t* m_keeper = nullptr;  // loaded the SoundFont, owns it; never plays
+    fluid_synth_t* m_keeper = nullptr; // loaded the SoundFont, owns it; never plays
     fluid_sfont_t* m_font = nullptr;
-    fluid_synth_t* m_synth = nullptr;  // the play's; null before reset() and after release()
+    fluid_synth_t* m_synth = nullptr; // the play's; null before reset() and after release()
     int m_rate = 0;
     int m_cores = 1;
     bool m_idle = false;
-    float m_release = 1.0f;  // the limiter's recovery towards no reduction, per frame
-    float m_reduction = 1.0f;  // the limiter's gain now
+    float m_release = 1.0f;   // the limiter's recovery towards no reduction, per frame
+    float m_reduction = 1.0f; // the limiter's gain now
 };
 
 } // namespace platform::mci

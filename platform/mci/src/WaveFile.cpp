@@ -89,7 +89,8 @@ base::Result<void> WaveFile::open(const std::string& path)
 void WaveFile::readChunks()
 {
     std::uint8_t header[12];
-    if (!readAt(m_fd, 0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+    if (!readAt(m_fd, 0, header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0
+        || std::memcmp(header + 8, "WAVE", 4) != 0)
         return;
     off_t offset = 12;
     std::uint8_t chunk[8];

@@ -31,7 +31,8 @@ bool WaveSource::start()
 {
     if (m_resampler && !m_resampler->valid())
         return false;
-    return sf_seek(m_stream->file, static_cast<sf_count_t>(m_startFrame), SEEK_SET) == static_cast<sf_count_t>(m_startFrame);
+    return sf_seek(m_stream->file, static_cast<sf_count_t>(m_startFrame), SEEK_SET)
+        == static_cast<sf_count_t>(m_startFrame);
 }
 
 // Reads frames and folds them into stereo: mono goes to both sides, more
@@ -40,7 +41,7 @@ bool WaveSource::readStereo(float* out, std::size_t frames)
 {
     const sf_count_t got = sf_readf_float(m_stream->file, m_raw.data(), static_cast<sf_count_t>(frames));
     if (got != static_cast<sf_count_t>(frames))
-        return false;  // the file holds less than it did when it was opened
+        return false; // the file holds less than it did when it was opened
     for (std::size_t i = 0; i < frames; ++i) {
         const float* frame = &m_raw[i * static_cast<std::size_t>(m_channels)];
         if (m_channels == 1) {
@@ -76,8 +77,8 @@ bool WaveSource::refill()
     } else {
         std::size_t used = 0;
         const bool end = m_inputRemaining == 0;
-        const long made = m_resampler->process(&m_input[2 * m_inputPos], m_inputCount - m_inputPos, end,
-            m_output.data(), m_output.size() / 2, used);
+        const long made = m_resampler->process(
+            &m_input[2 * m_inputPos], m_inputCount - m_inputPos, end, m_output.data(), m_output.size() / 2, used);
         if (made < 0)
             return false;
         m_inputPos += used;

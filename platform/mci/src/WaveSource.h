@@ -16,8 +16,8 @@ class WaveSource final : public AudioSource {
 public:
     // Frames are counted in the file's rate (start, count) and in the
     // output's rate (outputFrames).
-    WaveSource(std::unique_ptr<WaveStream> stream, int channels, int fileRate, int outputRate,
-        std::uint64_t startFrame, std::uint64_t frameCount, std::uint64_t outputFrames);
+    WaveSource(std::unique_ptr<WaveStream> stream, int channels, int fileRate, int outputRate, std::uint64_t startFrame,
+        std::uint64_t frameCount, std::uint64_t outputFrames);
 
     // Seeks to the start; false when the file cannot be positioned.
     bool start();
@@ -36,10 +36,10 @@ private:
     std::unique_ptr<Resampler> m_resampler;
     bool m_flushed = false;
     std::vector<float> m_raw;
-    std::vector<float> m_input;  // stereo frames not yet given to the resampler
+    std::vector<float> m_input; // stereo frames not yet given to the resampler
     std::size_t m_inputPos = 0;
     std::size_t m_inputCount = 0;
-    std::vector<float> m_output;  // stereo frames at the output rate not yet mixed
+    std::vector<float> m_output; // stereo frames at the output rate not yet mixed
     std::size_t m_outputPos = 0;
     std::size_t m_outputCount = 0;
 };

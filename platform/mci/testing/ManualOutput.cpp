@@ -42,7 +42,7 @@ void ManualOutput::setBusy(bool busy)
     std::lock_guard lock(m_mutex);
     m_busy = busy;
     if (!busy)
-        m_credit = 0;  // time passes in silence when nothing plays
+        m_credit = 0; // time passes in silence when nothing plays
     m_changed.notify_all();
 }
 

@@ -27,12 +27,12 @@ public:
 
 private:
     const int m_rate;
-    mutable std::mutex m_mutex;  // guards everything below
+    mutable std::mutex m_mutex; // guards everything below
     std::condition_variable m_changed;
-    std::uint64_t m_credit = 0;   // frames the clock allows but not yet played
+    std::uint64_t m_credit = 0; // frames the clock allows but not yet played
     std::uint64_t m_played = 0;
-    bool m_waiting = false;  // the audio thread waits for credit
-    bool m_busy = false;     // the mixer has something to play
+    bool m_waiting = false; // the audio thread waits for credit
+    bool m_busy = false;    // the mixer has something to play
     bool m_interrupted = false;
 };
 

@@ -76,23 +76,24 @@ void replaceSoundDriver(std::vector<std::uint8_t> image)
 
 std::vector<std::uint8_t> manyTrackSong(int tracks, int notes)
 {
-    constexpr std::uint8_t kEighth = 48;  // ticks, at 96 a quarter
+    constexpr std::uint8_t kEighth = 48; // ticks, at 96 a quarter
     const auto count = static_cast<std::uint16_t>(tracks);
-    std::vector<std::uint8_t> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1,
-        static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count), 0, 96 };
+    std::vector<std::uint8_t> song = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, static_cast<std::uint8_t>(count >> 8),
+        static_cast<std::uint8_t>(count), 0, 96 };
     std::vector<std::uint8_t> events;
     for (int track = 0; track < tracks; ++track) {
         const auto key = static_cast<std::uint8_t>(36 + track % 48);
         events = { static_cast<std::uint8_t>(track % 96), static_cast<std::uint8_t>(0x90 | (track % 16)), key, 100 };
         for (int note = 0; note < notes; ++note) {
             if (note > 0)
-                events.insert(events.end(), { 0, key, 100 });  // running status: note on
-            events.insert(events.end(), { kEighth, key, 0 });   // note on at velocity 0: off
+                events.insert(events.end(), { 0, key, 100 }); // running status: note on
+            events.insert(events.end(), { kEighth, key, 0 }); // note on at velocity 0: off
         }
         events.insert(events.end(), { 0, 0xFF, 0x2F, 0 });
         const auto size = static_cast<std::uint32_t>(events.size());
-        song.insert(song.end(), { 'M', 'T', 'r', 'k', static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-            static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size) });
+        song.insert(song.end(),
+            { 'M', 'T', 'r', 'k', static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
+                static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size) });
         song.insert(song.end(), events.begin(), events.end());
     }
     return song;

@@ -74,7 +74,8 @@ HWND groupBoxAround(HWND control)
     QRect bestRect;
     for (HWND sibling : parent->children) {
         Window* s = findWindow(sibling);
-        if (sibling == control || s == nullptr || s->control == nullptr || !s->control->isGroupBox() || s->frame == nullptr)
+        if (sibling == control || s == nullptr || s->control == nullptr || !s->control->isGroupBox()
+            || s->frame == nullptr)
             continue;
         QRect box = s->frame->geometry();
         if (box.contains(rect) && (best == 0 || bestRect.contains(box))) {
@@ -329,8 +330,7 @@ public:
         return isTextStatic(*w) ? shownText(*w) : QString();
     }
     QAccessibleInterface* parent() const override { return parentOf(m_hwnd, QAccessibleWidget::parent()); }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         auto rels = QAccessibleWidget::relations(match);
         auto* label = qobject_cast<QLabel*>(widget());
@@ -367,16 +367,16 @@ public:
     // The shown text, read only; an editable combo box's field has its own.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
+    void setCursorPosition(int) override {}
     QString text(int start, int end) const override { return combo()->currentText().mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(combo()->currentText().size()); }
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override { }
+    void scrollToSubstring(int, int) override {}
     QString attributes(int, int* start, int* end) const override
     {
         *start = 0;
@@ -424,7 +424,10 @@ public:
     }
     QAccessibleInterface* parent() const override { return parentOf(m_hwnd, QAccessibleWidget::parent()); }
 
-    QStringList actionNames() const override { return QStringList(showMenuAction()) + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override
+    {
+        return QStringList(showMenuAction()) + QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& name) override
     {
         if (name == showMenuAction())
@@ -459,7 +462,7 @@ public:
     {
         return t == QAccessible::Name && isValid() ? index().data().toString() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override { }
+    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid())
@@ -523,8 +526,10 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        auto it = std::find(m_entries.begin(), m_entries.end(), QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child)));
-        return it != m_entries.end() && it - m_entries.begin() < childCount() ? static_cast<int>(it - m_entries.begin()) : -1;
+        auto it = std::find(
+            m_entries.begin(), m_entries.end(), QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child)));
+        return it != m_entries.end() && it - m_entries.begin() < childCount() ? static_cast<int>(it - m_entries.begin())
+                                                                              : -1;
     }
     QAccessibleInterface* focusChild() const override
     {

@@ -168,7 +168,8 @@ LRESULT Button::handle(Window& window, UINT message, WPARAM wParam, LPARAM lPara
             setCheck(static_cast<UINT>(wParam));
         return 0;
     case BM_GETSTATE:
-        return static_cast<LRESULT>(m_check | (m_pushed ? BST_PUSHED : 0) | (GetFocus() == window.hwnd ? BST_FOCUS : 0));
+        return static_cast<LRESULT>(
+            m_check | (m_pushed ? BST_PUSHED : 0) | (GetFocus() == window.hwnd ? BST_FOCUS : 0));
     case BM_SETSTATE:
         m_pushed = wParam != 0;
         if (m_button != nullptr)

@@ -67,8 +67,8 @@ QPoint centredOrigin(HWND owner, int width, int height)
     QScreen* screen = QGuiApplication::primaryScreen();
     QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 480);
     QRect around = area;
-    if (Window* o = findWindow(topLevelOf(owner)); o != nullptr && o->frame != nullptr && o->frame->isVisible()
-        && !o->frame->isMinimized())
+    if (Window* o = findWindow(topLevelOf(owner));
+        o != nullptr && o->frame != nullptr && o->frame->isVisible() && !o->frame->isMinimized())
         around = o->frame->geometry();
     QPoint origin(around.x() + (around.width() - width) / 2, around.y() + (around.height() - height) / 2);
     origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() + 1 - width)));
@@ -115,8 +115,8 @@ std::unique_ptr<DialogState> stateFromTemplate(const DialogTemplate& t, DLGPROC 
 // otherwise at that position in its owner's client area.
 QRect dialogRect(const DialogTemplate& t, HWND parent, BaseUnits base)
 {
-    QRect rect(unitsToPixelsX(t.x, base), unitsToPixelsY(t.y, base), unitsToPixelsX(t.cx, base),
-        unitsToPixelsY(t.cy, base));
+    QRect rect(
+        unitsToPixelsX(t.x, base), unitsToPixelsY(t.y, base), unitsToPixelsX(t.cx, base), unitsToPixelsY(t.cy, base));
     if ((t.style & WS_CHILD) != 0)
         return rect;
     if ((t.style & DS_CENTER) != 0) {
@@ -131,8 +131,8 @@ QRect dialogRect(const DialogTemplate& t, HWND parent, BaseUnits base)
 
 // The dialog window, hidden, in its font and colours; its state is there
 // from its first message on.
-HWND createDialogWindow(HINSTANCE instance, const DialogTemplate& t, HWND parent, LPARAM param,
-    std::unique_ptr<DialogState> state)
+HWND createDialogWindow(
+    HINSTANCE instance, const DialogTemplate& t, HWND parent, LPARAM param, std::unique_ptr<DialogState> state)
 {
     QRect rect = dialogRect(t, parent, BaseUnits { state->baseUnitX, state->baseUnitY });
     CREATESTRUCT cs;
@@ -171,8 +171,8 @@ void createControls(HWND dialog, HINSTANCE instance, const DialogTemplate& t)
         int cy = unitsToPixelsY(c.y, base);
         int cw = unitsToPixelsX(c.cx, base);
         int ch = unitsToPixelsY(c.cy, base);
-        HWND control = CreateWindowEx(0, c.className.c_str(), c.text.c_str(), (c.style | WS_CHILD) & ~WS_VISIBLE,
-            cx, cy, cw, ch, dialog, static_cast<HMENU>(c.id), instance, nullptr);
+        HWND control = CreateWindowEx(0, c.className.c_str(), c.text.c_str(), (c.style | WS_CHILD) & ~WS_VISIBLE, cx,
+            cy, cw, ch, dialog, static_cast<HMENU>(c.id), instance, nullptr);
         if (control == 0)
             continue;
         bool isCombo = platform::base::equalsNoCase(c.className, "COMBOBOX");
@@ -205,8 +205,7 @@ void initDialog(HWND dialog, LPARAM param)
 
 namespace platform::user {
 
-HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param,
-    DialogMode mode)
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM param, DialogMode mode)
 {
     ensureEventHooks();
     HWND dialog = createDialogWindow(instance, t, parent, param, stateFromTemplate(t, proc, mode));
@@ -300,7 +299,12 @@ void traceDialog(HWND dialog, UINT templateId)
     }
     std::vector<char> caption(static_cast<std::size_t>(GetWindowTextLength(dialog)) + 1);
     GetWindowText(dialog, caption.data(), static_cast<int>(caption.size()));
-    platform::base::TraceEvent("dialog").num("id", templateId).str("caption", caption.data()).object("texts", texts).list("disabled", disabled).write();
+    platform::base::TraceEvent("dialog")
+        .num("id", templateId)
+        .str("caption", caption.data())
+        .object("texts", texts)
+        .list("disabled", disabled)
+        .write();
 }
 
 } // namespace platform::user
@@ -316,8 +320,8 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name)
     return templates().find(instance, name);
 }
 
-int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
-    LPARAM param)
+int DialogBoxIndirectParam(
+    HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc, LPARAM param)
 {
     if (dialogTemplate == nullptr || (dialogTemplate->style & WS_CHILD) != 0)
         return -1;
@@ -332,8 +336,8 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     return DialogBoxIndirectParam(instance, FindDialogTemplate(instance, templateName), owner, proc, param);
 }
 
-HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
-    LPARAM param)
+HWND CreateDialogIndirectParam(
+    HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc, LPARAM param)
 {
     if (dialogTemplate == nullptr)
         return 0;
@@ -406,8 +410,9 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_NEXTDLGCTL: {
-        HWND target = LOWORD(static_cast<DWORD>(lParam)) != 0 ? static_cast<HWND>(wParam)
-                                                            : GetNextDlgTabItem(dialog, focusedControl(dialog), wParam != 0);
+        HWND target = LOWORD(static_cast<DWORD>(lParam)) != 0
+            ? static_cast<HWND>(wParam)
+            : GetNextDlgTabItem(dialog, focusedControl(dialog), wParam != 0);
         if (target != 0)
             focusControl(target);
         return 0;

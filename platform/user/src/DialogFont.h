@@ -19,7 +19,13 @@ struct BaseUnits {
 BaseUnits baseUnitsOf(const QFont& font);
 
 // Dialog units to pixels.
-inline int unitsToPixelsX(int units, const BaseUnits& base) { return (units * base.x + 2) / 4; }
-inline int unitsToPixelsY(int units, const BaseUnits& base) { return (units * base.y + 4) / 8; }
+inline int unitsToPixelsX(int units, const BaseUnits& base)
+{
+    return (units * base.x + 2) / 4;
+}
+inline int unitsToPixelsY(int units, const BaseUnits& base)
+{
+    return (units * base.y + 4) / 8;
+}
 
 } // namespace platform::user

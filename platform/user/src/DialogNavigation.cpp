@@ -218,8 +218,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
         HWND next = GetNextDlgGroupItem(dialog, focus, previous ? TRUE : FALSE);
         if (next != 0 && next != focus) {
             focusControl(next);
-            if (Control* c = controlOf(next); c != nullptr && c->isRadio()
-                && (GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            if (Control* c = controlOf(next);
+                c != nullptr && c->isRadio() && (GetWindowLong(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
                 pressButton(next);
         }
         return TRUE;
@@ -243,7 +243,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
         return 0;
     auto it = std::find(controls.begin(), controls.end(), control);
     std::size_t count = controls.size();
-    std::size_t at = it == controls.end() ? (previous ? 0 : count - 1) : static_cast<std::size_t>(it - controls.begin());
+    std::size_t at
+        = it == controls.end() ? (previous ? 0 : count - 1) : static_cast<std::size_t>(it - controls.begin());
     for (std::size_t step = 1; step <= count; ++step) {
         std::size_t i = previous ? (at + count - step) % count : (at + step) % count;
         if (hasStyle(controls[i], WS_TABSTOP) && canTakeFocus(controls[i]))
@@ -277,4 +278,3 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
     }
     return control;
 }
-

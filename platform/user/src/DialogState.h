@@ -16,8 +16,8 @@ public:
     LONG_PTR user = 0;      // DWL_USER
     UINT templateId = 0;
     QFont font;
-    int baseUnitX = 4; // pixels per 4 horizontal dialog units
-    int baseUnitY = 8; // pixels per 8 vertical dialog units
+    int baseUnitX = 4;  // pixels per 4 horizontal dialog units
+    int baseUnitY = 8;  // pixels per 8 vertical dialog units
     WORD defaultId = 0; // DM_GETDEFID; 0 when none
     bool modal = false;
     bool alert = false; // a message box

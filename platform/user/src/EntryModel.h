@@ -28,7 +28,7 @@ public:
     bool valid(LRESULT index) const { return index >= 0 && index < count(); }
     // The entry at a valid index.
     const ListEntry& at(LRESULT index) const { return m_entries[static_cast<std::size_t>(index)]; }
-    using QAbstractListModel::setData;  // Qt's, beside the entry's
+    using QAbstractListModel::setData; // Qt's, beside the entry's
     void setData(LRESULT index, DWORD data) { m_entries[static_cast<std::size_t>(index)].data = data; }
 
     // Inserts at index (at the end when index is -1 or past it); returns the

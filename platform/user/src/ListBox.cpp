@@ -137,7 +137,8 @@ LRESULT ListBox::setSel(bool select, LRESULT index)
     }
     if (!m_entries->valid(index))
         return LB_ERR;
-    m_list->selectionModel()->select(modelIndex(index), select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    m_list->selectionModel()->select(
+        modelIndex(index), select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
     if (select && (m_style & LBS_EXTENDEDSEL) != 0)
         m_list->selectionModel()->setCurrentIndex(modelIndex(index), QItemSelectionModel::NoUpdate);
     return LB_OKAY;

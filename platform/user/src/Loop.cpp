@@ -100,7 +100,6 @@ void ensureEventHooks()
     installAccessibility();
 }
 
-
 int runLoop(QEventLoop& loop, LoopKind kind)
 {
     Loops& l = loops();
@@ -170,14 +169,13 @@ int runMessageLoop(IdleProc idle)
     bool inIdle = false;
     QMetaObject::Connection connection;
     if (idle) {
-        connection = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-            &loop, [&] {
+        connection = QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
                 if (inIdle || loops().modalDepth > 0 || loops().running.empty() || loops().running.back() != &loop
                     || !kernel::messageQueueEmpty())
                     return;
                 inIdle = true;
-                for (LONG count = 0; idle(count) && kernel::messageQueueEmpty() && !loops().quitPending; ++count) {
-                }
+                for (LONG count = 0; idle(count) && kernel::messageQueueEmpty() && !loops().quitPending; ++count) {}
                 inIdle = false;
             });
     }
@@ -244,7 +242,8 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 {
     if (msg == nullptr)
         return FALSE;
-    return platform::kernel::takeMessage(*msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return platform::kernel::takeMessage(*msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
+                                                                                                           : FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* msg)

@@ -131,9 +131,8 @@ void addAction(QWidget* container, const MenuItem& item, HMENU handle, HWND hwnd
             SendMessage(hwnd, WM_INITMENUPOPUP, popup, MAKELPARAM(static_cast<WORD>(position), FALSE));
             fillQtMenu(sub, popup, hwnd);
         });
-        QObject::connect(sub, &QMenu::aboutToHide, sub, [hwnd] {
-            SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(MENUSELECT_CLOSED, 0));
-        });
+        QObject::connect(sub, &QMenu::aboutToHide, sub,
+            [hwnd] { SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(MENUSELECT_CLOSED, 0)); });
         sub->menuAction()->setEnabled(enabled);
         QObject::connect(sub->menuAction(), &QAction::hovered, sub, [hwnd, popup, handle, flags = item.flags] {
             SendMessage(hwnd, WM_MENUSELECT, popup, MAKELPARAM(static_cast<WORD>(flags | MF_POPUP), handle));
@@ -338,7 +337,8 @@ BOOL InsertMenu(HMENU handle, UINT position, UINT flags, UINT newItem, LPCSTR te
     ItemRef ref = locate(handle, position, MF_BYCOMMAND);
     if (ref.menu == nullptr)
         return FALSE;
-    ref.menu->items.insert(ref.menu->items.begin() + static_cast<std::ptrdiff_t>(ref.index), makeItem(flags, newItem, text));
+    ref.menu->items.insert(
+        ref.menu->items.begin() + static_cast<std::ptrdiff_t>(ref.index), makeItem(flags, newItem, text));
     changed(ref.handle);
     changed(handle);
     return TRUE;

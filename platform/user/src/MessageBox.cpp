@@ -59,8 +59,14 @@ UINT iconFor(UINT style)
 }
 
 // Dialog units of a pixel length, rounded up.
-int toUnitsX(int pixels, const BaseUnits& base) { return (pixels * 4 + base.x - 1) / base.x; }
-int toUnitsY(int pixels, const BaseUnits& base) { return (pixels * 8 + base.y - 1) / base.y; }
+int toUnitsX(int pixels, const BaseUnits& base)
+{
+    return (pixels * 4 + base.x - 1) / base.x;
+}
+int toUnitsY(int pixels, const BaseUnits& base)
+{
+    return (pixels * 8 + base.y - 1) / base.y;
+}
 
 // The width the desktop's title bar takes for the whole caption: the text in
 // a bold title font (window managers draw titles bold, up to 12 points),
@@ -99,17 +105,18 @@ DialogTemplate makeTemplate(const std::string& caption, const std::string& text,
     int textX = kMargin;
     int top = kMargin;
     if (icon != 0) {
-        t.controls.push_back(DialogControl { "STATIC", "#" + std::to_string(icon), -1, SS_ICON | WS_VISIBLE, kMargin,
-            kMargin, 18, 20 });
+        t.controls.push_back(
+            DialogControl { "STATIC", "#" + std::to_string(icon), -1, SS_ICON | WS_VISIBLE, kMargin, kMargin, 18, 20 });
         textX = kMargin + 18 + kMargin;
         textHeight = std::max(textHeight, 20);
     }
-    t.controls.push_back(DialogControl { "STATIC", text, 0xFFFF, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, textX, top + 2,
-        textWidth, textHeight });
+    t.controls.push_back(DialogControl {
+        "STATIC", text, 0xFFFF, SS_LEFT | SS_NOPREFIX | WS_VISIBLE, textX, top + 2, textWidth, textHeight });
     std::vector<ButtonSpec> buttons = buttonsFor(style);
     int count = static_cast<int>(buttons.size());
     int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-    int width = std::max({ textX + textWidth + kMargin, rowWidth + 2 * kMargin, toUnitsX(captionPixels(caption), base) });
+    int width
+        = std::max({ textX + textWidth + kMargin, rowWidth + 2 * kMargin, toUnitsX(captionPixels(caption), base) });
     int buttonY = top + textHeight + kMargin;
     int x = (width - rowWidth) / 2;
     int def = static_cast<int>((style & MB_DEFMASK) >> 8);

@@ -53,8 +53,8 @@ QWidget* Static::createWidget(Window& window, QWidget* parent)
     case SS_WHITERECT:
         label->setAutoFillBackground(true);
         label->setBackgroundRole((m_style & SS_TYPEMASK) == SS_WHITERECT ? QPalette::Light
-                : (m_style & SS_TYPEMASK) == SS_GRAYRECT                ? QPalette::Mid
-                                                                        : QPalette::WindowText);
+                : (m_style & SS_TYPEMASK) == SS_GRAYRECT                 ? QPalette::Mid
+                                                                         : QPalette::WindowText);
         break;
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:

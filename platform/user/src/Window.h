@@ -30,8 +30,8 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     WORD id = 0;
-    HWND parent = 0; // for a child window
-    HWND owner = 0;  // for a top-level window
+    HWND parent = 0;            // for a child window
+    HWND owner = 0;             // for a top-level window
     std::vector<HWND> children; // in creation order, which is the tab order
     std::string text;
     LONG_PTR userData = 0;
@@ -52,7 +52,7 @@ struct Window {
     QPointer<QWidget> client; // where children and paints go
     QPointer<QMenuBar> menuBar;
 
-    std::unique_ptr<Control> control;  // built-in control classes
+    std::unique_ptr<Control> control;    // built-in control classes
     std::unique_ptr<DialogState> dialog; // dialogs
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
@@ -97,7 +97,7 @@ HWND createWindowEntry(const CREATESTRUCT& cs, const WindowClass& windowClass, s
 // CreateWindowEx, with the dialog state that a dialog-class window keeps
 // and the binder of the caller's object (either may be empty), both given
 // the window before its first message.
-HWND createWindow(const CREATESTRUCT& cs, std::unique_ptr<DialogState> dialog,
-    const std::function<void(HWND)>& bind = {});
+HWND createWindow(
+    const CREATESTRUCT& cs, std::unique_ptr<DialogState> dialog, const std::function<void(HWND)>& bind = {});
 
 } // namespace platform::user

@@ -133,8 +133,8 @@ HWND platform::user::createWindowBound(const CREATESTRUCT& cs, const WindowBinde
     return createWindow(cs, nullptr, bind);
 }
 
-HWND platform::user::createWindow(const CREATESTRUCT& request, std::unique_ptr<DialogState> dialog,
-    const std::function<void(HWND)>& bind)
+HWND platform::user::createWindow(
+    const CREATESTRUCT& request, std::unique_ptr<DialogState> dialog, const std::function<void(HWND)>& bind)
 {
     const WindowClass* windowClass = findClass(request.lpszClass, request.hInstance);
     if (windowClass == nullptr || windowClass->name.empty())
@@ -181,8 +181,8 @@ HWND platform::user::createWindow(const CREATESTRUCT& request, std::unique_ptr<D
     return IsWindow(hwnd) ? hwnd : 0;
 }
 
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent,
+    HMENU menu, HINSTANCE instance, LPVOID param)
 {
     return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }

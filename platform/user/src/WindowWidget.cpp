@@ -81,20 +81,20 @@ void ClientWidget::moveEvent(QMoveEvent*)
 
 void ClientWidget::mousePressEvent(QMouseEvent* event)
 {
-    SendMessage(m_hwnd, buttonMessage(event->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN), mouseKeys(event),
-        pointParam(event));
+    SendMessage(
+        m_hwnd, buttonMessage(event->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN), mouseKeys(event), pointParam(event));
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    SendMessage(m_hwnd, buttonMessage(event->button(), WM_LBUTTONUP, WM_RBUTTONUP), mouseKeys(event),
-        pointParam(event));
+    SendMessage(
+        m_hwnd, buttonMessage(event->button(), WM_LBUTTONUP, WM_RBUTTONUP), mouseKeys(event), pointParam(event));
 }
 
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    SendMessage(m_hwnd, buttonMessage(event->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDOWN), mouseKeys(event),
-        pointParam(event));
+    SendMessage(
+        m_hwnd, buttonMessage(event->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDOWN), mouseKeys(event), pointParam(event));
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event)
@@ -190,7 +190,8 @@ void reportGeometry(HWND hwnd)
     if (client.right != w->reportedWidth || client.bottom != w->reportedHeight) {
         w->reportedWidth = client.right;
         w->reportedHeight = client.bottom;
-        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+            MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     }
     w = findWindow(hwnd);
     if (w == nullptr || w->frame == nullptr)

@@ -76,7 +76,10 @@ std::string directoryOf(const std::string& linuxPath)
     return slash == 0 ? "/" : linuxPath.substr(0, slash);
 }
 
-std::string lastName(const std::string& linuxPath) { return linuxPath.substr(linuxPath.rfind('/') + 1); }
+std::string lastName(const std::string& linuxPath)
+{
+    return linuxPath.substr(linuxPath.rfind('/') + 1);
+}
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -108,7 +111,10 @@ bool writeAll(int fd, const std::vector<BYTE>& bytes, int& error)
 
 } // namespace
 
-void setInstallWriteFault(int error) { g_writeFault.store(error); }
+void setInstallWriteFault(int error)
+{
+    g_writeFault.store(error);
+}
 
 FileInstallation::FileInstallation(Request request)
     : m_request(std::move(request))
@@ -199,7 +205,8 @@ DWORD FileInstallation::readSource()
     const auto fd = base::openRegularFile(m_sourceLinux);
     if (!fd)
         return VIF_CANNOTREADSRC;
-    auto bytes = ::fstat(fd.value(), &m_sourceInfo) == 0 ? readAll(fd.value()) : base::Result<std::vector<BYTE>>(base::Error(errno));
+    auto bytes = ::fstat(fd.value(), &m_sourceInfo) == 0 ? readAll(fd.value())
+                                                         : base::Result<std::vector<BYTE>>(base::Error(errno));
     ::close(fd.value());
     if (!bytes)
         return VIF_CANNOTREADSRC | (bytes.error().code == ENOMEM ? VIF_OUTOFMEMORY : 0);

@@ -59,16 +59,16 @@ private:
     DWORD fail(DWORD bits);
 
     Request m_request;
-    bool m_retry = false;          // the source is a temporary copy in the destination directory
+    bool m_retry = false; // the source is a temporary copy in the destination directory
     std::string m_destDirLinux;
     std::string m_destLinux;
     std::string m_sourceLinux;
     std::optional<std::string> m_curLinux;
     struct stat m_sourceInfo {};
     std::vector<BYTE> m_sourceBytes;
-    std::string m_temporaryLinux;  // the copy being installed
+    std::string m_temporaryLinux; // the copy being installed
     std::string m_leftName;
-    int m_temporaryLock = -1;      // holds the copy's lock while this run lasts
+    int m_temporaryLock = -1; // holds the copy's lock while this run lasts
 };
 
 } // namespace platform::version

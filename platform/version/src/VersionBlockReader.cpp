@@ -17,7 +17,10 @@ constexpr std::size_t kHeaderSize = 4;
 constexpr std::string_view kRootKey { "VS_VERSION_INFO\0", 16 };
 constexpr std::size_t kMaxDepth = 8; // the layout has four levels
 
-constexpr std::size_t align4(std::size_t offset) { return (offset + 3) & ~std::size_t { 3 }; }
+constexpr std::size_t align4(std::size_t offset)
+{
+    return (offset + 3) & ~std::size_t { 3 };
+}
 
 // One block, parsed from the start of `bytes`. Offsets are relative to the
 // block's first byte, whose alignment is that of the image.
@@ -149,8 +152,8 @@ std::optional<std::span<const BYTE>> findVersionBlock(std::span<const BYTE> byte
     const auto* end = bytes.data() + bytes.size();
     const auto* at = begin;
     while (true) {
-        at = std::search(at, end, kRootKey.begin(), kRootKey.end(),
-            [](BYTE byte, char c) { return byte == static_cast<BYTE>(c); });
+        at = std::search(
+            at, end, kRootKey.begin(), kRootKey.end(), [](BYTE byte, char c) { return byte == static_cast<BYTE>(c); });
         if (at == end)
             return std::nullopt;
         const std::size_t keyOffset = static_cast<std::size_t>(at - begin);

@@ -19,7 +19,10 @@ namespace {
 
 using platform::version::joinDosPath;
 
-std::string text(LPCSTR value) { return value != nullptr ? std::string(value) : std::string(); }
+std::string text(LPCSTR value)
+{
+    return value != nullptr ? std::string(value) : std::string();
+}
 
 std::string systemDirectory()
 {
@@ -90,8 +93,8 @@ bool copyOut(const std::string& value, LPSTR buffer, UINT* length)
 
 } // namespace
 
-UINT VerFindFile(UINT uFlags, LPCSTR szFileName, LPCSTR szWinDir, LPCSTR szAppDir,
-    LPSTR szCurDir, UINT* lpuCurDirLen, LPSTR szDestDir, UINT* lpuDestDirLen)
+UINT VerFindFile(UINT uFlags, LPCSTR szFileName, LPCSTR szWinDir, LPCSTR szAppDir, LPSTR szCurDir, UINT* lpuCurDirLen,
+    LPSTR szDestDir, UINT* lpuDestDirLen)
 {
     const std::string system = systemDirectory();
     const std::string destination = (uFlags & VFFF_ISSHAREDFILE) ? system : text(szAppDir);
@@ -122,11 +125,11 @@ UINT VerFindFile(UINT uFlags, LPCSTR szFileName, LPCSTR szWinDir, LPCSTR szAppDi
     return result;
 }
 
-DWORD VerInstallFile(UINT uFlags, LPCSTR szSrcFileName, LPCSTR szDestFileName, LPCSTR szSrcDir,
-    LPCSTR szDestDir, LPCSTR szCurDir, LPSTR szTmpFile, UINT* lpuTmpFileLen)
+DWORD VerInstallFile(UINT uFlags, LPCSTR szSrcFileName, LPCSTR szDestFileName, LPCSTR szSrcDir, LPCSTR szDestDir,
+    LPCSTR szCurDir, LPSTR szTmpFile, UINT* lpuTmpFileLen)
 {
-    platform::version::FileInstallation installation({ uFlags, text(szSrcFileName), text(szDestFileName),
-        text(szSrcDir), text(szDestDir), text(szCurDir) });
+    platform::version::FileInstallation installation(
+        { uFlags, text(szSrcFileName), text(szDestFileName), text(szSrcDir), text(szDestDir), text(szCurDir) });
     const DWORD result = installation.run();
     const std::string& left = installation.leftTemporaryName();
     if (!(result & VIF_TEMPFILE) || left.empty())

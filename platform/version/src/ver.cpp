@@ -65,4 +65,3 @@ BOOL VerQueryValue(const void* lpvBlock, LPCSTR lpszSubBlock, void** lplpBuffer,
     *lpuLen = static_cast<UINT>(value->size());
     return TRUE;
 }
-

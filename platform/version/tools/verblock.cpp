@@ -111,8 +111,7 @@ bool writeSource(const std::string& path, const std::vector<BYTE>& image)
 {
     std::ofstream out(path, std::ios::trunc);
     out << "// Generated at build time: this binary's version block.\n"
-        << "alignas(4) [[gnu::used, gnu::retain]] static const unsigned char kVersionBlock[" << image.size()
-        << "] = {";
+        << "alignas(4) [[gnu::used, gnu::retain]] static const unsigned char kVersionBlock[" << image.size() << "] = {";
     for (std::size_t i = 0; i < image.size(); ++i)
         out << (i % 16 == 0 ? "\n    " : " ") << static_cast<unsigned>(image[i]) << ',';
     out << "\n};\n";

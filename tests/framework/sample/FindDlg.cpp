@@ -14,7 +14,7 @@ END_MESSAGE_MAP()
 
 CFindDlg::CFindDlg(CWnd* pParentWnd)
     : CFileDialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLETEMPLATE,
-          "Text Files (*.txt) | *.txt |Log Files (*.log) | *.log ||", pParentWnd)
+        "Text Files (*.txt) | *.txt |Log Files (*.log) | *.log ||", pParentWnd)
 {
     m_ofn.hInstance = AfxGetInstanceHandle();
     m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_FIND);

@@ -32,8 +32,8 @@ CSampleApp::CSampleApp() = default;
 BOOL CSampleApp::InitInstance()
 {
     LoadStdProfileSettings(4);
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CSampleFrame),
-        RUNTIME_CLASS(CSampleView)));
+    AddDocTemplate(new CSingleDocTemplate(
+        IDR_MAINFRAME, RUNTIME_CLASS(CSampleDoc), RUNTIME_CLASS(CSampleFrame), RUNTIME_CLASS(CSampleView)));
     OnFileNew();
     return TRUE;
 }

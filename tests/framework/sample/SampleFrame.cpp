@@ -16,7 +16,7 @@ BEGIN_MESSAGE_MAP(CSampleFrame, CFrameWnd)
 END_MESSAGE_MAP()
 
 namespace {
-const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_LENGTH};
+const UINT indicators[] = { ID_SEPARATOR, ID_INDICATOR_LENGTH };
 }
 
 CSampleFrame::CSampleFrame() = default;

@@ -12,7 +12,10 @@ BEGIN_MESSAGE_MAP(CSampleView, CFormView)
     ON_COMMAND(ID_ROUTE_ALL, OnRouteAll)
 END_MESSAGE_MAP()
 
-CSampleView::CSampleView() : CFormView(IDR_MAINFRAME) {}
+CSampleView::CSampleView()
+    : CFormView(IDR_MAINFRAME)
+{
+}
 
 CSampleDoc* CSampleView::GetDocument() const
 {

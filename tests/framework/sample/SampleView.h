@@ -24,7 +24,7 @@ public:
     void OnDblclkLines();
     void OnRouteAll();
 
-    BOOL m_bLastApply = FALSE;  // what the last Apply's UpdateData returned
+    BOOL m_bLastApply = FALSE; // what the last Apply's UpdateData returned
 
 protected:
     CSampleView();

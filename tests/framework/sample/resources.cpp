@@ -7,7 +7,7 @@ namespace {
 
 DialogControl label(const char* text, int x, int y, int cx, int cy, DWORD style = SS_LEFT)
 {
-    return {"STATIC", text, -1, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy};
+    return { "STATIC", text, -1, WS_CHILD | WS_VISIBLE | style, x, y, cx, cy };
 }
 
 DialogTemplate formTemplate()
@@ -19,17 +19,17 @@ DialogTemplate formTemplate()
     form.cy = 122;
     form.controls = {
         label("&Count:", 6, 6, 30, 8),
-        {"EDIT", "", IDC_COUNT, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 4, 40, 12},
+        { "EDIT", "", IDC_COUNT, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 4, 40, 12 },
         label("&Name:", 6, 22, 30, 8),
-        {"EDIT", "", IDC_NAME, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 20, 100, 12},
-        {"BUTTON", "Mode &A", IDC_MODE_A, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 6, 40,
-            50, 10},
-        {"BUTTON", "Mode &B", IDC_MODE_B, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 60, 40, 50, 10},
-        {"BUTTON", "&Loud", IDC_LOUD, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 120, 40, 40,
-            10},
-        {"LISTBOX", "", IDC_LINES, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 6, 56,
-            150, 60},
-        {"BUTTON", "A&pply", IDC_APPLY, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 162, 56, 40, 14},
+        { "EDIT", "", IDC_NAME, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 20, 100, 12 },
+        { "BUTTON", "Mode &A", IDC_MODE_A, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 6, 40,
+            50, 10 },
+        { "BUTTON", "Mode &B", IDC_MODE_B, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 60, 40, 50, 10 },
+        { "BUTTON", "&Loud", IDC_LOUD, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 120, 40, 40,
+            10 },
+        { "LISTBOX", "", IDC_LINES, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 6, 56,
+            150, 60 },
+        { "BUTTON", "A&pply", IDC_APPLY, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 162, 56, 40, 14 },
     };
     return form;
 }
@@ -46,7 +46,7 @@ DialogTemplate aboutTemplate()
     about.caption = "About Sample";
     about.controls = {
         label("Sample, Version 1.0", 10, 10, 120, 8),
-        {"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 135, 28, 36, 14},
+        { "BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 135, 28, 36, 14 },
     };
     return about;
 }
@@ -65,23 +65,24 @@ DialogTemplate findTemplate()
     find.caption = "Find";
     find.fontName = "Helv";
     find.controls = {
-        {"STATIC", "File &Name:", stc3, WS_CHILD | SS_LEFT, 133, 89, 8, 9},
-        {"EDIT", "", edt1, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_OEMCONVERT, 118, 109, 30, 12},
-        {"LISTBOX", "", lst1, WS_CHILD | LBS_NOTIFY, 107, 95, 8, 9},
+        { "STATIC", "File &Name:", stc3, WS_CHILD | SS_LEFT, 133, 89, 8, 9 },
+        { "EDIT", "", edt1, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_OEMCONVERT, 118, 109, 30, 12 },
+        { "LISTBOX", "", lst1, WS_CHILD | LBS_NOTIFY, 107, 95, 8, 9 },
         label("Start From &Directory:", 7, 7, 92, 9),
-        {"STATIC", "", stc1, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 7, 18, 92, 9},
-        {"LISTBOX", "", lst2, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 33, 92, 68},
+        { "STATIC", "", stc1, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 7, 18, 92, 9 },
+        { "LISTBOX", "", lst2, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 7, 33, 92,
+            68 },
         label("Find Files of &Type:", 113, 7, 93, 9),
-        {"COMBOBOX", "", cmb1, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 113, 18, 93, 36},
+        { "COMBOBOX", "", cmb1, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, 113, 18, 93, 36 },
         label("Dri&ves:", 7, 102, 92, 9),
-        {"COMBOBOX", "", cmb2, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 7, 114,
-            92, 68},
-        {"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 156, 73, 50, 14},
-        {"BUTTON", "Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 156, 91, 50, 14},
-        {"BUTTON", "&Help", pshHelp, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 156, 113, 50, 14},
-        {"BUTTON", "&Read Only", chx1, WS_CHILD | BS_AUTOCHECKBOX, 114, 81, 14, 12},
-        {"BUTTON", "S&earch All Subdirectories", IDC_SUBDIRS,
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 113, 42, 93, 12},
+        { "COMBOBOX", "", cmb2, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 7, 114,
+            92, 68 },
+        { "BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 156, 73, 50, 14 },
+        { "BUTTON", "Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 156, 91, 50, 14 },
+        { "BUTTON", "&Help", pshHelp, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 156, 113, 50, 14 },
+        { "BUTTON", "&Read Only", chx1, WS_CHILD | BS_AUTOCHECKBOX, 114, 81, 14, 12 },
+        { "BUTTON", "S&earch All Subdirectories", IDC_SUBDIRS, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+            113, 42, 93, 12 },
     };
     return find;
 }

@@ -3,8 +3,14 @@
 
 namespace {
 
-int answer() { return 42; }
-int twice(int value) { return 2 * value; }
+int answer()
+{
+    return 42;
+}
+int twice(int value)
+{
+    return 2 * value;
+}
 
 } // namespace
 

@@ -33,11 +33,11 @@ public:
     // Detaches without writing what is buffered.
     void Abort();
 
-    CDocument* m_pDocument = nullptr;  // the document being serialised
+    CDocument* m_pDocument = nullptr; // the document being serialised
 
 private:
     CFile* m_pFile;
     UINT m_nMode;
     std::size_t m_bufferSize;
-    std::string m_buffer;  // pending output when storing
+    std::string m_buffer; // pending output when storing
 };

@@ -49,7 +49,7 @@ public:
     [[noreturn]] static void ThrowOsError(LONG osError, LPCSTR fileName = nullptr);
 
     int m_cause;
-    LONG m_lOsError;  // the errno value, -1 when there is none
+    LONG m_lOsError; // the errno value, -1 when there is none
     CString m_strFileName;
 };
 

@@ -13,7 +13,7 @@ public:
     CString() = default;
     CString(const CString&) = default;
     CString(CString&&) noexcept = default;
-    CString(const char* text);  // nullptr gives the empty string
+    CString(const char* text); // nullptr gives the empty string
     CString(const char* text, int length);
     CString(char ch, int repeat = 1);
     explicit CString(std::string_view text);
@@ -71,7 +71,7 @@ public:
 
 private:
     std::string m_text;
-    std::size_t m_bufferSize = 0;  // set between GetBuffer and ReleaseBuffer
+    std::size_t m_bufferSize = 0; // set between GetBuffer and ReleaseBuffer
 };
 
 CString operator+(const CString& left, const CString& right);

@@ -56,7 +56,7 @@ private:
 
     std::string m_path;
     int m_fd = -1;
-    std::string m_temporary;  // the new file's name; empty while it has none
+    std::string m_temporary; // the new file's name; empty while it has none
 };
 
 // A new file without a name in directory, open for writing, or -1 (errno

@@ -67,8 +67,9 @@ public:
     {
         if (remaining() < 4)
             return false;
-        value = static_cast<std::uint32_t>(m_bytes[m_pos + 3]) << 24 | static_cast<std::uint32_t>(m_bytes[m_pos + 2]) << 16
-            | static_cast<std::uint32_t>(m_bytes[m_pos + 1]) << 8 | m_bytes[m_pos];
+        value = static_cast<std::uint32_t>(m_bytes[m_pos + 3]) << 24
+            | static_cast<std::uint32_t>(m_bytes[m_pos + 2]) << 16 | static_cast<std::uint32_t>(m_bytes[m_pos + 1]) << 8
+            | m_bytes[m_pos];
         m_pos += 4;
         return true;
     }

@@ -41,11 +41,11 @@ private:
     enum class Kind { Other, Section, Entry };
 
     struct Line {
-        std::string raw;      // without its line end
-        std::string ending;   // "\r\n", "\n" or "" for a last line without one
+        std::string raw;    // without its line end
+        std::string ending; // "\r\n", "\n" or "" for a last line without one
         Kind kind = Kind::Other;
-        std::string name;     // section name, or key
-        std::string value;    // an entry's value, blanks around it trimmed
+        std::string name;  // section name, or key
+        std::string value; // an entry's value, blanks around it trimmed
     };
 
     static Line parseLine(std::string raw, std::string ending);

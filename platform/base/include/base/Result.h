@@ -25,15 +25,16 @@ struct Error {
     {
     }
     explicit Error(std::string what, int errnoCode = 0)
-        : code(errnoCode), text(std::move(what))
+        : code(errnoCode)
+        , text(std::move(what))
     {
     }
 
     // What failed, in words: the text, else the system's words for the code.
     std::string describe() const { return text.empty() ? std::strerror(code) : text; }
 
-    int code;          // an errno value, 0 when the text alone says what failed
-    std::string text;  // what failed, in words; empty when the code says it
+    int code;         // an errno value, 0 when the text alone says what failed
+    std::string text; // what failed, in words; empty when the code says it
 };
 
 template <typename T>
@@ -73,7 +74,7 @@ public:
     }
 
     explicit operator bool() const { return !m_error; }
-    void value() const { }
+    void value() const {}
     const Error& error() const { return *m_error; }
 
 private:
@@ -84,10 +85,10 @@ private:
 
 // The value of a Result, or a return of its error from the calling function
 // (which returns some Result itself).
-#define TRY(expression)                                 \
-    ({                                                  \
-        auto _tryResult = (expression);                 \
-        if (!_tryResult)                                \
+#define TRY(expression)                                         \
+    ({                                                          \
+        auto _tryResult = (expression);                         \
+        if (!_tryResult)                                        \
             return ::platform::base::Error(_tryResult.error()); \
-        std::move(_tryResult).value();                  \
+        std::move(_tryResult).value();                          \
     })

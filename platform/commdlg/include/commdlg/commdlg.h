@@ -50,24 +50,24 @@ constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
 using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAME {
-    DWORD lStructSize;         // sizeof(OPENFILENAME)
+    DWORD lStructSize; // sizeof(OPENFILENAME)
     HWND hwndOwner;
-    HINSTANCE hInstance;       // holds lpTemplateName with OFN_ENABLETEMPLATE
-    LPCSTR lpstrFilter;        // name, NUL, pattern(s) separated by ';', NUL, ..., NUL
-    DWORD nFilterIndex;        // 1-based; in: the type shown first, out: the type chosen
-    LPSTR lpstrFile;           // in: initial name (may be empty); out: the full path
+    HINSTANCE hInstance; // holds lpTemplateName with OFN_ENABLETEMPLATE
+    LPCSTR lpstrFilter;  // name, NUL, pattern(s) separated by ';', NUL, ..., NUL
+    DWORD nFilterIndex;  // 1-based; in: the type shown first, out: the type chosen
+    LPSTR lpstrFile;     // in: initial name (may be empty); out: the full path
     DWORD nMaxFile;
-    LPSTR lpstrFileTitle;      // out, when not null: the name alone
+    LPSTR lpstrFileTitle; // out, when not null: the name alone
     DWORD nMaxFileTitle;
-    LPCSTR lpstrInitialDir;    // null or empty: the current directory
-    LPCSTR lpstrTitle;         // null: "Open" or "Save As"
+    LPCSTR lpstrInitialDir; // null or empty: the current directory
+    LPCSTR lpstrTitle;      // null: "Open" or "Save As"
     DWORD Flags;
-    UINT nFileOffset;          // out: offset of the name in lpstrFile
-    UINT nFileExtension;       // out: offset of the extension (of the NUL when none)
-    LPCSTR lpstrDefExt;        // added, after a dot, to a name typed without one
-    LPARAM lCustData;          // for the hook
+    UINT nFileOffset;    // out: offset of the name in lpstrFile
+    UINT nFileExtension; // out: offset of the extension (of the NUL when none)
+    LPCSTR lpstrDefExt;  // added, after a dot, to a name typed without one
+    LPARAM lCustData;    // for the hook
     LPOFNHOOKPROC lpfnHook;
-    LPCSTR lpTemplateName;     // MAKEINTRESOURCE(number) of the program's template
+    LPCSTR lpTemplateName; // MAKEINTRESOURCE(number) of the program's template
 };
 using LPOPENFILENAME = OPENFILENAME*;
 

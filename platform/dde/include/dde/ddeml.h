@@ -16,8 +16,8 @@ using HSZ = DWORD;
 using HCONV = DWORD;
 using HDDEDATA = DWORD;
 
-using PFNCALLBACK = HDDEDATA (*)(UINT wType, UINT wFmt, HCONV hConv, HSZ hsz1, HSZ hsz2,
-    HDDEDATA hData, DWORD dwData1, DWORD dwData2);
+using PFNCALLBACK = HDDEDATA (*)(
+    UINT wType, UINT wFmt, HCONV hConv, HSZ hsz1, HSZ hsz2, HDDEDATA hData, DWORD dwData1, DWORD dwData2);
 
 struct CONVCONTEXT {
     UINT cb;
@@ -91,8 +91,8 @@ BOOL DdeDisconnect(HCONV hConv);
 // accepted the command and 0 when it refused it (DMLERR_NOTPROCESSED, or
 // DMLERR_BUSY), did not answer in time (DMLERR_EXECACKTIMEOUT) or went away
 // (DMLERR_SERVER_DIED). *pdwResult, when given, receives the answer's flags.
-HDDEDATA DdeClientTransaction(void* pData, DWORD cbData, HCONV hConv, HSZ hszItem, UINT wFmt,
-    UINT wType, DWORD dwTimeout, DWORD* pdwResult);
+HDDEDATA DdeClientTransaction(
+    void* pData, DWORD cbData, HCONV hConv, HSZ hszItem, UINT wFmt, UINT wType, DWORD dwTimeout, DWORD* pdwResult);
 
 // The error of the instance's last failed call, and clears it.
 UINT DdeGetLastError(DWORD idInst);

@@ -15,9 +15,9 @@
 namespace platform::dos {
 
 struct DosLocation {
-    int drive = 0;                   // 1 is A
-    std::vector<std::string> names;  // from the drive's root; as found on disk
-    std::size_t existing = 0;        // how many of names exist
+    int drive = 0;                  // 1 is A
+    std::vector<std::string> names; // from the drive's root; as found on disk
+    std::size_t existing = 0;       // how many of names exist
     std::string linuxPath;
 
     bool exists() const { return existing == names.size(); }

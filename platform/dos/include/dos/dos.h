@@ -53,10 +53,10 @@ constexpr unsigned _DOS_NO_MORE_FILES = 18;
 // open directory pass.
 struct find_t {
     char attrib;
-    unsigned short wr_time;  // hours << 11 | minutes << 5 | seconds / 2
-    unsigned short wr_date;  // (year - 1980) << 9 | month << 5 | day
+    unsigned short wr_time; // hours << 11 | minutes << 5 | seconds / 2
+    unsigned short wr_date; // (year - 1980) << 9 | month << 5 | day
     unsigned long size;
-    char name[256];          // long names are allowed
+    char name[256]; // long names are allowed
 };
 
 // Entries whose hidden, system and directory bits are all in the mask are

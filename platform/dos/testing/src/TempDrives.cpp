@@ -25,7 +25,8 @@ TempDrives::TempDrives(std::string_view letters, std::string_view extraIni)
 
     std::string ini = "[Drives]\r\n";
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const bool mapped = std::string_view(base::toLower(letters)).find(base::asciiLower(letter)) != std::string_view::npos;
+        const bool mapped
+            = std::string_view(base::toLower(letters)).find(base::asciiLower(letter)) != std::string_view::npos;
         ini += std::string(1, letter) + "=" + (mapped ? root(letter) : "") + "\r\n";
         if (mapped)
             std::filesystem::create_directory(root(letter));

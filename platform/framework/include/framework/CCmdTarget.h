@@ -48,20 +48,20 @@ class CCmdUI;
 // The handler of a map entry, with the signature it is called with; empty
 // (std::monostate) marks the end of a map.
 using AfxHandler = std::variant<std::monostate,
-    void (CCmdTarget::*)(),                   // commands, notifications, WM_PAINT...
-    void (CCmdTarget::*)(CCmdUI*),            // update-command-UI
-    LRESULT (CCmdTarget::*)(WPARAM, LPARAM),  // ON_MESSAGE
-    int (CCmdTarget::*)(LPCREATESTRUCT)>;     // WM_CREATE
+    void (CCmdTarget::*)(),                  // commands, notifications, WM_PAINT...
+    void (CCmdTarget::*)(CCmdUI*),           // update-command-UI
+    LRESULT (CCmdTarget::*)(WPARAM, LPARAM), // ON_MESSAGE
+    int (CCmdTarget::*)(LPCREATESTRUCT)>;    // WM_CREATE
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;  // WM_COMMAND for commands, notifications and update-UI
-    int nCode;      // notification code, CN_COMMAND or CN_UPDATE_COMMAND_UI
-    UINT nID;       // command or control identifier; 0 for window messages
+    UINT nMessage; // WM_COMMAND for commands, notifications and update-UI
+    int nCode;     // notification code, CN_COMMAND or CN_UPDATE_COMMAND_UI
+    UINT nID;      // command or control identifier; 0 for window messages
     AfxHandler pfn;
 };
 
 struct AFX_MSGMAP {
-    const AFX_MSGMAP* (*pfnGetBaseMap)();  // null at the root (CCmdTarget)
+    const AFX_MSGMAP* (*pfnGetBaseMap)(); // null at the root (CCmdTarget)
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
@@ -118,14 +118,14 @@ template <class T, class Signature>
 AFX_MSGMAP_ENTRY mapEntry(UINT nMessage, int nCode, UINT nID, typename MemberOf<T, Signature>::Type pfn)
 {
     static_assert(std::is_base_of_v<CCmdTarget, T>);
-    return {nMessage, nCode, nID, AfxHandler(static_cast<typename MemberOf<T, Signature>::Root>(pfn))};
+    return { nMessage, nCode, nID, AfxHandler(static_cast<typename MemberOf<T, Signature>::Root>(pfn)) };
 }
 
 } // namespace platform::framework
 
-#define DECLARE_MESSAGE_MAP()                         \
-protected:                                            \
-    static const AFX_MSGMAP* GetThisMessageMap();     \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
 // The map's braces open in one macro and close in the other, which a
@@ -146,20 +146,20 @@ protected:                                            \
     }
 // clang-format on
 
-#define ON_COMMAND(id, memberFxn)                                                         \
+#define ON_COMMAND(id, memberFxn) \
     platform::framework::mapEntry<ThisClass, void()>(WM_COMMAND, CN_COMMAND, (id), &ThisClass::memberFxn),
-#define ON_CONTROL(code, id, memberFxn)                                                   \
+#define ON_CONTROL(code, id, memberFxn) \
     platform::framework::mapEntry<ThisClass, void()>(WM_COMMAND, (code), (id), &ThisClass::memberFxn),
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
-#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                \
-    platform::framework::mapEntry<ThisClass, void(CCmdUI*)>(WM_COMMAND, CN_UPDATE_COMMAND_UI, (id), \
-        &ThisClass::memberFxn),
-#define ON_MESSAGE(message, memberFxn)                                                    \
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                  \
+    platform::framework::mapEntry<ThisClass, void(CCmdUI*)>( \
+        WM_COMMAND, CN_UPDATE_COMMAND_UI, (id), &ThisClass::memberFxn),
+#define ON_MESSAGE(message, memberFxn) \
     platform::framework::mapEntry<ThisClass, LRESULT(WPARAM, LPARAM)>((message), 0, 0, &ThisClass::memberFxn),
-#define ON_WM_CREATE()                                                                    \
+#define ON_WM_CREATE() \
     platform::framework::mapEntry<ThisClass, int(LPCREATESTRUCT)>(WM_CREATE, 0, 0, &ThisClass::OnCreate),
 #define ON_WM_PAINT() platform::framework::mapEntry<ThisClass, void()>(WM_PAINT, 0, 0, &ThisClass::OnPaint),
-#define ON_WM_SYSCOLORCHANGE()                                                            \
+#define ON_WM_SYSCOLORCHANGE() \
     platform::framework::mapEntry<ThisClass, void()>(WM_SYSCOLORCHANGE, 0, 0, &ThisClass::OnSysColorChange),
 #define ON_WM_CLOSE() platform::framework::mapEntry<ThisClass, void()>(WM_CLOSE, 0, 0, &ThisClass::OnClose),

@@ -12,11 +12,11 @@ class CWnd;
 
 class CCmdUI {
 public:
-    UINT m_nID = 0;        // command or pane identifier
-    UINT m_nIndex = 0;     // menu item or pane index
-    UINT m_nIndexMax = 0;  // number of items or panes
-    HMENU m_hMenu = 0;     // the menu being updated, or 0
-    CWnd* m_pOther = nullptr;  // the status bar being updated, or null
+    UINT m_nID = 0;           // command or pane identifier
+    UINT m_nIndex = 0;        // menu item or pane index
+    UINT m_nIndexMax = 0;     // number of items or panes
+    HMENU m_hMenu = 0;        // the menu being updated, or 0
+    CWnd* m_pOther = nullptr; // the status bar being updated, or null
 
     CCmdUI() = default;
     virtual ~CCmdUI() = default;

@@ -14,11 +14,11 @@ class CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
 public:
     enum DocStringIndex {
-        windowTitle,      // caption of the frame
-        docName,          // title of a document that has no file yet
-        fileNewName,      // name of the document type
-        filterName,       // first filter of the file dialogs, e.g. "Play Lists (*.omb)"
-        filterExt,        // its extension, e.g. ".omb"; Save As adds it to a bare name
+        windowTitle, // caption of the frame
+        docName,     // title of a document that has no file yet
+        fileNewName, // name of the document type
+        filterName,  // first filter of the file dialogs, e.g. "Play Lists (*.omb)"
+        filterExt,   // its extension, e.g. ".omb"; Save As adds it to a bare name
         regFileTypeId,
         regFileTypeName,
     };

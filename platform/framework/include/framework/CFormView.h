@@ -10,8 +10,8 @@
 class CFormView : public CView {
     DECLARE_DYNAMIC(CFormView)
 public:
-    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-        CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+        UINT nID, CCreateContext* pContext = nullptr) override;
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
@@ -30,7 +30,7 @@ protected:
     explicit CFormView(UINT nIDTemplate);
 
     UINT m_nIDTemplate;
-    SIZE m_sizeForm;  // the form's size in pixels, from its template
+    SIZE m_sizeForm; // the form's size in pixels, from its template
 
     DECLARE_MESSAGE_MAP()
 };

@@ -104,10 +104,10 @@ protected:
 
     HMENU m_hMenuDefault = 0;
     HWND m_hWndActiveView = 0;
-    UINT m_nIDTracking = 0;  // prompt of the highlighted menu item, or 0
+    UINT m_nIDTracking = 0; // prompt of the highlighted menu item, or 0
     BOOL m_bMenuOpen = FALSE;
     BOOL m_bHelpMode = FALSE;
-    std::unique_ptr<platform::framework::HelpModeFilter> m_pHelpMode;  // while in help mode
+    std::unique_ptr<platform::framework::HelpModeFilter> m_pHelpMode; // while in help mode
     HCURSOR m_hcurRestore = 0;
 
     DECLARE_MESSAGE_MAP()

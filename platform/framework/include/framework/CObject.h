@@ -20,7 +20,7 @@ class CArchive;
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    CObject* (*m_pfnCreateObject)();  // null: not dynamically creatable
+    CObject* (*m_pfnCreateObject)(); // null: not dynamically creatable
     const CRuntimeClass* m_pBaseClass;
 
     // A new object of this class, or null when the class is not creatable.
@@ -47,9 +47,9 @@ private:
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                         \
-public:                                                     \
-    static const CRuntimeClass class##class_name;           \
+#define DECLARE_DYNAMIC(class_name)               \
+public:                                           \
+    static const CRuntimeClass class##class_name; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -57,15 +57,20 @@ public:                                                     \
 public:                               \
     static CObject* CreateObject();
 
-#define OMBRELO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, pfnNew)         \
-    const CRuntimeClass class_name::class##class_name = {                           \
-        #class_name, static_cast<int>(sizeof(class_name)), pfnNew,                  \
-        RUNTIME_CLASS(base_class_name)};                                            \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+#define OMBRELO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, pfnNew)                              \
+    const CRuntimeClass class_name::class##class_name                                                    \
+        = { #class_name, static_cast<int>(sizeof(class_name)), pfnNew, RUNTIME_CLASS(base_class_name) }; \
+    const CRuntimeClass* class_name::GetRuntimeClass() const                                             \
+    {                                                                                                    \
+        return RUNTIME_CLASS(class_name);                                                                \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     OMBRELO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                         \
-    CObject* class_name::CreateObject() { return new class_name; }               \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
+    CObject* class_name::CreateObject()                  \
+    {                                                    \
+        return new class_name;                           \
+    }                                                    \
     OMBRELO_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, &class_name::CreateObject)

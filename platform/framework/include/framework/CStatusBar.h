@@ -19,9 +19,8 @@ public:
     CStatusBar();
     ~CStatusBar() override;
 
-    using CWnd::Create;  // the window's own, beside the bar's
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
-        UINT nID = AFX_IDW_STATUS_BAR);
+    using CWnd::Create; // the window's own, beside the bar's
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
 
     int GetCount() const { return static_cast<int>(m_panes.size()); }
@@ -43,7 +42,7 @@ private:
     struct Pane {
         UINT nID = 0;
         CString strText;
-        int cxText = 0;  // width of the sizing string; 0 for the message pane
+        int cxText = 0; // width of the sizing string; 0 for the message pane
         BOOL bEnabled = TRUE;
     };
     void repaint();

@@ -42,15 +42,15 @@ public:
 
     // Set up by the start-up before InitInstance.
     LPCSTR m_pszAppName = nullptr;
-    LPCSTR m_pszExeName = nullptr;       // the program file's base name
-    LPCSTR m_pszHelpFilePath = nullptr;  // DOS path of the help file
-    LPCSTR m_pszProfileName = nullptr;   // DOS path of the profile (.INI)
+    LPCSTR m_pszExeName = nullptr;      // the program file's base name
+    LPCSTR m_pszHelpFilePath = nullptr; // DOS path of the help file
+    LPCSTR m_pszProfileName = nullptr;  // DOS path of the profile (.INI)
     HINSTANCE m_hInstance = 0;
-    LPSTR m_lpCmdLine = nullptr;         // the arguments, without the program's name
+    LPSTR m_lpCmdLine = nullptr; // the arguments, without the program's name
     int m_nCmdShow = SW_SHOWNORMAL;
     CWnd* m_pMainWnd = nullptr;
-    DWORD m_dwPromptContext = 0;  // help context of the message box that is up
-    BOOL m_bEndingSession = FALSE;  // EndSession was called
+    DWORD m_dwPromptContext = 0;   // help context of the message box that is up
+    BOOL m_bEndingSession = FALSE; // EndSession was called
 
     virtual BOOL InitInstance();
     // Writes the recent-file list back to the profile; the result is the
@@ -89,8 +89,8 @@ public:
 
     // The Open or Save As dialog with the template's filters; TRUE with the
     // chosen path in fileName.
-    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
-        CDocTemplate* pTemplate);
+    BOOL DoPromptFileName(
+        CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog, CDocTemplate* pTemplate);
     // Asks to save every modified document; FALSE when the user cancelled.
     BOOL SaveAllModified();
     void CloseAllDocuments(BOOL bEndSession);
@@ -132,7 +132,6 @@ public:
     void SetCommandLine(LPCSTR lpszCmdLine);
 
 private:
-
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::unique_ptr<platform::framework::RecentFileList> m_recentFiles;
     int m_nWaitCursorCount = 0;

@@ -50,10 +50,10 @@ public:
     // class) before the window is made; the framework's window class is used
     // when the structure names none.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-        int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
-    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-        CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y, int nWidth,
+        int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+        UINT nID, CCreateContext* pContext = nullptr);
     virtual BOOL DestroyWindow();
 
     // Messages.
@@ -136,7 +136,7 @@ protected:
     virtual void PostNcDestroy();
     LRESULT Default();
 
-    WNDPROC m_pfnSuper = nullptr;  // the procedure this object's subclassing replaced
+    WNDPROC m_pfnSuper = nullptr; // the procedure this object's subclassing replaced
 
     DECLARE_MESSAGE_MAP()
 

@@ -48,7 +48,7 @@ struct AFX_RESOURCES {
     std::vector<StringResource> strings;
     std::vector<AFX_MENU_RESOURCE> menus;
     std::vector<AFX_ACCELERATOR_RESOURCE> accelerators;
-    std::vector<DialogTemplate> dialogs;  // each registered under its id
+    std::vector<DialogTemplate> dialogs; // each registered under its id
     std::vector<AFX_ICON_RESOURCE> icons;
     // The program's name as its menu entry shows it ("Ombrelo Setup"), by
     // which screen readers announce it.

@@ -60,8 +60,7 @@ void ProgramRun::ProcessMessages()
 
 void ProgramRun::Idle()
 {
-    for (LONG lCount = 0; m_app.OnIdle(lCount); ++lCount) {
-    }
+    for (LONG lCount = 0; m_app.OnIdle(lCount); ++lCount) {}
 }
 
 int ProgramRun::Exit()

@@ -50,7 +50,7 @@ private:
         bool bound = false;
     };
     struct Library {
-        std::string name;  // as declared
+        std::string name; // as declared
         void* handle;
         HINSTANCE instance;
     };

@@ -7,8 +7,8 @@
 #include "kernel/wintypes.h"
 
 struct OrdinalExport {
-    WORD ordinal;      // 0 ends the table
-    const char* name;  // for messages only
+    WORD ordinal;     // 0 ends the table
+    const char* name; // for messages only
     void* address;
 };
 

@@ -25,7 +25,8 @@ UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);
 // the file's sections; each then ends with a NUL and the list with another.
 // A value longer than the buffer is cut (size - 1 returned, size - 2 for a
 // list), at a character boundary.
-int GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, int nSize, LPCSTR lpFileName);
+int GetPrivateProfileString(
+    LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, int nSize, LPCSTR lpFileName);
 // The value's leading decimal number (0 when it has none), or nDefault
 // when there is no value.
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, int nDefault, LPCSTR lpFileName);

@@ -14,14 +14,14 @@ struct CommandRecord {
     UINT message = 0;
     DWORD flags = 0;
     DWORD callback = 0;
-    std::string deviceType;  // MCI_OPEN with a type name
-    DWORD typeId = 0;        // MCI_OPEN with MCI_OPEN_TYPE_ID
-    std::string element;     // MCI_OPEN with MCI_OPEN_ELEMENT
-    UINT openedId = 0;       // MCI_OPEN: the new device's ID
-    DWORD from = 0;          // MCI_PLAY
+    std::string deviceType; // MCI_OPEN with a type name
+    DWORD typeId = 0;       // MCI_OPEN with MCI_OPEN_TYPE_ID
+    std::string element;    // MCI_OPEN with MCI_OPEN_ELEMENT
+    UINT openedId = 0;      // MCI_OPEN: the new device's ID
+    DWORD from = 0;         // MCI_PLAY
     DWORD to = 0;
-    DWORD timeFormat = 0;    // MCI_SET
-    DWORD item = 0;          // MCI_STATUS
+    DWORD timeFormat = 0; // MCI_SET
+    DWORD item = 0;       // MCI_STATUS
     DWORD returned = 0;
     DWORD result = 0;
 };

@@ -94,7 +94,7 @@ struct MCI_OPEN_PARMS {
     DWORD dwCallback;
     UINT wDeviceID;
     UINT wReserved0;
-    LPCSTR lpstrDeviceType;  // with MCI_OPEN_TYPE_ID: the type constant in the low word
+    LPCSTR lpstrDeviceType; // with MCI_OPEN_TYPE_ID: the type constant in the low word
     LPCSTR lpstrElementName;
     LPCSTR lpstrAlias;
 };

@@ -59,13 +59,13 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name);
 // when it returns TRUE, focus the first control with WS_TABSTOP; then run a
 // nested loop until EndDialog, re-enable the owner and destroy the dialog.
 // Returns the EndDialog code, or -1 when the dialog could not be created.
-int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
-    LPARAM param);
+int DialogBoxIndirectParam(
+    HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc, LPARAM param);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
 // Modeless dialogs: with WS_CHILD in the template's style they become a child
 // of parent (a form). Returns 0 when the dialog could not be created.
-HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
-    LPARAM param);
+HWND CreateDialogIndirectParam(
+    HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc, LPARAM param);
 // Ends a modal dialog with the code once its procedure returns. For a
 // modeless dialog it only hides it.
 BOOL EndDialog(HWND dialog, int result);

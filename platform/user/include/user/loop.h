@@ -34,8 +34,8 @@ void setPreTranslateHook(PreTranslateProc hook);
 
 // Answers a message box instead of the person: given owner, caption, text
 // and style, a result ends the box without showing it; nullopt shows it.
-using MessageBoxHook = std::function<std::optional<int>(HWND owner, const std::string& caption,
-    const std::string& text, UINT style)>;
+using MessageBoxHook
+    = std::function<std::optional<int>(HWND owner, const std::string& caption, const std::string& text, UINT style)>;
 void setMessageBoxHook(MessageBoxHook hook);
 
 // Called once each modal dialog (or message box shown as a window) has

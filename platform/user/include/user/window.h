@@ -29,8 +29,8 @@ int GetClassName(HWND hwnd, LPSTR buffer, int size);
 // child window hMenu is its identifier.
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-    HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND parent,
+    HMENU menu, HINSTANCE instance, LPVOID param);
 // Sends WM_DESTROY to the window and then to its children, destroys the
 // children, then sends WM_NCDESTROY. Also destroys the windows it owns.
 BOOL DestroyWindow(HWND hwnd);

@@ -107,7 +107,8 @@ DialogScript& DialogScript::type(int id, std::string text)
         QWidget* widget = widgetOf(control);
         for (const QChar ch : QString::fromUtf8(text.c_str())) {
             // Qt's code of a printable ASCII key is its upper-case character.
-            const int key = ch.unicode() < 0x80 ? static_cast<int>(ch.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
+            const int key
+                = ch.unicode() < 0x80 ? static_cast<int>(ch.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
             QCoreApplication::sendEvent(widget, &press);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));

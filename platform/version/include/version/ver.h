@@ -105,8 +105,8 @@ constexpr DWORD VIF_BUFFTOOSMALL = 0x00040000;
 // small gets "" and VFF_BUFFTOOSMALL, and its length the size it needs.
 // VFF_CURNEDEST: the existing copy is not in the recommended directory;
 // VFF_FILEINUSE: it is the program or a library of a running process.
-UINT VerFindFile(UINT uFlags, LPCSTR szFileName, LPCSTR szWinDir, LPCSTR szAppDir,
-    LPSTR szCurDir, UINT* lpuCurDirLen, LPSTR szDestDir, UINT* lpuDestDirLen);
+UINT VerFindFile(UINT uFlags, LPCSTR szFileName, LPCSTR szWinDir, LPCSTR szAppDir, LPSTR szCurDir, UINT* lpuCurDirLen,
+    LPSTR szDestDir, UINT* lpuDestDirLen);
 
 // Installs szSrcDir\szSrcFileName as szDestDir\szDestFileName. The new file
 // is first copied into szDestDir under a unique temporary name and then
@@ -127,5 +127,5 @@ UINT VerFindFile(UINT uFlags, LPCSTR szFileName, LPCSTR szWinDir, LPCSTR szAppDi
 // that of the step that failed (VIF_CANNOTCREATE, VIF_CANNOTDELETE,
 // VIF_CANNOTRENAME, VIF_CANNOTREADSRC, VIF_CANNOTREADDST); the temporary
 // copy is then removed unless VIF_TEMPFILE says it stays. 0 means installed.
-DWORD VerInstallFile(UINT uFlags, LPCSTR szSrcFileName, LPCSTR szDestFileName, LPCSTR szSrcDir,
-    LPCSTR szDestDir, LPCSTR szCurDir, LPSTR szTmpFile, UINT* lpuTmpFileLen);
+DWORD VerInstallFile(UINT uFlags, LPCSTR szSrcFileName, LPCSTR szDestFileName, LPCSTR szSrcDir, LPCSTR szDestDir,
+    LPCSTR szCurDir, LPSTR szTmpFile, UINT* lpuTmpFileLen);

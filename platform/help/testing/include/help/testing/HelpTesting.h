@@ -12,14 +12,14 @@
 namespace platform::help::testing {
 
 struct HelpViewerState {
-    std::string fileName;          // the help file as WinHelp was given it
+    std::string fileName; // the help file as WinHelp was given it
     bool visible = false;
-    std::optional<DWORD> context;  // the topic shown; none for help on help or an error page
+    std::optional<DWORD> context; // the topic shown; none for help on help or an error page
     std::string topicTitle;
-    std::string notice;            // e.g. that a context number has no topic
-    std::string text;              // the topic as plain text
+    std::string notice; // e.g. that a context number has no topic
+    std::string text;   // the topic as plain text
     std::string caption;
-    std::int64_t iconKey = 0;      // the window icon's QIcon::cacheKey
+    std::int64_t iconKey = 0; // the window icon's QIcon::cacheKey
 };
 
 std::vector<HelpViewerState> helpViewerStates();

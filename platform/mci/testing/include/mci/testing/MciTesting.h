@@ -68,7 +68,7 @@ public:
     void advanceFrames(std::uint64_t frames);
 
 private:
-    ManualOutput* m_output;  // owned by the audio engine
+    ManualOutput* m_output; // owned by the audio engine
     std::uint64_t m_elapsedMs = 0;
 };
 
