@@ -27,14 +27,23 @@ system=$XDG_DATA_HOME/ombrelo/system
 start_desktop
 cd "$HOME"
 
-# wait_dialog ID: waits until the page of that template is up, and for the
-# desktop to give it the focus.
+# wait_dialog ID [COUNT]: waits until the page of that template is up (its
+# COUNTth showing), and until the desktop has given the focus to a window of
+# the installer other than its main window and the page before, as a user
+# waits to see the page before pressing a key.
 wait_dialog() {
+  local active
   wait_trace "\"ev\":\"dialog\",\"id\":$1,"
   for _ in $(seq 50); do
     [ "$(grep -c "\"ev\":\"dialog\",\"id\":$1," "$OMBRELO_TRACE")" -ge "${2:-1}" ] && break
     sleep 0.1
   done
+  for _ in $(seq 200); do
+    active=$(xdotool getactivewindow 2>/dev/null || true)
+    [ -n "$active" ] && [ "$active" != "$page" ] && [ "$active" != "$main" ] && break
+    sleep 0.1
+  done
+  page=$active
   sleep 0.3
 }
 # One run: Enter on every page, the welcome page checked on the way.
@@ -60,6 +69,7 @@ install() {
   xdotool key Return
   directory=$(wait_active "Ombrelo Directory")
   check_modal "$directory" "$main"
+  page=$directory
   xdotool key Return
   wait_dialog 7302 "$run"
   xdotool key Return
@@ -67,6 +77,7 @@ install() {
   xdotool key Return
 }
 
+page=
 run=1
 install -d
 wait_dialog 700 1
