@@ -16,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -425,16 +426,35 @@ TEST(Dde, ADirectoryOthersMayOpenIsNotUsed)
 
 // A /tmp of this test's own, so that the other tests' and the machine's
 // services are left alone.
-bool privateTemporaryDirectory()
-{
-    return testsupport::enterPrivateMounts() && testsupport::mountSmallDisk("/tmp", 1 << 20);
-}
+// A /tmp of the test's own, on a small disk, that goes when the test ends:
+// the test's home, and so its runtime directory, may lie below the real
+// /tmp, and the tests after it need them.
+class PrivateTemporaryDirectory {
+public:
+    PrivateTemporaryDirectory()
+        : m_mounted(testsupport::enterPrivateMounts() && testsupport::mountSmallDisk("/tmp", 1 << 20))
+    {
+    }
+    ~PrivateTemporaryDirectory()
+    {
+        if (m_mounted)
+            ::umount2("/tmp", MNT_DETACH);
+    }
+    PrivateTemporaryDirectory(const PrivateTemporaryDirectory&) = delete;
+    PrivateTemporaryDirectory& operator=(const PrivateTemporaryDirectory&) = delete;
+
+    bool mounted() const { return m_mounted; }
+
+private:
+    bool m_mounted;
+};
 
 TEST(Dde, ARefusedDirectoryIsExplainedWithItsPathAndOwner)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give the directory to another user here";
-    if (!privateTemporaryDirectory())
+    const PrivateTemporaryDirectory temporary;
+    if (!temporary.mounted())
         GTEST_SKIP() << "this system lets the test mount nothing";
     // No runtime directory: the services live in /tmp, where another user
     // may have made the directory first.
@@ -467,7 +487,8 @@ TEST(Dde, ARefusedDirectoryIsExplainedWithItsPathAndOwner)
 
 TEST(Dde, AServerThatEndsLeavesNeitherSocketNorLock)
 {
-    if (!privateTemporaryDirectory())
+    const PrivateTemporaryDirectory temporary;
+    if (!temporary.mounted())
         GTEST_SKIP() << "this system lets the test mount nothing";
     const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_RUNTIME_DIR");
