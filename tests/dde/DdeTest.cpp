@@ -398,8 +398,11 @@ TEST(Dde, AnotherUsersConnectionIsRefused)
         ASSERT_EQ(::chmod(directory.c_str(), 0711), 0);
         ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
 
+        // The other user may not read the sanitizer's suppressions below the
+        // test's tree, and the peer needs none.
         const std::string command
-            = "setpriv --reuid=nobody --regid=nogroup --clear-groups " OMBRELO_DDE_RAW_PEER " " + path;
+            = "env -u TSAN_OPTIONS setpriv --reuid=nobody --regid=nogroup --clear-groups " OMBRELO_DDE_RAW_PEER " "
+            + path;
         const int status = std::system(command.c_str());
         ::chmod(directory.c_str(), 0700);
         ASSERT_TRUE(WIFEXITED(status));

@@ -13,7 +13,6 @@
 namespace platform::mci {
 namespace {
 
-constexpr std::size_t kBlockFrames = 64; // FluidSynth renders in blocks of this size
 // FluidSynth's default of 0.2 plays typical songs about 16 dB below typical
 // wave files; 0.8 brings them within about 4 dB.
 constexpr double kGain = 0.8;
