@@ -132,6 +132,9 @@ protected:
         const std::string config = std::string(std::getenv("XDG_CONFIG_HOME")) + "/pulse";
         fs::create_directories(config);
         std::ofstream(config + "/client.conf") << "autospawn = no\n";
+        // A server an earlier test killed leaves its socket behind; waiting
+        // for it would find that one before this server listens.
+        fs::remove_all(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/pulse");
         const std::string log = "--log-target=file:" + fixtures::pathInHome("pulseaudio.log");
         const char* argv[] = { "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
             "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(),
