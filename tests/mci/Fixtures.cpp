@@ -10,6 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +123,32 @@ void writePlatformIni(const std::string& text)
     std::ofstream(path, std::ios::trunc) << text;
     ::setenv("OMBRELO_PLATFORM_INI", path.c_str(), 1);
     platform::dos::reloadDrives();
+}
+
+pid_t startPulseServer()
+{
+    const std::string config = std::string(std::getenv("XDG_CONFIG_HOME")) + "/pulse";
+    std::filesystem::create_directories(config);
+    std::ofstream(config + "/client.conf") << "autospawn = no\n";
+    // A server an earlier test killed leaves its socket behind; waiting for
+    // it would find that one before this server listens.
+    std::filesystem::remove_all(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/pulse");
+    const std::string log = "--log-target=file:" + pathInHome("pulseaudio.log");
+    const char* argv[] = { "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
+        "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(), nullptr };
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, "/usr/bin/pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return -1;
+    return pid;
+}
+
+void stopPulseServer(pid_t& pid)
+{
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
 }
 
 } // namespace fixtures

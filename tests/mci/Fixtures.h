@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace fixtures {
@@ -31,5 +32,12 @@ DWORD openType(DWORD type, UINT& id);
 
 // Points the platform at a platform.ini of the test's own with these lines.
 void writePlatformIni(const std::string& text);
+
+// Starts a PulseAudio server of the test's own, with one null sink named
+// "ombrelo_test", on the test's runtime directory; its log goes to
+// pulseaudio.log in the test's home. -1 when it cannot be started.
+pid_t startPulseServer();
+// Kills the server and waits for it; pid becomes -1.
+void stopPulseServer(pid_t& pid);
 
 } // namespace fixtures

@@ -107,18 +107,8 @@ protected:
     {
         if (::access("/usr/bin/pulseaudio", X_OK) != 0)
             GTEST_SKIP() << "pulseaudio is not installed (scripts/install-deps.sh installs it)";
-        const std::string config = std::string(std::getenv("XDG_CONFIG_HOME")) + "/pulse";
-        fs::create_directories(config);
-        std::ofstream(config + "/client.conf") << "autospawn = no\n";
-        // A server an earlier test killed leaves its socket behind; waiting
-        // for it would find that one before this server listens.
-        fs::remove_all(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/pulse");
-        const std::string log = "--log-target=file:" + fixtures::pathInHome("pulseaudio.log");
-        const char* argv[] = { "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-            "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(),
-            nullptr };
-        ASSERT_EQ(
-            ::posix_spawn(&m_server, "/usr/bin/pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        m_server = fixtures::startPulseServer();
+        ASSERT_GT(m_server, 0) << "the PulseAudio server did not start";
         const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/pulse/native";
         for (int i = 0; i < 100 && !fs::exists(socket); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -133,14 +123,7 @@ protected:
         OutputFault::TearDown();
     }
 
-    void stopServer()
-    {
-        if (m_server > 0) {
-            ::kill(m_server, SIGKILL);
-            ::waitpid(m_server, nullptr, 0);
-        }
-        m_server = -1;
-    }
+    void stopServer() { fixtures::stopPulseServer(m_server); }
 
     pid_t m_server = -1;
 };

@@ -39,12 +39,12 @@ class MonitorRecorder {
 public:
     MonitorRecorder()
     {
-        const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, kRate, 2 };
+        const pa_sample_spec format { PA_SAMPLE_FLOAT32NE, kRate, 2 };
         pa_buffer_attr attr {};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(kRate / 100 * 2 * sizeof(float));
         m_simple = pa_simple_new(
-            nullptr, "test", PA_STREAM_RECORD, "ombrelo_test.monitor", "monitor", &spec, nullptr, &attr, nullptr);
+            nullptr, "test", PA_STREAM_RECORD, "ombrelo_test.monitor", "monitor", &format, nullptr, &attr, nullptr);
         if (m_simple)
             m_thread = std::thread([this] { record(); });
     }
@@ -129,18 +129,8 @@ protected:
     {
         if (::access("/usr/bin/pulseaudio", X_OK) != 0)
             GTEST_SKIP() << "pulseaudio is not installed (scripts/install-deps.sh installs it)";
-        const std::string config = std::string(std::getenv("XDG_CONFIG_HOME")) + "/pulse";
-        fs::create_directories(config);
-        std::ofstream(config + "/client.conf") << "autospawn = no\n";
-        // A server an earlier test killed leaves its socket behind; waiting
-        // for it would find that one before this server listens.
-        fs::remove_all(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/pulse");
-        const std::string log = "--log-target=file:" + fixtures::pathInHome("pulseaudio.log");
-        const char* argv[] = { "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-            "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=ombrelo_test", log.c_str(),
-            nullptr };
-        ASSERT_EQ(
-            ::posix_spawn(&m_server, "/usr/bin/pulseaudio", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        m_server = fixtures::startPulseServer();
+        ASSERT_GT(m_server, 0) << "the PulseAudio server did not start";
         for (int i = 0; i < 100 && !m_output; ++i) {
             m_output = PulseOutput::create();
             if (!m_output)
@@ -155,14 +145,7 @@ protected:
         stopServer();
     }
 
-    void stopServer()
-    {
-        if (m_server > 0) {
-            ::kill(m_server, SIGKILL);
-            ::waitpid(m_server, nullptr, 0);
-        }
-        m_server = -1;
-    }
+    void stopServer() { fixtures::stopPulseServer(m_server); }
 
     // Writes the frames as the mixer does: as much as the output takes.
     bool feed(const std::vector<float>& frames)

@@ -60,8 +60,8 @@ bool PulseOutput::connect()
         pa_threaded_mainloop_wait(m_loop);
     bool ready = false;
     if (contextState == PA_CONTEXT_READY) {
-        const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, kRate, 2 };
-        m_stream = pa_stream_new(m_context, "Playback", &spec, nullptr);
+        const pa_sample_spec format { PA_SAMPLE_FLOAT32NE, kRate, 2 };
+        m_stream = pa_stream_new(m_context, "Playback", &format, nullptr);
     }
     if (m_stream) {
         auto streamSignal = [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
